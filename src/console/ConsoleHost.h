@@ -1,0 +1,43 @@
+#pragma once
+// The one seam between the console and whatever shows its cells and delivers
+// its keys: the POSIX terminal in the program, a scripted host in tests.
+#include <chrono>
+#include <string>
+
+#include "console/Screen.h"
+
+namespace meridox {
+
+class ConsoleHost {
+public:
+    virtual ~ConsoleHost() = default;
+
+    // Make the terminal show these cells and this cursor. Called before every
+    // wait for a key, before the bell and at the end; never per glyph.
+    virtual void present(const ScreenCells& cells, const CursorView& cursor) = 0;
+
+    // Key codes: one byte for a character, or 0 followed by a PC scan code.
+    // pollKey returns "" at once when nothing is waiting; waitKey blocks.
+    virtual std::string pollKey() = 0;
+    virtual std::string waitKey() = 0;
+
+    virtual void bell() = 0;
+    virtual void discardTypeAhead() = 0;
+    virtual void pause(std::chrono::milliseconds length) = 0;
+
+    // True when standard input and standard output are both the terminal.
+    virtual bool stdioIsConsole() const = 0;
+};
+
+}  // namespace meridox
+
+namespace meridox {
+
+// Thrown by a host when the run cannot go on: the terminal hung up, or a
+// signal asked the program to end. The entry returns the status it carries
+// without running any end sequence.
+struct HostEnded {
+    int status;
+};
+
+}  // namespace meridox

@@ -1,0 +1,69 @@
+#pragma once
+// Key codes as the keyboard delivers them: one byte for a character, or a 0
+// byte followed by the key's PC keyboard scan code for an extended key.
+#include <cstdint>
+#include <string>
+
+namespace meridox::keys {
+
+inline std::string extended(std::uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
+inline bool isExtended(const std::string& key) { return key.size() == 2 && key[0] == '\0'; }
+inline std::uint8_t scanOf(const std::string& key) { return static_cast<std::uint8_t>(key[1]); }
+
+// Character codes with a meaning of their own.
+inline constexpr char kBackspace = 8;
+inline constexpr char kTab = 9;
+inline constexpr char kCtrlEnter = 10;
+inline constexpr char kEnter = 13;
+inline constexpr char kEsc = 27;
+inline constexpr char kCtrlC = 3;
+
+// Scan codes of the extended keys that are reported.
+inline constexpr std::uint8_t kCtrl2 = 3;  // Ctrl+2 (NUL)
+inline constexpr std::uint8_t kShiftTab = 15;
+inline constexpr std::uint8_t kF1 = 59;         // F1-F10: 59-68
+inline constexpr std::uint8_t kF11 = 133;
+inline constexpr std::uint8_t kF12 = 134;
+inline constexpr std::uint8_t kShiftF1 = 84;    // Shift+F1-F10: 84-93
+inline constexpr std::uint8_t kShiftF11 = 135;
+inline constexpr std::uint8_t kShiftF12 = 136;
+inline constexpr std::uint8_t kCtrlF1 = 94;     // Ctrl+F1-F10: 94-103
+inline constexpr std::uint8_t kCtrlF11 = 137;
+inline constexpr std::uint8_t kCtrlF12 = 138;
+inline constexpr std::uint8_t kAltF1 = 104;     // Alt+F1-F10: 104-113
+inline constexpr std::uint8_t kAltF11 = 139;
+inline constexpr std::uint8_t kAltF12 = 140;
+inline constexpr std::uint8_t kHome = 71;
+inline constexpr std::uint8_t kUp = 72;
+inline constexpr std::uint8_t kPgUp = 73;
+inline constexpr std::uint8_t kLeft = 75;
+inline constexpr std::uint8_t kRight = 77;
+inline constexpr std::uint8_t kEnd = 79;
+inline constexpr std::uint8_t kDown = 80;
+inline constexpr std::uint8_t kPgDn = 81;
+inline constexpr std::uint8_t kIns = 82;
+inline constexpr std::uint8_t kDel = 83;
+inline constexpr std::uint8_t kCtrlPrtSc = 114;
+inline constexpr std::uint8_t kCtrlLeft = 115;
+inline constexpr std::uint8_t kCtrlRight = 116;
+inline constexpr std::uint8_t kCtrlEnd = 117;
+inline constexpr std::uint8_t kCtrlPgDn = 118;
+inline constexpr std::uint8_t kCtrlHome = 119;
+inline constexpr std::uint8_t kAlt1 = 120;      // Alt+1-9, Alt+0: 120-129
+inline constexpr std::uint8_t kAltMinus = 130;
+inline constexpr std::uint8_t kAltEquals = 131;
+inline constexpr std::uint8_t kCtrlPgUp = 132;
+
+// Alt plus a letter: the scan code of the letter's key.
+inline constexpr std::uint8_t altLetterScan(char upper) {
+    constexpr std::uint8_t table[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                        49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+    return table[upper - 'A'];
+}
+
+// Ctrl+Break arrives as 0 followed by 0. The key poll drops it; only line
+// input acts on it.
+inline std::string ctrlBreak() { return std::string(2, '\0'); }
+inline bool isCtrlBreak(const std::string& key) { return key.size() == 2 && key[0] == '\0' && key[1] == '\0'; }
+
+}  // namespace meridox::keys

@@ -1,0 +1,67 @@
+#include "console/RunError.h"
+
+#include <array>
+#include <cstdio>
+#include <utility>
+
+namespace meridox {
+namespace {
+
+constexpr std::array<std::pair<int, std::string_view>, 12> kMessages{{
+    {kIllegalFunctionCall, "Illegal function call"},
+    {kDeviceFault, "Device fault"},
+    {kDeviceIoError, "Device I/O error"},
+    {kDiskFull, "Disk full"},
+    {kBadFileName, "Bad file name"},
+    {kTooManyFiles, "Too many files"},
+    {kDeviceUnavailable, "Device unavailable"},
+    {kPermissionDenied, "Permission denied"},
+    {kDiskNotReady, "Disk not ready"},
+    {kDiskMediaError, "Disk-media error"},
+    {kPathFileAccessError, "Path/File access error"},
+    {kPathNotFound, "Path not found"},
+}};
+
+// The program's one code module, as it is loaded.
+constexpr std::uint16_t kModuleSegment = 0x0B6C;
+
+// A stable offset for the statement that raised the error, derived from its
+// place in the source so that each raising point shows its own address.
+std::uint16_t statementOffset(const std::source_location& where) {
+    std::uint32_t h = 2166136261u;
+    for (const char* p = where.file_name(); *p != '\0'; ++p) {
+        h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+    }
+    h = (h ^ where.line()) * 16777619u;
+    return static_cast<std::uint16_t>((h ^ (h >> 16)) & 0xFFFF);
+}
+
+}  // namespace
+
+std::string_view runErrorMessage(int number) {
+    for (const auto& [n, text] : kMessages) {
+        if (n == number) return text;
+    }
+    return "Unprintable error";
+}
+
+RunError::RunError(int number, std::source_location where) : number_(number) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04X:%04X", kModuleSegment, statementOffset(where));
+    location_ = buf;
+}
+
+// The messages are string literals, so their data is NUL-terminated.
+const char* RunError::what() const noexcept { return runErrorMessage(number_).data(); }
+
+std::string runErrorReport(const RunError& error) {
+    std::string row(runErrorMessage(error.number()));
+    row += " in ";
+    row += "module ";
+    row += "KELDRIN ";
+    row += " at address ";
+    row += error.location();
+    return row;
+}
+
+}  // namespace meridox

@@ -1,0 +1,81 @@
+#include "screens/ScreenKit.h"
+
+#include <array>
+
+namespace meridox {
+namespace {
+
+struct LogoRow {
+    int row;
+    int col;
+    std::string_view glyphs;
+};
+
+// The goblet: bowl (rows 5-10), stem (11-13), foot (14-16).
+const std::array<LogoRow, 12> kGobletLogo{{
+    {5, 33, "\xDB             \xDB"},
+    {6, 33, "\xDB             \xDB"},
+    {7, 34, "\xDB           \xDB"},
+    {8, 35, "\xDB         \xDB"},
+    {9, 36, "\xDB       \xDB"},
+    {10, 37, "\xDB\xDC\xDC \xDC\xDC\xDB"},
+    {11, 39, "\xDB \xDB"},
+    {12, 39, "\xDB \xDB"},
+    {13, 39, "\xDB \xDB"},
+    {14, 37, "\xDC\xDF   \xDF\xDC"},
+    {15, 35, "\xDC\xDF       \xDF\xDC"},
+    {16, 34, "\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF"},
+}};
+
+struct PromptPiece {
+    int col;
+    int fg;
+    std::string_view text;
+};
+
+const std::array<PromptPiece, 4> kColouredPrompt{{
+    {1, 15, "Press "},
+    {7, 10, "any key "},
+    {15, 15, "to continue"},
+    {26, 9, "..."},
+}};
+
+}  // namespace
+
+std::string centerText(std::string_view text) {
+    const int n = static_cast<int>(text.size());
+    if (n >= 79) return std::string(text);
+    const int room = 80 - n;
+    int p = room / 2;
+    if (room % 2 != 0 && p % 2 != 0) ++p;  // x.5 goes to the even neighbour
+    return std::string(static_cast<std::size_t>(p), ' ') + std::string(text);
+}
+
+void waitForAnyKey(TextConsole& console) { console.waitKey(); }
+
+void pressAnyKeyBlinking(TextConsole& console) {
+    console.moveCursor(22, 1);
+    console.setColour(31, 1);
+    console.printLine("Press any key to continue...");
+    console.setColour(3, 0);
+    waitForAnyKey(console);
+}
+
+void pressAnyKeyColoured(TextConsole& console) {
+    for (const auto& piece : kColouredPrompt) {
+        console.moveCursor(22, piece.col);
+        console.setColour(piece.fg, 0);
+        console.printLine(piece.text);
+    }
+    waitForAnyKey(console);
+}
+
+void drawGobletLogo(TextConsole& console) {
+    console.setColour(9, 0);
+    for (const auto& line : kGobletLogo) {
+        console.moveCursor(line.row, line.col);
+        console.printLine(line.glyphs);
+    }
+}
+
+}  // namespace meridox

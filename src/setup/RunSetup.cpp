@@ -1,0 +1,34 @@
+#include "setup/RunSetup.h"
+
+#include "console/RunEnd.h"
+#include "console/RunError.h"
+#include "screens/OpeningScreens.h"
+#include "setup/SetupAnswers.h"
+
+namespace meridox {
+
+int runSetup(TextConsole& console) {
+    SetupAnswers answers;
+    showSplashScreen(console);
+    showTitleScreen(console);
+    (void)answers;
+    return endRun(console);
+}
+
+int runProgram(ConsoleHost& host) {
+    TextConsole console(host);
+    try {
+        try {
+            return runSetup(console);
+        } catch (const RunError& error) {
+            return reportRunError(console, error);
+        } catch (const BreakRequested&) {
+            return runBreakSequence(console);
+        }
+    } catch (const HostEnded& ended) {
+        // The terminal is gone or a signal ended the run: no prompt, no key.
+        return ended.status;
+    }
+}
+
+}  // namespace meridox
