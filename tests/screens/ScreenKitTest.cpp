@@ -1,0 +1,101 @@
+#include "screens/ScreenKit.h"
+
+#include <gtest/gtest.h>
+
+#include "console/KeyCodes.h"
+
+#include "support/ScriptedHost.h"
+
+namespace meridox {
+namespace {
+
+using test::ScriptedHost;
+
+TEST(CenterText, LeadingBlanksFollowRoundHalfToEven) {
+    struct Case {
+        int length;
+        int blanks;
+    };
+    const Case cases[] = {{0, 40},  {1, 40},  {3, 38},  {7, 36},  {11, 34}, {17, 32},
+                          {45, 18}, {47, 16}, {60, 10}, {77, 2},  {78, 1},  {79, 0}, {80, 0}, {95, 0}};
+    for (const auto& c : cases) {
+        const std::string text(static_cast<std::size_t>(c.length), 'x');
+        const std::string out = centerText(text);
+        EXPECT_EQ(out, std::string(static_cast<std::size_t>(c.blanks), ' ') + text) << "length " << c.length;
+    }
+}
+
+TEST(ScreenKit, BlinkingPromptOnRow22LeavesCyanOnBlack) {
+    ScriptedHost host;
+    TextConsole console(host);
+    host.type("k");
+    pressAnyKeyBlinking(console);
+    const auto& frame = host.waitFrames().at(0);
+    EXPECT_EQ(test::rowText(frame.cells, 22).substr(0, 29), "Press any key to continue... ");
+    for (int c = 1; c <= 28; ++c) EXPECT_EQ(frame.cells.at(22, c).attr, Attribute::make(15, 1, true)) << c;
+    EXPECT_EQ(console.colourFg(), 3);
+    EXPECT_EQ(console.colourBg(), 0);
+    EXPECT_EQ(host.keysLeft(), 0u);
+}
+
+TEST(ScreenKit, ColouredPromptPiecesAndColourLeft) {
+    ScriptedHost host;
+    TextConsole console(host);
+    host.type("k");
+    pressAnyKeyColoured(console);
+    const auto& cells = host.waitFrames().at(0).cells;
+    EXPECT_EQ(test::rowText(cells, 22).substr(0, 28), "Press any key to continue...");
+    struct Span {
+        int from, to, fg;
+    };
+    for (const Span s : {Span{1, 6, 15}, Span{7, 14, 10}, Span{15, 25, 15}, Span{26, 28, 9}}) {
+        for (int c = s.from; c <= s.to; ++c) EXPECT_EQ(cells.at(22, c).attr, Attribute::make(s.fg, 0, false)) << c;
+    }
+    EXPECT_EQ(console.colourFg(), 9);
+    EXPECT_EQ(console.colourBg(), 0);
+}
+
+TEST(ScreenKit, WaitTakesExactlyOneKeyAndAnyKindOfKey) {
+    ScriptedHost host;
+    TextConsole console(host);
+    host.key(keys::extended(keys::kF1)).key(keys::extended(keys::kUp)).type("z");
+    waitForAnyKey(console);
+    EXPECT_EQ(host.keysLeft(), 2u);
+    waitForAnyKey(console);
+    EXPECT_EQ(host.keysLeft(), 1u);
+    EXPECT_EQ(console.pollKey(), "z");
+}
+
+TEST(ScreenKit, GobletLogoRowsAreSymmetricAboutColumn40) {
+    ScriptedHost host;
+    TextConsole console(host);
+    console.setColour(7, 0);
+    console.clearScreen();
+    drawGobletLogo(console);
+    console.present();
+    const struct {
+        int row;
+        const char* glyphs;
+        int col;
+    } rows[] = {
+        {5, "\xDB             \xDB", 33}, {6, "\xDB             \xDB", 33}, {7, "\xDB           \xDB", 34},
+        {8, "\xDB         \xDB", 35},     {9, "\xDB       \xDB", 36},     {10, "\xDB\xDC\xDC \xDC\xDC\xDB", 37},
+        {11, "\xDB \xDB", 39},            {12, "\xDB \xDB", 39},          {13, "\xDB \xDB", 39},
+        {14, "\xDC\xDF   \xDF\xDC", 37},  {15, "\xDC\xDF       \xDF\xDC", 35},
+        {16, "\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF", 34},
+    };
+    for (const auto& r : rows) {
+        const std::string want(r.glyphs);
+        EXPECT_EQ(host.text(r.row, r.col, static_cast<int>(want.size())), want) << "row " << r.row;
+        EXPECT_EQ(r.col - 1 + static_cast<int>(want.size()) + r.col - 1, 79) << "row " << r.row << " symmetric";
+        for (int c = r.col; c < r.col + static_cast<int>(want.size()); ++c) {
+            EXPECT_EQ(host.attr(r.row, c), Attribute::make(9, 0, false)) << r.row << "," << c;
+        }
+    }
+    EXPECT_EQ(host.row(4), std::string(80, ' '));
+    EXPECT_EQ(host.row(17), std::string(80, ' '));
+    EXPECT_EQ(console.colourFg(), 9);
+}
+
+}  // namespace
+}  // namespace meridox
