@@ -5,7 +5,9 @@ TEST_BUILD ?= build-test
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE      ?= cmake
 
-.PHONY: all run test clean
+.PHONY: all run test install package clean
+
+PREFIX     ?= /usr/local
 
 all: $(BUILD)/Makefile
 	$(CMAKE) --build $(BUILD) -j $(JOBS) --target meridox
@@ -23,6 +25,14 @@ $(TEST_BUILD)/Makefile: CMakeLists.txt
 test: all $(TEST_BUILD)/Makefile
 	$(CMAKE) --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Honours PREFIX and DESTDIR: make install PREFIX=/usr DESTDIR=/tmp/stage
+install: all
+	DESTDIR=$(DESTDIR) $(CMAKE) --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package in build/: meridox_<version>_<arch>.deb
+package: all
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD)
