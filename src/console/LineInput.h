@@ -1,6 +1,7 @@
 #pragma once
 // Line input: writes a prompt at the cursor, lets the operator type and edit
 // one line, and turns it into one answer.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,16 +9,23 @@
 
 namespace meridox {
 
+class LineDisplay;
+
 class LineInput {
 public:
     explicit LineInput(TextConsole& console) : console_(console) {}
 
     // Reads one answer. Throws BreakRequested (console/RunError.h) on Ctrl+C
-    // or Ctrl+Break, after moving to the end of the line and emptying the
-    // type-ahead.
+    // or Ctrl+Break, with the cursor right after the typed line; the entry
+    // empties the type-ahead and ends the run.
     std::string readLine(std::string_view prompt);
 
 private:
+    // Edits one line from the cursor until Enter; returns the edited bytes.
+    std::string editLine();
+    void finishLine(LineDisplay& display, const std::string& line, std::size_t pos);
+    [[noreturn]] void breakAtEnd(LineDisplay& display, const std::string& line, std::size_t pos);
+
     TextConsole& console_;
 };
 
