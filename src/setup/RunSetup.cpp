@@ -2,6 +2,7 @@
 
 #include "console/RunEnd.h"
 #include "console/RunError.h"
+#include "screens/BoardTypeMenu.h"
 #include "screens/OpeningScreens.h"
 #include "setup/SetupAnswers.h"
 
@@ -11,7 +12,7 @@ int runSetup(TextConsole& console) {
     SetupAnswers answers;
     showSplashScreen(console);
     showTitleScreen(console);
-    (void)answers;
+    chooseBoardType(console, answers);
     return endRun(console);
 }
 
