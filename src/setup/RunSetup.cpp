@@ -2,6 +2,8 @@
 
 #include "console/RunEnd.h"
 #include "console/RunError.h"
+#include "form/Confirmation.h"
+#include "form/DoorQuestions.h"
 #include "screens/BoardTypeMenu.h"
 #include "screens/OpeningScreens.h"
 #include "setup/SetupAnswers.h"
@@ -13,6 +15,10 @@ int runSetup(TextConsole& console) {
     showSplashScreen(console);
     showTitleScreen(console);
     chooseBoardType(console, answers);
+    // N at the confirmation runs the whole form again; the board type stays.
+    do {
+        askDoorSettings(console, answers);
+    } while (!confirmDoorSettings(console, answers));
     return endRun(console);
 }
 
