@@ -1,0 +1,127 @@
+#include "console/DosFileName.h"
+
+#include <algorithm>
+
+#include "console/RunError.h"
+
+namespace meridox {
+namespace {
+
+constexpr std::string_view kRefusedBytes = "\"+,:;<=>[]|*?";
+constexpr std::size_t kBaseLength = 8;
+constexpr std::size_t kExtensionLength = 3;
+
+bool isSeparator(char ch) { return ch == '\\' || ch == '/'; }
+
+bool isRefused(char ch) {
+    return static_cast<unsigned char>(ch) < 32 || kRefusedBytes.find(ch) != std::string_view::npos;
+}
+
+[[noreturn]] void badFileName() { throw RunError(kBadFileName); }
+
+std::vector<std::string_view> splitParts(std::string_view text) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || isSeparator(text[i])) {
+            parts.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+// One part that is neither "." nor "..": its 8.3 form, or error 64.
+std::string checkedPart(std::string_view part) {
+    if (part.empty() || part.front() == '.') badFileName();
+    if (std::any_of(part.begin(), part.end(), isRefused)) badFileName();
+    const std::size_t dot = part.find('.');
+    std::string_view base = part.substr(0, dot);
+    std::string_view extension = dot == std::string_view::npos ? std::string_view{} : part.substr(dot + 1);
+    if (base.size() > kBaseLength) {
+        // The 9th byte begins the extension; a real dot after it is a second one.
+        if (dot != std::string_view::npos) badFileName();
+        extension = base.substr(kBaseLength);
+        base = base.substr(0, kBaseLength);
+    } else if (extension.find('.') != std::string_view::npos) {
+        badFileName();
+    }
+    extension = extension.substr(0, kExtensionLength);
+    std::string result(base);
+    if (!extension.empty()) {
+        result += '.';
+        result += extension;
+    }
+    return result;
+}
+
+std::string joinParts(const std::vector<std::string>& parts, std::size_t from) {
+    std::string text = std::string(1, kHostDrive) + ":\\";
+    for (std::size_t i = from; i < parts.size(); ++i) {
+        if (i > from) text += '\\';
+        text += parts[i];
+    }
+    return text;
+}
+
+void applyPart(DosFileName& name, std::string_view part) {
+    if (part == ".") return;
+    if (part == "..") {
+        if (name.parts.empty()) badFileName();  // above the root
+        name.parts.pop_back();
+        name.hostParts = std::min(name.hostParts, name.parts.size());
+        return;
+    }
+    name.parts.push_back(checkedPart(part));
+}
+
+}  // namespace
+
+std::string DosFileName::fullName() const { return joinParts(parts, 0); }
+
+std::string upperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& ch : out) {
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    }
+    return out;
+}
+
+std::vector<std::string> hostPathParts(std::string_view path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            if (i > start) parts.emplace_back(path.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+DosFileName checkDosFileName(std::string_view typed, const CurrentDirectory& currentDirectory) {
+    const std::string upper = upperAscii(typed);
+    std::string_view rest = upper;
+    char drive = kHostDrive;
+    if (rest.size() >= 2 && rest[1] == ':') {
+        drive = rest[0];
+        rest.remove_prefix(2);
+    }
+    const bool fromRoot = !rest.empty() && isSeparator(rest.front());
+    if (drive != kHostDrive) throw RunError(kDeviceUnavailable);
+
+    DosFileName name;
+    if (fromRoot) {
+        rest.remove_prefix(1);
+    } else {
+        name.parts = currentDirectory();
+        name.hostParts = name.parts.size();
+    }
+    for (std::string_view part : splitParts(rest)) applyPart(name, part);
+
+    // The host's current directory is not counted: only what was typed is.
+    if (joinParts(name.parts, name.hostParts).size() > kMaxFullNameLength) badFileName();
+    return name;
+}
+
+}  // namespace meridox

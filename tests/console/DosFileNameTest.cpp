@@ -1,0 +1,158 @@
+#include "console/DosFileName.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/RunError.h"
+
+namespace meridox {
+namespace {
+
+const std::vector<std::string> kWorkMain{"work", "main"};
+
+CurrentDirectory currentDirectoryOf(std::vector<std::string> parts) {
+    return [parts] { return parts; };
+}
+
+// The error number a name check raises, or 0 when the name passes.
+int checkError(std::string_view name, const std::vector<std::string>& cwd = kWorkMain) {
+    try {
+        checkDosFileName(name, currentDirectoryOf(cwd));
+        return 0;
+    } catch (const RunError& error) {
+        return error.number();
+    }
+}
+
+std::string fullNameOf(std::string_view name, const std::vector<std::string>& cwd = kWorkMain) {
+    return checkDosFileName(name, currentDirectoryOf(cwd)).fullName();
+}
+
+TEST(DosFileNameTest, NamesThatPassAndTheirFullNames) {
+    struct Case {
+        std::string_view name;
+        std::string_view full;
+    };
+    const Case cases[] = {
+        {"DOORX.BAT", "C:\\work\\main\\DOORX.BAT"},
+        {"doorx.bat", "C:\\work\\main\\DOORX.BAT"},
+        {"C:DOORX.BAT", "C:\\work\\main\\DOORX.BAT"},
+        {"c:\\wc\\doorx.bat", "C:\\WC\\DOORX.BAT"},
+        {"/wc/doors\\qx.bat", "C:\\WC\\DOORS\\QX.BAT"},
+        {"A.B", "C:\\work\\main\\A.B"},
+        {"ABCDEFGHI", "C:\\work\\main\\ABCDEFGH.I"},
+        {"ABCDEFGHIJKL", "C:\\work\\main\\ABCDEFGH.IJK"},
+        {"A.BATX", "C:\\work\\main\\A.BAT"},
+        {"DIR.\\A.BAT", "C:\\work\\main\\DIR\\A.BAT"},
+        {".\\A.BAT", "C:\\work\\main\\A.BAT"},
+        {"..\\A.BAT", "C:\\work\\A.BAT"},
+        {"..\\..\\A.BAT", "C:\\A.BAT"},
+        {"\\WC\\..\\A.BAT", "C:\\A.BAT"},
+        {"SUB\\..\\A.BAT", "C:\\work\\main\\A.BAT"},
+        {"MY DOOR.BAT", "C:\\work\\main\\MY DOOR.BAT"},
+        {"\x84\xE1.BAT", "C:\\work\\main\\\x84\xE1.BAT"},  // bytes above 127 stay as they are
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fullNameOf(c.name), c.full) << c.name;
+    }
+}
+
+TEST(DosFileNameTest, NamesThatFail) {
+    struct Case {
+        std::string_view name;
+        int error;
+    };
+    const Case cases[] = {
+        {"ABCDEFGHI.BAT", kBadFileName},  // the 9th byte began the extension: a second dot
+        {"", kBadFileName},
+        {".BAT", kBadFileName},           // an empty batch name with its extension
+        {"A.B.BAT", kBadFileName},
+        {"DIR\\", kBadFileName},          // an empty last part
+        {"DIR\\.BAT", kBadFileName},
+        {"A\\\\B", kBadFileName},
+        {"\\", kBadFileName},
+        {"C:", kBadFileName},
+        {"..\\..\\..\\A.BAT", kBadFileName},  // above the root
+        {"\\..\\A.BAT", kBadFileName},
+        {"...\\A.BAT", kBadFileName},
+        {".PROFILE", kBadFileName},
+        {"KYBD:.BAT", kBadFileName},      // devices are not supported
+        {"LPT1:", kBadFileName},
+        {"D:\\X.BAT", kDeviceUnavailable},
+        {"d:x.bat", kDeviceUnavailable},
+        {"D:A*B", kDeviceUnavailable},    // the drive fails before the parts are read
+        {"1:X.BAT", kDeviceUnavailable},
+        {"::X.BAT", kDeviceUnavailable},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(checkError(c.name), c.error) << c.name;
+    }
+}
+
+TEST(DosFileNameTest, RefusedBytesFailInAnyPart) {
+    const std::string refused = std::string("\"+,:;<=>[]|*?\x01\x1F") + '\0';
+    for (char ch : refused) {
+        const std::string inName = "AB" + std::string(1, ch) + "C.BAT";
+        const std::string inDir = "\\W" + std::string(1, ch) + "C\\A.BAT";
+        EXPECT_EQ(checkError(inName), kBadFileName) << static_cast<int>(ch);
+        EXPECT_EQ(checkError(inDir), kBadFileName) << static_cast<int>(ch);
+    }
+    // Even in the bytes of an extension that are dropped.
+    EXPECT_EQ(checkError("A.BATX*"), kBadFileName);
+}
+
+TEST(DosFileNameTest, FullNameOf129BytesPassesAnd130Fails) {
+    std::string dirs;
+    for (int i = 0; i < 13; ++i) dirs += "\\ABCDEFGH";  // "C:" and 117 bytes
+    ASSERT_EQ(fullNameOf(dirs + "\\ABCDEF.GH").size(), 129u);
+    EXPECT_EQ(checkError(dirs + "\\ABCDEFG.HI"), kBadFileName);
+    // Bytes dropped from an extension do not count.
+    EXPECT_EQ(fullNameOf(dirs + "\\ABCDE.GHIJKLM").size(), 129u);
+}
+
+TEST(DosFileNameTest, HostCurrentDirectoryIsTakenAsItIsAndNotCounted) {
+    // Lower case, dots and a length far beyond the limit: the host's own.
+    std::vector<std::string> cwd{"tmp", "build.dir", "a.b.c"};
+    for (int i = 0; i < 20; ++i) cwd.push_back("a-rather-long-directory-name");
+    const DosFileName name = checkDosFileName("X.BAT", currentDirectoryOf(cwd));
+    EXPECT_EQ(name.hostParts, cwd.size());
+    ASSERT_EQ(name.parts.size(), cwd.size() + 1);
+    EXPECT_EQ(name.parts.front(), "tmp");
+    EXPECT_EQ(name.parts.back(), "X.BAT");
+}
+
+TEST(DosFileNameTest, PartsGoUpThroughTheCurrentDirectory) {
+    const DosFileName name = checkDosFileName("..\\doors\\qx.bat", currentDirectoryOf(kWorkMain));
+    EXPECT_EQ(name.parts, (std::vector<std::string>{"work", "DOORS", "QX.BAT"}));
+    EXPECT_EQ(name.hostParts, 1u);
+    EXPECT_EQ(checkError("..\\..\\..\\X.BAT"), kBadFileName);
+    EXPECT_EQ(checkError("..\\X.BAT", {}), kBadFileName);  // the current directory is the root
+}
+
+TEST(DosFileNameTest, CurrentDirectoryIsAskedOnlyForRelativeNames) {
+    int asked = 0;
+    const CurrentDirectory counting = [&asked] {
+        ++asked;
+        return kWorkMain;
+    };
+    checkDosFileName("\\WC\\X.BAT", counting);
+    checkDosFileName("C:/WC/X.BAT", counting);
+    EXPECT_EQ(asked, 0);
+    checkDosFileName("C:X.BAT", counting);
+    EXPECT_EQ(asked, 1);
+}
+
+TEST(DosFileNameTest, UpperCasingTouchesOnlyAtoZ) {
+    EXPECT_EQ(upperAscii("az{}@[`AZ09\x84\xE1"), "AZ{}@[`AZ09\x84\xE1");
+}
+
+TEST(DosFileNameTest, HostPathParts) {
+    EXPECT_EQ(hostPathParts("/"), std::vector<std::string>{});
+    EXPECT_EQ(hostPathParts("/work/main"), (std::vector<std::string>{"work", "main"}));
+    EXPECT_EQ(hostPathParts("/a//b/"), (std::vector<std::string>{"a", "b"}));
+}
+
+}  // namespace
+}  // namespace meridox
