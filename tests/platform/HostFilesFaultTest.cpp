@@ -1,0 +1,201 @@
+// Every step of the file layer failing with the host errors it can meet: the
+// error number raised, the old file left exactly as it was and no temporary
+// file left behind.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "console/RunError.h"
+#include "platform/HostFiles.h"
+#include "platform/HostFilesFaultyOps.h"
+
+namespace meridox {
+namespace {
+
+using test::FaultyFileOps;
+using test::ScratchDir;
+
+constexpr std::string_view kOld = "@ECHO OFF\r\nOLD CONTENT THAT IS LONGER THAN THE NEW\r\n";
+constexpr std::string_view kNew = "@ECHO OFF\r\nD:\r\n";
+constexpr mode_t kOldMode = 0640;
+
+enum class Scene { Existing, New, Both };
+
+struct Fault {
+    FileStep step;
+    int error;
+    int nth;
+    int number;
+    Scene scene;
+};
+
+const char* stepName(FileStep step) {
+    switch (step) {
+        case FileStep::Look: return "look";
+        case FileStep::List: return "list";
+        case FileStep::Lock: return "lock";
+        case FileStep::Create: return "create";
+        case FileStep::Write: return "write";
+        case FileStep::Flush: return "flush";
+        case FileStep::Chmod: return "chmod";
+        case FileStep::Close: return "close";
+        case FileStep::Rename: return "rename";
+        case FileStep::Remove: return "remove";
+    }
+    return "?";
+}
+
+const Fault kFaults[] = {
+    {FileStep::Look, EIO, 1, kDeviceIoError, Scene::Both},
+    {FileStep::Look, ENOTDIR, 1, kPathNotFound, Scene::Both},
+    {FileStep::Look, EACCES, 1, kPathFileAccessError, Scene::Both},
+    {FileStep::Look, ELOOP, 1, kPathFileAccessError, Scene::Both},
+    {FileStep::Look, EROFS, 4, kPermissionDenied, Scene::Existing},  // the access test of the old file
+    {FileStep::List, EIO, 1, kDeviceIoError, Scene::New},
+    {FileStep::List, EMFILE, 1, kTooManyFiles, Scene::New},
+    {FileStep::List, EACCES, 1, kPathFileAccessError, Scene::New},
+    {FileStep::Lock, EMFILE, 1, kTooManyFiles, Scene::Existing},
+    {FileStep::Lock, EIO, 1, kDeviceIoError, Scene::Existing},
+    {FileStep::Lock, EWOULDBLOCK, 2, kPermissionDenied, Scene::Existing},
+    {FileStep::Create, EACCES, 1, kPathFileAccessError, Scene::Both},
+    {FileStep::Create, EPERM, 1, kPathFileAccessError, Scene::Both},
+    {FileStep::Create, EROFS, 1, kPermissionDenied, Scene::Both},
+    {FileStep::Create, EMFILE, 1, kTooManyFiles, Scene::Both},
+    {FileStep::Create, ENFILE, 1, kTooManyFiles, Scene::Both},
+    {FileStep::Create, ENOSPC, 1, kTooManyFiles, Scene::Both},
+    {FileStep::Create, EDQUOT, 1, kTooManyFiles, Scene::Both},
+    {FileStep::Create, EIO, 1, kDeviceIoError, Scene::Both},
+    {FileStep::Create, ENXIO, 1, kDeviceUnavailable, Scene::Both},
+    {FileStep::Create, ENODEV, 1, kDeviceUnavailable, Scene::Both},
+    {FileStep::Create, ENOENT, 1, kPathNotFound, Scene::Both},
+    {FileStep::Create, ENAMETOOLONG, 1, kPathFileAccessError, Scene::Both},
+    {FileStep::Write, ENOSPC, 1, kDiskFull, Scene::Both},
+    {FileStep::Write, EDQUOT, 1, kDiskFull, Scene::Both},
+    {FileStep::Write, 0, 1, kDiskFull, Scene::Both},  // a write that takes no byte
+    {FileStep::Write, EIO, 1, kDeviceIoError, Scene::Both},
+    {FileStep::Write, EFBIG, 1, kPathFileAccessError, Scene::Both},
+    {FileStep::Flush, EIO, 1, kDeviceIoError, Scene::Both},
+    {FileStep::Flush, ENOSPC, 1, kDiskFull, Scene::Both},
+    {FileStep::Flush, EDQUOT, 1, kDiskFull, Scene::Both},
+    {FileStep::Flush, EROFS, 1, kPermissionDenied, Scene::Both},
+    {FileStep::Flush, EINVAL, 1, kPathFileAccessError, Scene::Both},
+    {FileStep::Chmod, EPERM, 1, kPathFileAccessError, Scene::Existing},
+    {FileStep::Chmod, EROFS, 1, kPermissionDenied, Scene::Existing},
+    {FileStep::Chmod, EIO, 1, kDeviceIoError, Scene::Existing},
+    {FileStep::Close, EIO, 1, kDeviceIoError, Scene::Both},
+    {FileStep::Close, ENOSPC, 1, kDiskFull, Scene::Both},
+    {FileStep::Close, EDQUOT, 1, kDiskFull, Scene::Both},
+    {FileStep::Close, EINTR, 1, kPathFileAccessError, Scene::Both},
+    {FileStep::Rename, EACCES, 1, kPathFileAccessError, Scene::Both},
+    {FileStep::Rename, EPERM, 1, kPathFileAccessError, Scene::Both},
+    {FileStep::Rename, EROFS, 1, kPermissionDenied, Scene::Both},
+    {FileStep::Rename, EIO, 1, kDeviceIoError, Scene::Both},
+    {FileStep::Rename, ENOSPC, 1, kTooManyFiles, Scene::Both},
+    {FileStep::Rename, EDQUOT, 1, kTooManyFiles, Scene::Both},
+    {FileStep::Rename, EBUSY, 1, kPathFileAccessError, Scene::Both},
+    {FileStep::Rename, ENOENT, 1, kPathNotFound, Scene::Both},
+};
+
+class HostFilesFaultTest : public ::testing::Test {
+protected:
+    ScratchDir dir;
+
+    DosFileName nameIn(const std::string& file) const {
+        DosFileName name;
+        name.parts = hostPathParts(dir.path());
+        name.hostParts = name.parts.size();
+        name.parts.push_back(file);
+        return name;
+    }
+
+    // The error number writing X.BAT raises under ops, or 0.
+    int writeError(FileOps& ops) const {
+        try {
+            writeHostFile(nameIn("X.BAT"), kNew, ops);
+            return 0;
+        } catch (const RunError& error) {
+            return error.number();
+        }
+    }
+
+    void runFault(const Fault& fault, bool existing) {
+        const std::string file = dir / "X.BAT";
+        if (existing) ScratchDir::write(file, std::string(kOld), kOldMode);
+        FaultyFileOps ops(fault.step, fault.error, fault.nth);
+        const std::string what = std::string(stepName(fault.step)) + " " + std::strerror(fault.error) +
+                                 (existing ? " over an existing file" : " for a new file");
+        EXPECT_EQ(writeError(ops), fault.number) << what;
+        EXPECT_GE(ops.calls(fault.step), fault.nth) << what << ": the step was not reached";
+        if (existing) {
+            EXPECT_EQ(dir.entries(), std::vector<std::string>{"X.BAT"}) << what;
+            EXPECT_EQ(ScratchDir::read(file), kOld) << what;
+            EXPECT_EQ(ScratchDir::mode(file), kOldMode) << what;
+            ::unlink(file.c_str());
+        } else {
+            EXPECT_EQ(dir.entries(), std::vector<std::string>{}) << what;
+        }
+    }
+};
+
+TEST_F(HostFilesFaultTest, EveryStepFailingLeavesTheOldFileAndNoTemporary) {
+    ASSERT_FALSE(dir.path().empty());
+    for (const auto& fault : kFaults) {
+        if (fault.scene != Scene::New) runFault(fault, true);
+        if (fault.scene != Scene::Existing) runFault(fault, false);
+    }
+}
+
+TEST_F(HostFilesFaultTest, DiskFullAfterPartOfTheBytesKeepsTheOldFile) {
+    ScratchDir::write(dir / "X.BAT", std::string(kOld), kOldMode);
+    FaultyFileOps ops(FileStep::Write, ENOSPC);
+    ops.takeBeforeFailing(5);
+    EXPECT_EQ(writeError(ops), kDiskFull);
+    EXPECT_EQ(ops.calls(FileStep::Write), 2);
+    EXPECT_EQ(ScratchDir::read(dir / "X.BAT"), kOld);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"X.BAT"});
+}
+
+TEST_F(HostFilesFaultTest, ShortWritesAreContinuedUntilEveryByteIsWritten) {
+    struct ThreeBytesAtATime : PosixFileOps {
+        int calls = 0;
+        int write(int fd, const char* data, std::size_t size, std::size_t& written) override {
+            ++calls;
+            return PosixFileOps::write(fd, data, std::min<std::size_t>(size, 3), written);
+        }
+    } ops;
+    EXPECT_EQ(writeError(ops), 0);
+    EXPECT_EQ(ops.calls, 5);
+    EXPECT_EQ(ScratchDir::read(dir / "X.BAT"), kNew);
+}
+
+TEST_F(HostFilesFaultTest, TemporaryNameTakenByAnotherFileIsTriedAgain) {
+    FaultyFileOps ops(FileStep::Create, EEXIST);
+    EXPECT_EQ(writeError(ops), 0);
+    EXPECT_EQ(ops.calls(FileStep::Create), 2);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"X.BAT"});
+    EXPECT_EQ(ScratchDir::read(dir / "X.BAT"), kNew);
+}
+
+TEST_F(HostFilesFaultTest, FailingFlushOfTheDirectoryIsNotAnErrorOnceTheFileIsInPlace) {
+    // The file layer's last step only hastens the new entry to the disk.
+    struct FlushlessOps : PosixFileOps {
+        int flushDirectory(const std::string&) override { return EIO; }
+    } ops;
+    EXPECT_EQ(writeError(ops), 0);
+    EXPECT_EQ(ScratchDir::read(dir / "X.BAT"), kNew);
+}
+
+TEST_F(HostFilesFaultTest, CurrentDirectoryGoneIsPathNotFound) {
+    FaultyFileOps ops(FileStep::Look, ENOENT);
+    try {
+        writeDosFile("X.BAT", kNew, ops);
+        FAIL() << "no error";
+    } catch (const RunError& error) {
+        EXPECT_EQ(error.number(), kPathNotFound);
+    }
+    EXPECT_EQ(ops.calls(FileStep::Create), 0);
+}
+
+}  // namespace
+}  // namespace meridox
