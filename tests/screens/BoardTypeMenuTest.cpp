@@ -5,7 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "console/KeyCodes.h"
+#include "console/RunEnd.h"
 #include "screens/OpeningScreens.h"
+#include "setup/RunSetup.h"
 #include "support/ScriptedHost.h"
 
 namespace meridox {
@@ -144,6 +147,24 @@ TEST(BoardTypeMenu, KeysTypedBeforeTheMenuIsDrawnAreTheLine) {
     chooseBoardType(console, answers);
     EXPECT_EQ(answers.boardVersion, "2");
     EXPECT_EQ(test::rowText(console.cells(), 18).substr(48, 2), "3 ");
+    EXPECT_EQ(host.keysLeft(), 0u);
+}
+
+TEST(BoardTypeMenu, BreakAtTheMenuEndsTheRunRightAfterTheTypedAnswer) {
+    ScriptedHost host;
+    // Splash and title keys, then "12", Home and Ctrl+C at the menu; the keys
+    // typed after the break are thrown away, the last one answers the prompt.
+    host.type("x").later().type("x").later().type("12").key(keys::extended(keys::kHome)).later();
+    host.type(std::string(1, keys::kCtrlC)).type("3\r").later().type("k");
+    EXPECT_EQ(runProgram(host), kExitBreak);
+    EXPECT_EQ(test::rowText(host.cells(), 18).substr(29, 29), "Enter Your Choice: 12*Break* ");
+    // "*Break*" is plain output: it takes the colours of the cells it covers,
+    // here the 9/0 in which the menu was cleared after the title screen.
+    EXPECT_EQ(host.cells().at(18, 51).attr, attr(9, 0));
+    EXPECT_EQ(host.cells().at(18, 50).attr, attr(12, 0));
+    EXPECT_EQ(test::rowText(host.cells(), 19), "Hit any key to return to system" + std::string(49, ' '));
+    EXPECT_EQ(host.cursor(), (CursorView{20, 1, CursorShape::Default}));
+    EXPECT_EQ(host.keysDiscarded(), 2);
     EXPECT_EQ(host.keysLeft(), 0u);
 }
 
