@@ -5,7 +5,9 @@
 #include "form/Confirmation.h"
 #include "form/DoorQuestions.h"
 #include "screens/BoardTypeMenu.h"
+#include "screens/ClosingScreens.h"
 #include "screens/OpeningScreens.h"
+#include "setup/BatchWriter.h"
 #include "setup/SetupAnswers.h"
 
 namespace meridox {
@@ -19,6 +21,9 @@ int runSetup(TextConsole& console) {
     do {
         askDoorSettings(console, answers);
     } while (!confirmDoorSettings(console, answers));
+    writeBatchFile(console, answers);
+    showCompletionNote(console, answers);
+    showFarewellScreen(console);
     return endRun(console);
 }
 
