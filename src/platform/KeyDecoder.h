@@ -1,0 +1,40 @@
+#pragma once
+// Turns the bytes a terminal sends into the console's key codes. Bytes are
+// fed as they arrive; a sequence split over several reads is held until it
+// is complete. Whether a lone Esc is Esc or the start of a sequence is told
+// by a short wait for more bytes; the decoder has no clock of its own, it is
+// told how much time has passed, so it can be tested without one.
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace meridox {
+
+class KeyDecoder {
+public:
+    static constexpr std::chrono::milliseconds kEscapeWait{40};
+
+    explicit KeyDecoder(std::chrono::milliseconds escapeWait = kEscapeWait) : wait_(escapeWait) {}
+
+    // The keys these bytes complete, in order. New bytes restart the wait.
+    std::vector<std::string> feed(std::string_view bytes);
+    // Time has passed with no new byte: once the wait is over, what is held
+    // is read the shortest way (a lone Esc is Esc).
+    std::vector<std::string> elapse(std::chrono::milliseconds idle);
+
+    // True while the start of a sequence is held, waiting for more bytes.
+    bool holding() const { return !pending_.empty(); }
+    // How much longer it waits before the held bytes are read as they are.
+    std::chrono::milliseconds waitLeft() const;
+
+private:
+    void decode(std::vector<std::string>& keys);
+    void expire(std::vector<std::string>& keys);
+
+    std::chrono::milliseconds wait_;
+    std::chrono::milliseconds idle_{0};
+    std::string pending_;
+};
+
+}  // namespace meridox

@@ -1,0 +1,37 @@
+#pragma once
+// The terminal's modes: saved when the terminal is taken, raw while the
+// program runs, and put back as they were on the way out. Raw here means no
+// echo, no line editing, no signals or flow control from keys (Ctrl+C,
+// Ctrl+S, Ctrl+Q, Ctrl+Z, Ctrl+V and Ctrl+O arrive as keys) and no output
+// processing. Switching never throws away keys already typed.
+#include <termios.h>
+
+namespace meridox {
+
+class RawMode {
+public:
+    // Saves the modes of fd and enters raw mode; a descriptor that is not a
+    // terminal is left alone.
+    explicit RawMode(int fd);
+    ~RawMode();
+    RawMode(const RawMode&) = delete;
+    RawMode& operator=(const RawMode&) = delete;
+
+    void enter();
+    void leave();
+
+    bool isTerminal() const { return isTerminal_; }
+    int fd() const { return fd_; }
+    const termios& saved() const { return saved_; }
+
+    // The modes raw mode uses, made from the saved ones.
+    static termios rawFrom(const termios& modes);
+
+private:
+    int fd_;
+    bool isTerminal_ = false;
+    bool raw_ = false;
+    termios saved_{};
+};
+
+}  // namespace meridox

@@ -1,0 +1,154 @@
+#include "platform/Renderer.h"
+
+#include <algorithm>
+
+#include "platform/Cp437.h"
+#include "platform/TerminalSequences.h"
+
+namespace meridox {
+namespace {
+
+constexpr std::uint8_t kClearAttribute = Attribute::make(7, 0, false);
+
+// 0 and 255 show as the same blank as 32.
+Cell shownAs(const Cell& cell) {
+    Cell out = cell;
+    if (out.glyph == 0 || out.glyph == 255) out.glyph = 32;
+    return out;
+}
+
+}  // namespace
+
+void Renderer::resize(int rows, int cols) {
+    rows_ = rows;
+    cols_ = cols;
+    forget();
+}
+
+void Renderer::forget() {
+    known_ = false;
+    noticeUp_ = false;
+    pen_.reset();
+    curRow_ = curCol_ = 0;
+    visibility_ = Visibility::Unknown;
+    shape_.reset();
+}
+
+std::string Renderer::render(const ScreenCells& cells, const CursorView& cursor) {
+    if (tooSmall()) return noticeUp_ ? std::string() : notice();
+    std::string out;
+    if (cursor.shape == CursorShape::Hidden || !known_) hideCursor(out);
+    if (!known_) startRepaint(out);
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 1; c <= kCols; ++c) {
+            const Cell want = shownAs(cells.at(r, c));
+            if (!(shown_.at(r, c) == want)) drawCell(out, r, c, want);
+        }
+    }
+    if (cursor.shape != CursorShape::Hidden) showCursor(out, cursor);
+    return out;
+}
+
+// One short centred line on a cleared screen; the mirror is then unknown, so
+// the first flush at a large enough size repaints everything.
+std::string Renderer::notice() {
+    std::string out;
+    hideCursor(out);
+    std::string_view text = kSizeNotice;
+    if (static_cast<int>(text.size()) > cols_) text = text.substr(text.size() - 5);  // "80x25"
+    if (static_cast<int>(text.size()) > cols_) text = {};
+    out += seq::kResetAttributes;
+    out += seq::kClearScreen;
+    const int row = std::max(1, (rows_ + 1) / 2);
+    const int col = std::max(1, (cols_ - static_cast<int>(text.size())) / 2 + 1);
+    out += seq::cursorTo({row, col});
+    out += text;
+    known_ = false;
+    pen_.reset();
+    curRow_ = curCol_ = 0;
+    noticeUp_ = true;
+    return out;
+}
+
+// Clear in 7/0: every cell then shows a blank in that attribute (the erase
+// takes the current background), and so does any part of a larger terminal
+// beyond the 80 x 25 cells.
+void Renderer::startRepaint(std::string& out) {
+    out += seq::attributeChange(pen_, kClearAttribute);
+    pen_ = kClearAttribute;
+    out += seq::kClearScreen;
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 1; c <= kCols; ++c) shown_.at(r, c) = Cell{32, kClearAttribute};
+    }
+    known_ = true;
+    noticeUp_ = false;
+}
+
+void Renderer::drawCell(std::string& out, int row, int col, const Cell& cell) {
+    moveTo(out, row, col);
+    out += seq::attributeChange(pen_, cell.attr);
+    pen_ = cell.attr;
+    out += cp437::utf8(cell.glyph);
+    shown_.at(row, col) = cell;
+    // After the last column the terminal holds a pending wrap, which
+    // terminals treat differently: the next move is absolute. Nothing is ever
+    // written there, so the bottom-right cell never scrolls the screen.
+    if (col == kCols) {
+        curRow_ = curCol_ = 0;
+    } else {
+        curRow_ = row;
+        curCol_ = col + 1;
+    }
+}
+
+void Renderer::moveTo(std::string& out, int row, int col) {
+    if (curRow_ == row && curCol_ == col) return;
+    std::string move = curRow_ == 0 ? seq::cursorTo({row, col}) : seq::cheapestMove({curRow_, curCol_}, {row, col});
+    if (curRow_ == row && curCol_ < col && curCol_ != 0) {
+        if (auto gap = rewriteGap(row, curCol_, col); gap && gap->size() <= move.size()) move = *gap;
+    }
+    out += move;
+    curRow_ = row;
+    curCol_ = col;
+}
+
+// Writing the unchanged cells between the cursor and the next changed cell
+// again, when they are in the current attributes and that is shorter than a
+// move.
+std::optional<std::string> Renderer::rewriteGap(int row, int fromCol, int toCol) const {
+    std::string out;
+    for (int c = fromCol; c < toCol; ++c) {
+        const Cell& cell = shown_.at(row, c);
+        if (!pen_ || cell.attr != *pen_) return std::nullopt;
+        out += cp437::utf8(cell.glyph);
+        if (out.size() > 8) return std::nullopt;
+    }
+    return out;
+}
+
+void Renderer::showCursor(std::string& out, const CursorView& cursor) {
+    moveTo(out, cursor.row, std::min(cursor.col, kCols));
+    if (shape_ != cursor.shape) {
+        out += cursor.shape == CursorShape::Underline ? seq::kCursorUnderline
+               : cursor.shape == CursorShape::Block   ? seq::kCursorBlock
+                                                      : seq::kCursorDefault;
+        shape_ = cursor.shape;
+    }
+    if (visibility_ != Visibility::Shown) out += seq::kShowCursor;
+    visibility_ = Visibility::Shown;
+}
+
+void Renderer::hideCursor(std::string& out) {
+    if (visibility_ != Visibility::Hidden) out += seq::kHideCursor;
+    visibility_ = Visibility::Hidden;
+}
+
+std::string Renderer::restoreSequence(const CursorView& cursor) {
+    std::string out(seq::kResetAttributes);
+    out += seq::cursorTo({cursor.row, std::min(cursor.col, kCols)});
+    out += seq::kCursorDefault;
+    out += seq::kShowCursor;
+    return out;
+}
+
+}  // namespace meridox

@@ -1,0 +1,60 @@
+#pragma once
+// Turns the console's 25 x 80 cells and cursor into the bytes that make a
+// terminal show them. It keeps a mirror of what the terminal shows (cells,
+// attributes, cursor place, visibility and shape, each possibly unknown) and
+// on each flush produces only what changed, as one string for one write.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/Screen.h"
+
+namespace meridox {
+
+class Renderer {
+public:
+    // The text shown, centred, while the terminal is smaller than 80 x 25.
+    static constexpr std::string_view kSizeNotice = "Please enlarge the terminal to 80x25";
+
+    // The terminal's size. Every change forgets what the terminal shows, so
+    // the next flush repaints everything.
+    void resize(int rows, int cols);
+    // Forget what the terminal shows (after a resume or a raw write).
+    void forget();
+
+    // The bytes that bring the terminal from what it shows to these cells and
+    // this cursor; empty when nothing changed.
+    std::string render(const ScreenCells& cells, const CursorView& cursor);
+
+    bool tooSmall() const { return rows_ < kRows || cols_ < kCols; }
+
+    // The bytes that hand the terminal back: attributes reset, the cursor at
+    // the model's place (column 80 for a pending wrap), shown in the
+    // terminal's default shape.
+    static std::string restoreSequence(const CursorView& cursor);
+
+private:
+    enum class Visibility { Unknown, Hidden, Shown };
+
+    std::string notice();
+    void startRepaint(std::string& out);
+    void drawCell(std::string& out, int row, int col, const Cell& cell);
+    void moveTo(std::string& out, int row, int col);
+    std::optional<std::string> rewriteGap(int row, int fromCol, int toCol) const;
+    void showCursor(std::string& out, const CursorView& cursor);
+    void hideCursor(std::string& out);
+
+    int rows_ = kRows;
+    int cols_ = kCols;
+    bool known_ = false;      // shown_ holds what the terminal shows
+    bool noticeUp_ = false;
+    ScreenCells shown_;
+    std::optional<std::uint8_t> pen_;   // the terminal's current attributes
+    int curRow_ = 0;                    // 0: the cursor's place is unknown
+    int curCol_ = 0;
+    Visibility visibility_ = Visibility::Unknown;
+    std::optional<CursorShape> shape_;  // Underline, Block or Default as last set
+};
+
+}  // namespace meridox

@@ -1,0 +1,219 @@
+#include "support/PtySession.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace meridox::test {
+namespace {
+
+using std::chrono::milliseconds;
+
+std::vector<std::string> childEnvironment() {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (std::strncmp(*e, "TERM=", 5) != 0) env.emplace_back(*e);
+    }
+    env.emplace_back("TERM=xterm-256color");
+    return env;
+}
+
+// In the child, between fork and exec: the terminal becomes its controlling
+// terminal and its standard streams, then the redirections are applied.
+[[noreturn]] void startChild(int master, int slave, const std::string& binary, const PtyOptions& options,
+                             char* const* envp) {
+    close(master);
+    if (login_tty(slave) != 0) _exit(126);
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE, SIGTTOU, SIGTTIN}) {
+        signal(sig, SIG_DFL);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (!options.workdir.empty() && chdir(options.workdir.c_str()) != 0) _exit(126);
+    if (!options.stdoutPath.empty()) {
+        const int fd = open(options.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || dup2(fd, 1) < 0) _exit(126);
+        close(fd);
+    }
+    if (options.stdinFromNull) {
+        const int fd = open("/dev/null", O_RDONLY);
+        if (fd < 0 || dup2(fd, 0) < 0) _exit(126);
+        close(fd);
+    }
+    char* const argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+    execve(binary.c_str(), argv, envp);
+    _exit(127);
+}
+
+bool sameModes(const termios& a, const termios& b, std::string* why) {
+    std::ostringstream s;
+    if (a.c_iflag != b.c_iflag) s << " iflag " << std::hex << a.c_iflag << "->" << b.c_iflag;
+    if (a.c_oflag != b.c_oflag) s << " oflag " << std::hex << a.c_oflag << "->" << b.c_oflag;
+    if (a.c_cflag != b.c_cflag) s << " cflag " << std::hex << a.c_cflag << "->" << b.c_cflag;
+    if (a.c_lflag != b.c_lflag) s << " lflag " << std::hex << a.c_lflag << "->" << b.c_lflag;
+    for (std::size_t i = 0; i < NCCS; ++i) {
+        if (a.c_cc[i] != b.c_cc[i]) s << std::dec << " cc[" << i << "] " << int(a.c_cc[i]) << "->" << int(b.c_cc[i]);
+    }
+    if (why != nullptr) *why = s.str();
+    return s.str().empty();
+}
+
+}  // namespace
+
+PtySession::PtySession(const std::string& binary, PtyOptions options) : screen_(options.rows, options.cols) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(options.rows);
+    size.ws_col = static_cast<unsigned short>(options.cols);
+    int slave = -1;
+    if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) {
+        throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
+    }
+    tcgetattr(slave, &before_);
+    std::vector<std::string> env = childEnvironment();
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+    if (pid_ == 0) startChild(master_, slave, binary, options, envp.data());
+    close(slave);
+}
+
+PtySession::~PtySession() {
+    if (!exit_ && pid_ > 0) {
+        kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    if (master_ >= 0) close(master_);
+}
+
+void PtySession::type(std::string_view bytes) {
+    while (!bytes.empty() && master_ >= 0) {
+        const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // the program has gone; nothing reads the keys
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// One read of whatever output there is, waiting up to the timeout. False
+// when nothing came (or the terminal's other side has closed).
+bool PtySession::readOnce(milliseconds timeout) {
+    if (master_ < 0) {
+        std::this_thread::sleep_for(std::min(timeout, milliseconds{10}));
+        return false;
+    }
+    pollfd pfd{master_, POLLIN, 0};
+    const int ready = poll(&pfd, 1, static_cast<int>(timeout.count()));
+    if (ready <= 0) return false;
+    char buf[4096];
+    const ssize_t n = ::read(master_, buf, sizeof buf);
+    if (n <= 0) {
+        // EIO: every slave descriptor is closed. Wait instead of spinning.
+        std::this_thread::sleep_for(std::min(timeout, milliseconds{10}));
+        return false;
+    }
+    output_.append(buf, static_cast<std::size_t>(n));
+    screen_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
+    type(screen_.takeReplies());
+    return true;
+}
+
+bool PtySession::waitFor(const std::function<bool(const VtermScreen&)>& done, milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (!done(screen_)) {
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return false;
+        readOnce(std::min(left, milliseconds{50}));
+    }
+    return true;
+}
+
+bool PtySession::waitForText(std::string_view text, milliseconds timeout) {
+    return waitFor([text](const VtermScreen& s) { return s.contains(text); }, timeout);
+}
+
+void PtySession::settle(milliseconds quiet, milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline && readOnce(quiet)) {
+    }
+}
+
+void PtySession::pump(milliseconds duration) {
+    const auto deadline = Clock::now() + duration;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return;
+        readOnce(left);
+    }
+}
+
+void PtySession::resize(int rows, int cols) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(cols);
+    screen_.resize(rows, cols);
+    if (master_ >= 0) ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void PtySession::signal(int signo) {
+    if (!exit_) kill(pid_, signo);
+}
+
+void PtySession::hangUp() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+}
+
+void PtySession::reap(int status) {
+    if (WIFEXITED(status)) {
+        exit_ = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        exit_ = -WTERMSIG(status);
+    }
+}
+
+bool PtySession::running() {
+    if (exit_) return false;
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) reap(status);
+    return !exit_;
+}
+
+std::optional<int> PtySession::waitExit(milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (running() && Clock::now() < deadline) readOnce(milliseconds{10});
+    // Take the last output the program wrote before it ended.
+    if (exit_) {
+        while (readOnce(milliseconds{0})) {
+        }
+    }
+    return exit_;
+}
+
+termios PtySession::modesNow() const {
+    termios now{};
+    if (master_ >= 0) tcgetattr(master_, &now);
+    return now;
+}
+
+bool PtySession::modesRestored(std::string* why) const { return sameModes(before_, modesNow(), why); }
+
+}  // namespace meridox::test

@@ -1,0 +1,87 @@
+#pragma once
+// Runs a program in a pseudo-terminal of a given size and reads its screen
+// through libvterm: a test types keys, waits (with a timeout, never forever)
+// until the screen shows what it expects, resizes the terminal, sends
+// signals, hangs the terminal up, and checks the exit status and that the
+// terminal's modes are as they were before the program started.
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "support/VtermScreen.h"
+
+namespace meridox::test {
+
+struct PtyOptions {
+    int rows = 25;
+    int cols = 80;
+    std::string workdir;     // where the program runs; empty: the test's own directory
+    std::string stdoutPath;  // when set, the program's standard output goes to this file
+    bool stdinFromNull = false;  // standard input from /dev/null instead of the terminal
+};
+
+class PtySession {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds kDefaultTimeout{5000};
+
+    explicit PtySession(const std::string& binary, PtyOptions options = {});
+    ~PtySession();  // kills and reaps a program still running
+    PtySession(const PtySession&) = delete;
+    PtySession& operator=(const PtySession&) = delete;
+
+    // Bytes as typed on the keyboard.
+    void type(std::string_view bytes);
+    // Reads output into the screen until the predicate holds; false on timeout.
+    bool waitFor(const std::function<bool(const VtermScreen&)>& done,
+                 std::chrono::milliseconds timeout = kDefaultTimeout);
+    bool waitForText(std::string_view text, std::chrono::milliseconds timeout = kDefaultTimeout);
+    // Reads output until none has come for `quiet` (or `limit` has passed).
+    void settle(std::chrono::milliseconds quiet = std::chrono::milliseconds{150},
+                std::chrono::milliseconds limit = kDefaultTimeout);
+    // Reads whatever output arrives during this time.
+    void pump(std::chrono::milliseconds duration);
+
+    const VtermScreen& screen() const { return screen_; }
+    // Changes the terminal's size (the program gets SIGWINCH).
+    void resize(int rows, int cols);
+    void signal(int signo);
+    // Closes the terminal's master side, as when a connection drops.
+    void hangUp();
+
+    // The exit code, or minus the signal number when a signal killed it;
+    // nullopt if it is still running after the timeout.
+    std::optional<int> waitExit(std::chrono::milliseconds timeout = kDefaultTimeout);
+    bool running();
+
+    // Modes of the terminal before the program started, and now (not after a
+    // hang-up).
+    const termios& modesBefore() const { return before_; }
+    termios modesNow() const;
+    // True when the modes now equal those before; otherwise *why says how.
+    bool modesRestored(std::string* why = nullptr) const;
+
+    // Every byte the program has written to the terminal, and a way to count
+    // from a point on.
+    const std::string& output() const { return output_; }
+    void clearOutput() { output_.clear(); }
+    pid_t pid() const { return pid_; }
+
+private:
+    bool readOnce(std::chrono::milliseconds timeout);
+    void reap(int status);
+
+    VtermScreen screen_;
+    int master_ = -1;
+    pid_t pid_ = -1;
+    termios before_{};
+    std::string output_;
+    std::optional<int> exit_;
+};
+
+}  // namespace meridox::test
