@@ -6,6 +6,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE      ?= cmake
 
 .PHONY: all run test install package clean
+.PHONY: fuzz fuzz-ci fuzz-build fuzz-run
 
 PREFIX     ?= /usr/local
 
@@ -35,4 +36,40 @@ package: all
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD)
+
+# libFuzzer targets, built by clang in a tree of their own. `make fuzz` runs
+# each for FUZZ_SECONDS, `make fuzz-ci` for FUZZ_CI_SECONDS. Each runs on a
+# scratch copy of its seed corpus (fuzz/corpus/<target>), so the committed
+# seeds never grow; an input that crashes is kept in $(FUZZ_BUILD)/crashes/.
+FUZZ_BUILD      ?= build-fuzz
+FUZZ_SECONDS    ?= 60
+FUZZ_CI_SECONDS ?= 6
+FUZZ_TARGETS    := $(basename $(notdir $(wildcard fuzz/*.cpp)))
+
+$(FUZZ_BUILD)/Makefile: CMakeLists.txt fuzz/CMakeLists.txt
+	CC=clang CXX=clang++ $(CMAKE) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+	    -DMERIDOX_TESTS=OFF -DMERIDOX_FUZZ=ON
+
+fuzz-build: $(FUZZ_BUILD)/Makefile
+	$(CMAKE) --build $(FUZZ_BUILD) -j $(JOBS) --target meridox_fuzzers
+
+fuzz: fuzz-build
+	@$(MAKE) --no-print-directory fuzz-run FUZZ_TIME=$(FUZZ_SECONDS)
+
+fuzz-ci: fuzz-build
+	@$(MAKE) --no-print-directory fuzz-run FUZZ_TIME=$(FUZZ_CI_SECONDS)
+
+fuzz-run:
+	@set -e; mkdir -p $(FUZZ_BUILD)/crashes; \
+	for t in $(FUZZ_TARGETS); do \
+	    work=$(FUZZ_BUILD)/corpus/$$t; log=$(FUZZ_BUILD)/$$t.log; \
+	    rm -rf $$work; mkdir -p $$work; \
+	    if [ -d fuzz/corpus/$$t ]; then cp fuzz/corpus/$$t/* $$work/; fi; \
+	    echo "fuzz: $$t, $(FUZZ_TIME) s"; \
+	    if ! $(FUZZ_BUILD)/fuzz/$$t -max_total_time=$(FUZZ_TIME) -timeout=10 \
+	            -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t- $$work >$$log 2>&1; then \
+	        tail -n 60 $$log; echo "fuzz: $$t FAILED (log: $$log)"; exit 1; \
+	    fi; \
+	    grep '^Done ' $$log || true; \
+	done
