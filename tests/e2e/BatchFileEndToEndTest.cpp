@@ -1,0 +1,228 @@
+// Whole runs of the real program in a pseudo-terminal: the batch file it
+// writes, the closing screens, the report after a bad batch name, and the
+// terminal as it is left.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/PtySession.h"
+
+namespace meridox {
+namespace {
+
+using test::PtySession;
+
+constexpr std::string_view kExample1 =
+    "@ECHO OFF\r\nC:\r\nCD\\WC\\DOORS\\QX\r\nQX QX.CFG\r\nC:\r\nCD\\WC\r\nCAT\r\n";
+constexpr std::string_view kExample2 =
+    "@ECHO OFF\r\nD:\r\nCD\\WC30\\DOORS\\QX\r\nQX QX%WCNODEID%.CFG\r\nD:\r\nCD\\WC30\r\n\r\n";
+constexpr auto kPastThePause = std::chrono::milliseconds{600};
+
+class RunDir {
+public:
+    RunDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "meridox-batch-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~RunDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    RunDir(const RunDir&) = delete;
+    RunDir& operator=(const RunDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(path_)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path_ + "/" + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    std::string path_;
+};
+
+struct Answers {
+    std::string menu = "2";
+    std::string batchName = "doorx";
+    std::string doorPath = "d:\\wc30\\doors\\qx";
+    std::string boardPath = "d:\\wc30";
+    std::string multiNode = "y";
+    std::string nodeCount = "4";
+};
+
+class BatchFileEndToEnd : public ::testing::Test {
+protected:
+    void start(bool stdoutRedirected = false) {
+        test::PtyOptions o;
+        o.workdir = dir.path();
+        if (stdoutRedirected) o.stdoutPath = dir.path() + ".out";  // beside the run directory
+        outPath = o.stdoutPath;
+        session = std::make_unique<PtySession>(MERIDOX_BINARY, o);
+    }
+    ~BatchFileEndToEnd() override {
+        session.reset();
+        if (!outPath.empty()) std::filesystem::remove(outPath);
+    }
+
+    const test::VtermScreen& screen() const { return session->screen(); }
+
+    void answer(std::string_view label, int cellColumn, std::string_view typed) {
+        ASSERT_TRUE(session->waitFor([&](const test::VtermScreen& s) {
+            return s.text(5, 12, static_cast<int>(label.size())) == label && s.cursorRow() == 5 &&
+                   s.cursorCol() == cellColumn;
+        })) << label << "\n" << screen().dump();
+        session->type(typed);
+        session->type("\r");
+    }
+
+    // From the splash screen to the Y at the confirmation.
+    void typeUpToTheConfirmation(const Answers& a) {
+        ASSERT_TRUE(session->waitForText("Quorvex Systems International")) << screen().dump();
+        session->type(" ");
+        ASSERT_TRUE(session->waitForText("Used to create generic door program .BAT files.")) << screen().dump();
+        session->type(" ");
+        ASSERT_TRUE(session->waitForText("Wildcat Version 3.xx")) << screen().dump();
+        session->type(a.menu + "\r");
+        answer("BAT File name:", 27, a.batchName);
+        answer("Enter path to game .EXE file:", 42, a.doorPath);
+        answer("Enter path to BBS program:", 39, a.boardPath);
+        answer("Is this BBS Multi-Node:", 36, a.multiNode);
+        if (a.multiNode == "y") answer("Enter number of nodes:", 35, a.nodeCount);
+        answer("Enter the .EXE file name:", 38, "qx");
+        answer("Enter the .CFG file name:", 38, "qx");
+        ASSERT_TRUE(session->waitFor([](const test::VtermScreen& s) {
+            return s.contains("BAT FILE INFO") && s.cursorRow() == 15 && s.cursorCol() == 47;
+        })) << screen().dump();
+        session->type("y\r");
+    }
+
+    void expectColours(int row, int fromCol, int toCol, int fg, int bg) const {
+        for (int c = fromCol; c <= toCol; ++c) {
+            EXPECT_EQ(screen().fg(row, c), fg) << "row " << row << " col " << c;
+            EXPECT_EQ(screen().bg(row, c), bg) << "row " << row << " col " << c;
+        }
+    }
+
+    void expectEnded(int status) {
+        const auto code = session->waitExit();
+        ASSERT_TRUE(code.has_value()) << screen().dump();
+        EXPECT_EQ(*code, status);
+        std::string why;
+        EXPECT_TRUE(session->modesRestored(&why)) << why;
+        EXPECT_TRUE(screen().cursorVisible());
+    }
+
+    RunDir dir;
+    std::unique_ptr<PtySession> session;
+    std::string outPath;
+};
+
+TEST_F(BatchFileEndToEnd, TypicalRunWritesDoorxThroughTheClosingScreens) {
+    start();
+    typeUpToTheConfirmation(Answers{});
+
+    // The file-creation screen with its key prompt; the file is there already.
+    ASSERT_TRUE(session->waitFor([](const test::VtermScreen& s) {
+        return s.text(22, 1, 28) == "Press any key to continue..." && s.contains("CREATING DOORX.BAT");
+    })) << screen().dump();
+    EXPECT_EQ(screen().text(10, 31, 18), "CREATING DOORX.BAT");
+    EXPECT_EQ(screen().text(12, 32, 17), "One moment please");
+    expectColours(10, 31, 38, 15, 0);
+    expectColours(10, 40, 48, 9, 0);
+    expectColours(12, 32, 48, 10, 0);
+    EXPECT_EQ(dir.read("DOORX.BAT"), kExample2);
+    session->type("k");
+
+    ASSERT_TRUE(session->waitForText("Set up of DOORX.BAT file is complete.  You must now move the")) << screen().dump();
+    EXPECT_EQ(screen().text(7, 5, 66), "file DOORX.BAT to the same directory as Wildcat (or other BBS home");
+    EXPECT_EQ(screen().text(11, 5, 63), "to make some minor, cosmetic changes to DOORX.BAT, in order for");
+    expectColours(6, 5, 64, 10, 0);
+    expectColours(10, 5, 76, 15, 0);
+    EXPECT_FALSE(screen().contains("CREATING"));
+    session->type("k");
+
+    ASSERT_TRUE(session->waitForText("QUORVEX")) << screen().dump();
+    EXPECT_EQ(screen().text(19, 5, 71), "The choice becomes QUORVEX clear!  Quorvex Systems International, Inc.!");
+    expectColours(19, 24, 30, 9, 0);
+    expectColours(19, 32, 75, 15, 0);
+    EXPECT_EQ(screen().glyph(19, 31), ' ');
+    EXPECT_EQ(screen().text(3, 13, 57), "Thank you for choosing a Quorvex Systems utility program!");
+    EXPECT_EQ(screen().glyph(5, 33), 0xDB);  // the goblet
+    EXPECT_TRUE(screen().blink(22, 1));
+    session->type("k");
+
+    expectEnded(0);
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(screen().row(r), std::string(80, ' ')) << r;
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"DOORX.BAT"});
+    EXPECT_EQ(dir.read("DOORX.BAT").size(), 69u);
+}
+
+TEST_F(BatchFileEndToEnd, WorkedExampleOneWritesItsFiftyEightBytes) {
+    start();
+    Answers a;
+    a.menu = "1";
+    a.batchName = "qxdoor";
+    a.doorPath = "c:\\wc\\doors\\qx";
+    a.boardPath = "c:\\wc";
+    a.nodeCount = "1";
+    typeUpToTheConfirmation(a);
+    ASSERT_TRUE(session->waitForText("CREATING QXDOOR.BAT")) << screen().dump();
+    session->type("k");
+    ASSERT_TRUE(session->waitForText("Set up of QXDOOR.BAT")) << screen().dump();
+    session->type("k");
+    ASSERT_TRUE(session->waitForText("QUORVEX")) << screen().dump();
+    session->type("k");
+    expectEnded(0);
+    EXPECT_EQ(dir.read("QXDOOR.BAT"), kExample1);
+    EXPECT_EQ(dir.read("QXDOOR.BAT").size(), 58u);
+}
+
+TEST_F(BatchFileEndToEnd, NineLetterBatchNameIsReportedBelowTheCreationScreen) {
+    start();
+    Answers a;
+    a.batchName = "abcdefghi";
+    typeUpToTheConfirmation(a);
+    ASSERT_TRUE(session->waitForText("Hit any key to return to system")) << screen().dump();
+    EXPECT_EQ(screen().text(10, 31, 22), "CREATING ABCDEFGHI.BAT");
+    EXPECT_EQ(screen().text(14, 1, 44), "Bad file name in module KELDRIN  at address ");
+    EXPECT_EQ(screen().text(14, 49, 1), ":");
+    EXPECT_EQ(screen().row(15), std::string(80, ' '));
+    EXPECT_EQ(screen().text(16, 1, 31), "Hit any key to return to system");
+    expectColours(14, 1, 53, 3, 0);
+    expectColours(16, 1, 31, 3, 0);
+    session->pump(kPastThePause);
+    ASSERT_TRUE(session->running());
+    session->type("k");
+    expectEnded(1);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{});
+    EXPECT_EQ(screen().text(14, 1, 13), "Bad file name");  // the screen keeps what it shows
+}
+
+TEST_F(BatchFileEndToEnd, WithStandardOutputRedirectedThePromptIsLeftOut) {
+    start(true);
+    Answers a;
+    a.batchName = "abcdefghi";
+    typeUpToTheConfirmation(a);
+    // No key is typed: the run ends on its own after the report.
+    expectEnded(1);
+    EXPECT_EQ(screen().text(14, 1, 13), "Bad file name");
+    EXPECT_FALSE(screen().contains("Hit any key to return to system"));
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace meridox
