@@ -76,7 +76,7 @@ std::string cheapestMove(CursorPos from, CursorPos to) {
     const std::string absolute = cursorTo(to);
     const std::string direct = vertical(from.row, to.row) + horizontal(from.col, to.col);
     const std::string viaCr = "\r" + vertical(from.row, to.row) + horizontal(1, to.col);
-    return shortest({&direct, &viaCr, &absolute});
+    return shortest({&viaCr, &direct, &absolute});
 }
 
 int sgrForeground(int pcColour) {

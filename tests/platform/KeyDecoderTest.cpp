@@ -1,0 +1,307 @@
+// The key decoder: terminal input bytes to key codes, one table row per
+// sequence, each also split at every byte boundary; the Esc wait with time
+// given as a parameter; unknown sequences dropped whole; UTF-8 typing.
+#include "platform/KeyDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/KeyCodes.h"
+
+namespace meridox {
+namespace {
+
+using std::chrono::milliseconds;
+using Keys = std::vector<std::string>;
+
+std::string ch(char c) { return std::string(1, c); }
+std::string ext(std::uint8_t scan) { return keys::extended(scan); }
+
+struct Case {
+    const char* name;
+    std::string bytes;
+    Keys keys;
+};
+
+// Sequences that are complete in themselves: no wait is needed.
+const std::vector<Case>& completeCases() {
+    static const std::vector<Case> cases{
+        // Characters and control keys, one byte each.
+        {"letter", "a", {"a"}},
+        {"Enter", "\r", {ch(13)}},
+        {"Ctrl+Enter (LF)", "\n", {ch(10)}},
+        {"Tab", "\t", {ch(9)}},
+        {"Backspace (DEL)", "\x7f", {ch(8)}},
+        {"Ctrl+H", "\x08", {ch(8)}},
+        {"Ctrl+C", "\x03", {ch(3)}},
+        {"Ctrl+S", "\x13", {ch(19)}},
+        {"Ctrl+Q", "\x11", {ch(17)}},
+        {"Ctrl+Z", "\x1a", {ch(26)}},
+        {"Ctrl+V", "\x16", {ch(22)}},
+        {"Ctrl+O", "\x0f", {ch(15)}},
+        {"Ctrl+backslash", "\x1c", {ch(28)}},
+        {"Ctrl+]", "\x1d", {ch(29)}},
+        {"Ctrl+2 (NUL)", std::string(1, '\0'), {ext(keys::kCtrl2)}},
+        // Cursor keys, normal and application mode, xterm, vt220, rxvt, Linux.
+        {"Up CSI", "\x1b[A", {ext(keys::kUp)}},
+        {"Up SS3", "\x1bOA", {ext(keys::kUp)}},
+        {"Down CSI", "\x1b[B", {ext(keys::kDown)}},
+        {"Down SS3", "\x1bOB", {ext(keys::kDown)}},
+        {"Right CSI", "\x1b[C", {ext(keys::kRight)}},
+        {"Right SS3", "\x1bOC", {ext(keys::kRight)}},
+        {"Left CSI", "\x1b[D", {ext(keys::kLeft)}},
+        {"Left SS3", "\x1bOD", {ext(keys::kLeft)}},
+        {"Home CSI H", "\x1b[H", {ext(keys::kHome)}},
+        {"Home SS3 H", "\x1bOH", {ext(keys::kHome)}},
+        {"Home vt220/Linux", "\x1b[1~", {ext(keys::kHome)}},
+        {"Home rxvt", "\x1b[7~", {ext(keys::kHome)}},
+        {"End CSI F", "\x1b[F", {ext(keys::kEnd)}},
+        {"End SS3 F", "\x1bOF", {ext(keys::kEnd)}},
+        {"End vt220/Linux", "\x1b[4~", {ext(keys::kEnd)}},
+        {"End rxvt", "\x1b[8~", {ext(keys::kEnd)}},
+        {"Ins", "\x1b[2~", {ext(keys::kIns)}},
+        {"Del", "\x1b[3~", {ext(keys::kDel)}},
+        {"PgUp", "\x1b[5~", {ext(keys::kPgUp)}},
+        {"PgDn", "\x1b[6~", {ext(keys::kPgDn)}},
+        {"Shift+Up is Up", "\x1b[1;2A", {ext(keys::kUp)}},
+        {"rxvt Shift+Left is Left", "\x1b[d", {ext(keys::kLeft)}},
+        {"rxvt Shift+Home is Home", "\x1b[7$", {ext(keys::kHome)}},
+        // Ctrl with cursor keys.
+        {"Ctrl+Left xterm", "\x1b[1;5D", {ext(keys::kCtrlLeft)}},
+        {"Ctrl+Right xterm", "\x1b[1;5C", {ext(keys::kCtrlRight)}},
+        {"Ctrl+Left rxvt", "\x1bOd", {ext(keys::kCtrlLeft)}},
+        {"Ctrl+Right rxvt", "\x1bOc", {ext(keys::kCtrlRight)}},
+        {"Ctrl+Shift+Left is Ctrl+Left", "\x1b[1;6D", {ext(keys::kCtrlLeft)}},
+        {"Ctrl+Home xterm", "\x1b[1;5H", {ext(keys::kCtrlHome)}},
+        {"Ctrl+Home rxvt", "\x1b[7^", {ext(keys::kCtrlHome)}},
+        {"Ctrl+End xterm", "\x1b[1;5F", {ext(keys::kCtrlEnd)}},
+        {"Ctrl+End rxvt", "\x1b[8^", {ext(keys::kCtrlEnd)}},
+        {"Ctrl+PgUp xterm", "\x1b[5;5~", {ext(keys::kCtrlPgUp)}},
+        {"Ctrl+PgUp rxvt", "\x1b[5^", {ext(keys::kCtrlPgUp)}},
+        {"Ctrl+PgDn xterm", "\x1b[6;5~", {ext(keys::kCtrlPgDn)}},
+        {"Ctrl+PgDn rxvt", "\x1b[6^", {ext(keys::kCtrlPgDn)}},
+        {"Shift+Tab", "\x1b[Z", {ext(keys::kShiftTab)}},
+        // Function keys in their other forms.
+        {"F1 SS3", "\x1bOP", {ext(keys::kF1)}},
+        {"F4 SS3", "\x1bOS", {ext(keys::kF1 + 3)}},
+        {"F1 vt220/rxvt", "\x1b[11~", {ext(keys::kF1)}},
+        {"F4 vt220/rxvt", "\x1b[14~", {ext(keys::kF1 + 3)}},
+        {"F1 Linux console", "\x1b[[A", {ext(keys::kF1)}},
+        {"F3 Linux console", "\x1b[[C", {ext(keys::kF1 + 2)}},
+        {"F5 Linux console", "\x1b[[E", {ext(keys::kF1 + 4)}},
+        {"Shift+F1 old xterm", "\x1bO2P", {ext(keys::kShiftF1)}},
+        {"Ctrl+F3 is not a cursor report", "\x1b[1;5R", {ext(keys::kCtrlF1 + 2)}},
+        {"Shift+F3 rxvt/Linux", "\x1b[25~", {ext(keys::kShiftF1 + 2)}},
+        {"Shift+F10 rxvt/Linux", "\x1b[34~", {ext(keys::kShiftF1 + 9)}},
+        {"Ctrl+F1 rxvt", "\x1b[11^", {ext(keys::kCtrlF1)}},
+        {"Ctrl+F12 rxvt", "\x1b[24^", {ext(keys::kCtrlF12)}},
+        {"Shift+F5 rxvt", "\x1b[15$", {ext(keys::kShiftF1 + 4)}},
+        {"Alt+F1 rxvt (Esc prefix)", "\x1b\x1b[11~", {ext(keys::kAltF1)}},
+        {"Alt+F2 Esc prefix SS3", "\x1b\x1bOQ", {ext(keys::kAltF1 + 1)}},
+        // Alt with letters, digits, minus and equals.
+        {"Alt+a", "\x1b" "a", {ext(30)}},
+        {"Alt+A", "\x1b" "A", {ext(30)}},
+        {"Alt+q", "\x1bq", {ext(16)}},
+        {"Alt+z", "\x1bz", {ext(44)}},
+        {"Alt+1", "\x1b" "1", {ext(keys::kAlt1)}},
+        {"Alt+9", "\x1b" "9", {ext(keys::kAlt1 + 8)}},
+        {"Alt+0", "\x1b" "0", {ext(keys::kAlt1 + 9)}},
+        {"Alt+-", "\x1b-", {ext(keys::kAltMinus)}},
+        {"Alt+=", "\x1b=", {ext(keys::kAltEquals)}},
+        // The application keypad.
+        {"keypad Enter", "\x1bOM", {ch(13)}},
+        {"keypad 0", "\x1bOp", {"0"}},
+        {"keypad 9", "\x1bOy", {"9"}},
+        {"keypad *", "\x1bOj", {"*"}},
+        // Several keys in one read.
+        {"paste", "ab\x1b[Ac", {"a", "b", ext(keys::kUp), "c"}},
+        {"Esc Esc x is Esc then Alt+x", "\x1b\x1bx", {ch(27), ext(45)}},
+        // UTF-8 typing.
+        {"e acute", "\xc3\xa9", {ch(static_cast<char>(130))}},
+        {"E acute", "\xc3\x89", {ch(static_cast<char>(144))}},
+        {"u umlaut", "\xc3\xbc", {ch(static_cast<char>(129))}},
+        {"one half", "\xc2\xbd", {ch(static_cast<char>(171))}},
+        {"light shade", "\xe2\x96\x91", {ch(static_cast<char>(176))}},
+        {"full block", "\xe2\x96\x88", {ch(static_cast<char>(219))}},
+        {"house", "\xe2\x8c\x82", {ch(static_cast<char>(127))}},
+        {"no-break space", "\xc2\xa0", {ch(static_cast<char>(255))}},
+    };
+    return cases;
+}
+
+// Keys the program does not report, and sequences nobody asked for: each
+// is dropped whole, so the "x" after it is the only key.
+const std::vector<Case>& droppedCases() {
+    static const std::vector<Case> cases{
+        {"Ctrl+Up", "\x1b[1;5A", {}},
+        {"Ctrl+Down", "\x1b[1;5B", {}},
+        {"Alt+Up", "\x1b[1;3A", {}},
+        {"Alt+Left", "\x1b[1;3D", {}},
+        {"Alt+Up Esc prefix", "\x1b\x1b[A", {}},
+        {"Ctrl+Del", "\x1b[3;5~", {}},
+        {"Ctrl+Ins", "\x1b[2;5~", {}},
+        {"keypad centre CSI E", "\x1b[E", {}},
+        {"keypad centre SS3 E", "\x1bOE", {}},
+        {"keypad centre Linux", "\x1b[G", {}},
+        {"Alt+Backspace", "\x1b\x7f", {}},
+        {"Alt+Tab", "\x1b\t", {}},
+        {"Alt+Enter", "\x1b\r", {}},
+        {"Alt+.", "\x1b.", {}},
+        {"Alt+[ then a key", "\x1b[[x", {}},
+        {"Alt+e acute", "\x1b\xc3\xa9", {}},
+        {"unknown tilde key", "\x1b[99~", {}},
+        {"bracketed paste start", "\x1b[200~", {}},
+        {"device attributes reply", "\x1b[?1;2c", {}},
+        {"mouse report", "\x1b[<0;10;5M", {}},
+        {"cursor position report", "\x1b[12;40R", {}},
+        {"too many parameters", "\x1b[1;2;3;4A", {}},
+        {"intermediate byte", "\x1b[1 q", {}},
+        {"modifyOtherKeys", "\x1b[27;5;9~", {}},
+        {"unknown SS3", "\x1bOz", {}},
+        {"huge parameter", "\x1b[99999999999999999999~", {}},
+        {"euro sign (no code)", "\xe2\x82\xac", {}},
+        {"smiley picture (a control code)", "\xe2\x98\xba", {}},
+        {"emoji", "\xf0\x9f\x98\x80", {}},
+        {"stray continuation byte", "\xa9", {}},
+        {"invalid byte", "\xff", {}},
+        {"overlong encoding", "\xe0\x81\x81", {}},
+    };
+    return cases;
+}
+
+Keys decodeWhole(const std::string& bytes) { return KeyDecoder().feed(bytes); }
+
+Keys decodeSplit(const std::string& bytes, std::size_t at, bool& heldAtSplit) {
+    KeyDecoder decoder;
+    Keys keys = decoder.feed(bytes.substr(0, at));
+    heldAtSplit = decoder.holding();
+    for (auto& k : decoder.feed(bytes.substr(at))) keys.push_back(k);
+    return keys;
+}
+
+TEST(KeyDecoder, CompleteSequencesWholeAndSplitAtEveryByte) {
+    for (const Case& c : completeCases()) {
+        EXPECT_EQ(decodeWhole(c.bytes), c.keys) << c.name;
+        for (std::size_t at = 1; at < c.bytes.size(); ++at) {
+            bool held = false;
+            EXPECT_EQ(decodeSplit(c.bytes, at, held), c.keys) << c.name << " split at " << at;
+        }
+    }
+}
+
+TEST(KeyDecoder, UnknownSequencesAreDroppedWholeEvenWhenSplit) {
+    for (const Case& c : droppedCases()) {
+        const std::string bytes = c.bytes + "x";
+        EXPECT_EQ(decodeWhole(bytes), Keys{"x"}) << c.name;
+        for (std::size_t at = 1; at < c.bytes.size(); ++at) {
+            bool held = false;
+            EXPECT_EQ(decodeSplit(bytes, at, held), Keys{"x"}) << c.name << " split at " << at;
+        }
+    }
+}
+
+// xterm's modifier parameter on every function key: 2 Shift, 3 Alt, 5 Ctrl;
+// F1-F4 as CSI 1;m P-S, F5-F12 as CSI n;m ~.
+TEST(KeyDecoder, FunctionKeysWithEveryModifier) {
+    const std::vector<std::string> plain{"\x1bOP", "\x1bOQ", "\x1bOR", "\x1bOS", "\x1b[15~", "\x1b[17~",
+                                         "\x1b[18~", "\x1b[19~", "\x1b[20~", "\x1b[21~", "\x1b[23~", "\x1b[24~"};
+    const std::vector<std::string> withMod{"\x1b[1;%dP", "\x1b[1;%dQ", "\x1b[1;%dR", "\x1b[1;%dS",
+                                           "\x1b[15;%d~", "\x1b[17;%d~", "\x1b[18;%d~", "\x1b[19;%d~",
+                                           "\x1b[20;%d~", "\x1b[21;%d~", "\x1b[23;%d~", "\x1b[24;%d~"};
+    struct Mod {
+        int param;
+        std::uint8_t first, eleventh;
+    };
+    const Mod mods[] = {{2, keys::kShiftF1, keys::kShiftF11},
+                        {3, keys::kAltF1, keys::kAltF11},
+                        {5, keys::kCtrlF1, keys::kCtrlF11}};
+    for (int n = 0; n < 12; ++n) {
+        const auto plainScan = static_cast<std::uint8_t>(n < 10 ? keys::kF1 + n : keys::kF11 + (n - 10));
+        EXPECT_EQ(decodeWhole(plain[n]), Keys{ext(plainScan)}) << "F" << n + 1;
+        for (const Mod& m : mods) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, withMod[n].c_str(), m.param);
+            const auto scan = static_cast<std::uint8_t>(n < 10 ? m.first + n : m.eleventh + (n - 10));
+            EXPECT_EQ(decodeWhole(buf), Keys{ext(scan)}) << "F" << n + 1 << " modifier " << m.param;
+        }
+    }
+}
+
+TEST(KeyDecoder, LoneEscIsToldFromASequenceByTheWait) {
+    KeyDecoder decoder;
+    EXPECT_TRUE(decoder.feed("\x1b").empty());
+    EXPECT_TRUE(decoder.holding());
+    EXPECT_EQ(decoder.waitLeft(), KeyDecoder::kEscapeWait);
+    EXPECT_TRUE(decoder.elapse(KeyDecoder::kEscapeWait - milliseconds{1}).empty());
+    EXPECT_EQ(decoder.waitLeft(), milliseconds{1});
+    EXPECT_EQ(decoder.elapse(milliseconds{1}), Keys{ch(27)});
+    EXPECT_FALSE(decoder.holding());
+    EXPECT_LE(KeyDecoder::kEscapeWait, milliseconds{50});
+}
+
+TEST(KeyDecoder, BytesArrivingWithinTheWaitCompleteTheSequence) {
+    KeyDecoder decoder;
+    EXPECT_TRUE(decoder.feed("\x1b").empty());
+    EXPECT_TRUE(decoder.elapse(milliseconds{30}).empty());
+    EXPECT_TRUE(decoder.feed("[").empty());
+    EXPECT_TRUE(decoder.elapse(milliseconds{30}).empty()) << "a new byte restarts the wait";
+    EXPECT_EQ(decoder.feed("A"), Keys{ext(keys::kUp)});
+}
+
+TEST(KeyDecoder, WhatTheWaitEndsIsReadTheShortestWay) {
+    struct Expiry {
+        const char* name;
+        std::string bytes;
+        Keys keys;
+    } const cases[] = {
+        {"Esc then a letter later", "\x1b", {ch(27)}},
+        {"Esc O is Alt+O", "\x1bO", {ext(24)}},
+        {"Esc Esc is two Esc", "\x1b\x1b", {ch(27), ch(27)}},
+        {"Esc [ is dropped", "\x1b[", {}},
+        {"unfinished CSI is dropped", "\x1b[1;5", {}},
+        {"Esc Esc [ is Esc, then dropped", "\x1b\x1b[", {ch(27)}},
+        {"unfinished UTF-8 is dropped", "\xe2\x96", {}},
+    };
+    for (const Expiry& c : cases) {
+        KeyDecoder decoder;
+        EXPECT_TRUE(decoder.feed(c.bytes).empty()) << c.name;
+        EXPECT_EQ(decoder.elapse(KeyDecoder::kEscapeWait), c.keys) << c.name;
+        EXPECT_FALSE(decoder.holding()) << c.name;
+        EXPECT_EQ(decoder.feed("a"), Keys{"a"}) << c.name << ": the next key is read afresh";
+    }
+}
+
+TEST(KeyDecoder, EscFollowedByALetterAfterTheWaitIsTwoKeys) {
+    KeyDecoder decoder;
+    decoder.feed("\x1b");
+    EXPECT_EQ(decoder.elapse(milliseconds{100}), Keys{ch(27)});
+    EXPECT_EQ(decoder.feed("a"), Keys{"a"});
+    EXPECT_TRUE(decoder.elapse(milliseconds{100}).empty()) << "nothing held, nothing to expire";
+}
+
+// Random input never yields anything but one-byte keys and 0-prefixed
+// two-byte keys, and the decoder never holds more than a sequence's start.
+TEST(KeyDecoder, RandomInputGivesOnlyWellFormedKeys) {
+    std::mt19937 random(12345);
+    const std::string alphabet = std::string("\x1b\x1b\x1b[[O;0123456789~^$ABCDHFPQRSabcdz\x7f\xc3\xa9\xe2\x96") +
+                                 std::string(1, '\0');
+    KeyDecoder decoder;
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes;
+        const int n = static_cast<int>(random() % 12);
+        for (int i = 0; i < n; ++i) bytes += alphabet[random() % alphabet.size()];
+        Keys keys = decoder.feed(bytes);
+        if (random() % 3 == 0) {
+            for (auto& k : decoder.elapse(KeyDecoder::kEscapeWait)) keys.push_back(k);
+        }
+        for (const auto& k : keys) {
+            ASSERT_TRUE(k.size() == 1 || (k.size() == 2 && k[0] == '\0')) << "round " << round;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace meridox

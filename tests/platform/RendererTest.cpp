@@ -1,0 +1,228 @@
+// The renderer's bytes replayed into libvterm and compared cell by cell
+// (glyph, colours, blink), plus the places where the bytes themselves are
+// the point: an unchanged flush, a typed character, the cursor's shape.
+#include "platform/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include "platform/Cp437.h"
+#include "support/VtermScreen.h"
+
+namespace meridox {
+namespace {
+
+using test::VtermScreen;
+
+constexpr std::uint8_t kGrey = Attribute::make(7, 0, false);
+
+ScreenCells blankScreen(std::uint8_t attr = kGrey) {
+    ScreenCells cells;
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 1; c <= kCols; ++c) cells.at(r, c) = Cell{32, attr};
+    }
+    return cells;
+}
+
+// Every glyph code and every attribute byte (16 fg x 8 bg x blink) appears.
+ScreenCells everyGlyphAndAttribute() {
+    ScreenCells cells;
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 1; c <= kCols; ++c) {
+            const int i = (r - 1) * kCols + (c - 1);
+            cells.at(r, c) = Cell{static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>((i * 7) % 256)};
+        }
+    }
+    return cells;
+}
+
+struct Terminal {
+    Renderer renderer;
+    VtermScreen screen{kRows, kCols};
+    std::string last;
+    void show(const ScreenCells& cells, const CursorView& cursor = {}) {
+        last = renderer.render(cells, cursor);
+        screen.feed(last);
+    }
+};
+
+void expectShows(const Terminal& t, const ScreenCells& cells) {
+    std::string why;
+    EXPECT_TRUE(t.screen.matches(cells, &why)) << why << "\n" << t.screen.dump();
+    EXPECT_EQ(t.screen.scrolledLines(), 0);
+    EXPECT_FALSE(t.screen.altScreen());
+}
+
+TEST(Renderer, EveryGlyphColourAndBlinkShowsAsTheModel) {
+    Terminal t;
+    const ScreenCells cells = everyGlyphAndAttribute();
+    t.show(cells);
+    expectShows(t, cells);
+    EXPECT_EQ(t.screen.cell(1, 2).ch, U'\u263A') << "code 1";
+    EXPECT_EQ(t.screen.cell(3, 18).ch, U'\u2592') << "code 177";
+    EXPECT_EQ(t.screen.cell(1, 1).ch, U' ') << "code 0 is a blank";
+}
+
+TEST(Renderer, NoCellSendsAControlByte) {
+    Terminal t;
+    ScreenCells cells = blankScreen();
+    for (int code = 0; code < 32; ++code) cells.at(3, code + 1) = Cell{static_cast<std::uint8_t>(code), kGrey};
+    cells.at(3, 40) = Cell{127, kGrey};
+    cells.at(3, 41) = Cell{255, kGrey};
+    t.show(cells);
+    expectShows(t, cells);
+    // Only ESC and the cursor moves CR, LF and BS may appear below 32.
+    for (unsigned char b : t.last) {
+        if (b < 32) {
+            EXPECT_TRUE(b == 0x1b || b == '\r' || b == '\n' || b == '\b') << int(b);
+        }
+        EXPECT_NE(b, 0x7f);
+    }
+}
+
+TEST(Renderer, UnchangedFlushWritesNothing) {
+    Terminal t;
+    const ScreenCells cells = everyGlyphAndAttribute();
+    t.show(cells);
+    EXPECT_EQ(t.renderer.render(cells, CursorView{}), "");
+    const CursorView line{12, 30, CursorShape::Underline};
+    t.show(cells, line);
+    EXPECT_EQ(t.renderer.render(cells, line), "");
+}
+
+TEST(Renderer, ChangesAreDrawnOverWhatIsShown) {
+    Terminal t;
+    ScreenCells cells = everyGlyphAndAttribute();
+    t.show(cells);
+    std::mt19937 random(7);
+    for (int frame = 0; frame < 20; ++frame) {
+        for (int n = 0; n < 40; ++n) {
+            const int r = static_cast<int>(random() % kRows) + 1;
+            const int c = static_cast<int>(random() % kCols) + 1;
+            cells.at(r, c) = Cell{static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random())};
+        }
+        t.show(cells, CursorView{static_cast<int>(random() % 25) + 1, static_cast<int>(random() % 81) + 1,
+                                 frame % 2 ? CursorShape::Underline : CursorShape::Hidden});
+        std::string why;
+        ASSERT_TRUE(t.screen.matches(cells, &why)) << "frame " << frame << ": " << why;
+    }
+    EXPECT_EQ(t.screen.scrolledLines(), 0);
+}
+
+TEST(Renderer, LastColumnsNeverScroll) {
+    Terminal t;
+    ScreenCells cells = blankScreen();
+    for (int r = 1; r <= kRows; ++r) {
+        cells.at(r, kCols) = Cell{static_cast<std::uint8_t>('A' + r), Attribute::make(15, 1, false)};
+    }
+    t.show(cells);
+    cells.at(25, 80) = Cell{219, Attribute::make(14, 4, true)};
+    cells.at(25, 79) = Cell{'x', kGrey};
+    t.show(cells);
+    cells.at(24, 80) = Cell{'y', kGrey};
+    cells.at(25, 1) = Cell{'z', kGrey};
+    t.show(cells);
+    expectShows(t, cells);
+}
+
+TEST(Renderer, TypingAtTheCursorCostsOnlyTheGlyph) {
+    Terminal t;
+    ScreenCells cells = blankScreen();
+    t.show(cells, CursorView{5, 10, CursorShape::Underline});
+    cells.at(5, 10) = Cell{'x', kGrey};
+    t.show(cells, CursorView{5, 11, CursorShape::Underline});
+    EXPECT_EQ(t.last, "x");
+    cells.at(5, 11) = Cell{130, kGrey};
+    t.show(cells, CursorView{5, 12, CursorShape::Underline});
+    EXPECT_EQ(t.last, cp437::utf8(130));
+    expectShows(t, cells);
+    EXPECT_EQ(t.screen.cursorRow(), 5);
+    EXPECT_EQ(t.screen.cursorCol(), 12);
+}
+
+TEST(Renderer, CursorShapeAndVisibility) {
+    Terminal t;
+    const ScreenCells cells = blankScreen();
+    t.show(cells, CursorView{3, 4, CursorShape::Hidden});
+    EXPECT_FALSE(t.screen.cursorVisible());
+    t.show(cells, CursorView{3, 4, CursorShape::Underline});
+    EXPECT_TRUE(t.screen.cursorVisible());
+    EXPECT_EQ(t.screen.cursorShape(), 2);  // underline
+    EXPECT_EQ(t.screen.cursorRow(), 3);
+    EXPECT_EQ(t.screen.cursorCol(), 4);
+    t.show(cells, CursorView{3, 5, CursorShape::Block});
+    EXPECT_EQ(t.screen.cursorShape(), 1);  // block
+    EXPECT_EQ(t.screen.cursorCol(), 5);
+    t.show(cells, CursorView{3, 5, CursorShape::Hidden});
+    EXPECT_FALSE(t.screen.cursorVisible());
+    t.show(cells, CursorView{7, 81, CursorShape::Default});
+    EXPECT_TRUE(t.screen.cursorVisible());
+    EXPECT_EQ(t.screen.cursorRow(), 7);
+    EXPECT_EQ(t.screen.cursorCol(), 80) << "a pending wrap shows at column 80";
+}
+
+TEST(Renderer, ForgetRepaintsOverAnythingTheTerminalShows) {
+    Terminal t;
+    const ScreenCells cells = everyGlyphAndAttribute();
+    t.show(cells);
+    t.screen.feed("\x1b[1;1H\x1b[7;33mgarbage everywhere\x1b[10;5Hmore\x1b[5m");
+    t.renderer.forget();
+    t.show(cells);
+    expectShows(t, cells);
+}
+
+TEST(Renderer, LargerTerminalIsBlankBeyondTheScreen) {
+    Renderer renderer;
+    VtermScreen screen(30, 100);
+    screen.feed("\x1b[28;90Hjunk\x1b[3;95Hjunk");
+    renderer.resize(30, 100);
+    const ScreenCells cells = everyGlyphAndAttribute();
+    screen.feed(renderer.render(cells, CursorView{}));
+    std::string why;
+    EXPECT_TRUE(screen.matches(cells, &why)) << why;
+    for (int r : {3, 28}) {
+        for (int c = 81; c <= 100; ++c) ASSERT_EQ(screen.glyph(r, c), 32) << r << "," << c;
+    }
+    EXPECT_EQ(screen.bg(28, 90), 0);
+}
+
+TEST(Renderer, SmallTerminalShowsOneCentredNoticeThenRepaints) {
+    Renderer renderer;
+    VtermScreen screen(20, 70);
+    const ScreenCells cells = everyGlyphAndAttribute();
+    renderer.resize(20, 70);
+    screen.feed(renderer.render(cells, CursorView{}));
+    const std::string notice(Renderer::kSizeNotice);
+    const int col = (70 - static_cast<int>(notice.size())) / 2 + 1;
+    EXPECT_EQ(screen.text(10, col, static_cast<int>(notice.size())), notice) << screen.dump();
+    int filled = 0;
+    for (int r = 1; r <= 20; ++r) {
+        for (int c = 1; c <= 70; ++c) filled += screen.glyph(r, c) != 32;
+    }
+    EXPECT_EQ(filled, static_cast<int>(notice.size() - std::count(notice.begin(), notice.end(), ' ')))
+        << "nothing but the notice";
+    EXPECT_EQ(renderer.render(cells, CursorView{}), "") << "the notice is written once";
+    renderer.resize(25, 80);
+    screen.resize(25, 80);
+    screen.feed(renderer.render(cells, CursorView{}));
+    std::string why;
+    EXPECT_TRUE(screen.matches(cells, &why)) << why;
+}
+
+TEST(Renderer, RestoreSequenceResetsAndShowsTheCursor) {
+    VtermScreen screen(kRows, kCols);
+    screen.feed("\x1b[?25l\x1b[3 q\x1b[5;44m");
+    screen.feed(Renderer::restoreSequence(CursorView{23, 1, CursorShape::Hidden}));
+    screen.feed("z");
+    EXPECT_TRUE(screen.cursorVisible());
+    EXPECT_EQ(screen.cursorShape(), 1);  // the default block
+    EXPECT_EQ(screen.glyph(23, 1), 'z');
+    EXPECT_EQ(screen.bg(23, 1), -1) << "attributes are the terminal's own again";
+    EXPECT_FALSE(screen.blink(23, 1));
+}
+
+}  // namespace
+}  // namespace meridox
