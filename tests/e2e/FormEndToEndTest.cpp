@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "support/PtySession.h"
@@ -46,13 +48,31 @@ protected:
         return o;
     }
 
-    const test::VtermScreen& screen() const { return session.screen(); }
+    // The screen as the emulator shows the program's whole output so far, fed
+    // in one piece: the libvterm in use misreads a UTF-8 character that a read
+    // from the terminal splits after printable text, and the reads fall at
+    // random places.
+    const test::VtermScreen& screen() const { return *shown; }
+
+    bool waitUntil(const std::function<bool(const test::VtermScreen&)>& done) {
+        return session.waitFor([&](const test::VtermScreen&) {
+            shown = std::make_unique<test::VtermScreen>(25, 80);
+            shown->feed(session.output());
+            return done(*shown);
+        });
+    }
 
     // Waits until the label stands on row 5 and the cursor in its cell.
     bool waitForQuestion(std::string_view label, int cellColumn) {
-        return session.waitFor([&](const test::VtermScreen& s) {
+        return waitUntil([&](const test::VtermScreen& s) {
             return s.text(5, 12, static_cast<int>(label.size())) == label && s.cursorRow() == 5 &&
                    s.cursorCol() == cellColumn;
+        });
+    }
+
+    bool waitForTable() {
+        return waitUntil([](const test::VtermScreen& s) {
+            return s.contains("BAT FILE INFO") && s.cursorRow() == 15 && s.cursorCol() == 47;
         });
     }
 
@@ -71,16 +91,17 @@ protected:
     }
 
     void passOpeningScreensAndMenu() {
-        ASSERT_TRUE(session.waitForText("Quorvex Systems International")) << screen().dump();
+        ASSERT_TRUE(session.waitForText("Quorvex Systems International")) << session.screen().dump();
         session.type(" ");
-        ASSERT_TRUE(session.waitForText("Used to create generic door program .BAT files.")) << screen().dump();
+        ASSERT_TRUE(session.waitForText("Used to create generic door program .BAT files.")) << session.screen().dump();
         session.type(" ");
-        ASSERT_TRUE(session.waitForText("Wildcat Version 3.xx")) << screen().dump();
+        ASSERT_TRUE(session.waitForText("Wildcat Version 3.xx")) << session.screen().dump();
         session.type("2\r");
     }
 
     ScratchDir dir;
     PtySession session;
+    std::unique_ptr<test::VtermScreen> shown = std::make_unique<test::VtermScreen>(25, 80);
 };
 
 TEST_F(FormEndToEnd, FullPassThenTheTableThenAgainAfterNo) {
@@ -110,15 +131,13 @@ TEST_F(FormEndToEnd, FullPassThenTheTableThenAgainAfterNo) {
     answer("Enter path to BBS program:", 39, "d:\\wc30");
     answer("Is this BBS Multi-Node:", 36, "maybe");
     // Refused: the bell, and the question again on a cleared row.
-    ASSERT_TRUE(session.waitFor([](const test::VtermScreen& s) { return s.bells() >= 1; })) << screen().dump();
+    ASSERT_TRUE(waitUntil([](const test::VtermScreen& s) { return s.bells() >= 1; })) << screen().dump();
     answer("Is this BBS Multi-Node:", 36, "y");
     answer("Enter number of nodes:", 35, "4 Nodes");
     answer("Enter the .EXE file name:", 38, "qx.exe");
     answer("Enter the .CFG file name:", 38, "qx");
 
-    ASSERT_TRUE(session.waitFor([](const test::VtermScreen& s) {
-        return s.contains("BAT FILE INFO") && s.cursorRow() == 15 && s.cursorCol() == 47;
-    })) << screen().dump();
+    ASSERT_TRUE(waitForTable()) << screen().dump();
     expectSpan(1, 11, "\xC9" + std::string(59, '\xCD') + "\xBB", {7, 0});
     expectSpan(2, 12, std::string(23, ' ') + "BAT FILE INFO" + std::string(23, ' '), {15, 5});
     expectSpan(3, 11, "\xCC" + std::string(24, '\xCD') + "\xD1" + std::string(34, '\xCD') + "\xB9", {7, 0});
@@ -149,9 +168,7 @@ TEST_F(FormEndToEnd, FullPassThenTheTableThenAgainAfterNo) {
     answer("Is this BBS Multi-Node:", 36, "n");
     answer("Enter the .EXE file name:", 38, "qx");
     answer("Enter the .CFG file name:", 38, "qx.cfg");
-    ASSERT_TRUE(session.waitFor([](const test::VtermScreen& s) {
-        return s.contains("BAT FILE INFO") && s.cursorRow() == 15 && s.cursorCol() == 47;
-    })) << screen().dump();
+    ASSERT_TRUE(waitForTable()) << screen().dump();
     expectSpan(4, 37, value("DOORX.BAT"), {15, 2});  // never DOORX.BAT.BAT
     expectSpan(12, 37, value("QX.CFG"), {15, 2});
     EXPECT_EQ(screen().bells(), 1);
