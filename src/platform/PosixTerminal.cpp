@@ -52,17 +52,20 @@ void writeRestore() noexcept {
     std::abort();
 }
 
-bool sameDevice(int a, int b) {
-    struct stat sa {}, sb {};
-    return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) &&
-           sa.st_rdev == sb.st_rdev;
+// A descriptor that is this process's controlling terminal. Comparing device
+// numbers with the descriptor opened through /dev/tty would not do: that one
+// reports the /dev/tty device itself, not the terminal behind it.
+bool isControllingTerminal(int fd) {
+    if (!isatty(fd)) return false;
+    const pid_t session = tcgetsid(fd);
+    return session != -1 && session == getsid(0);
 }
 
 }  // namespace
 
 PosixTerminal::PosixTerminal(int inFd, int outFd)
     : in_(inFd), out_(outFd), modes_(isatty(outFd) ? outFd : inFd) {
-    stdioIsConsole_ = isatty(0) && isatty(1) && sameDevice(0, modes_.fd()) && sameDevice(1, modes_.fd());
+    stdioIsConsole_ = isControllingTerminal(0) && isControllingTerminal(1);
     gRestore.fd = out_;
     gRestore.haveModes = modes_.isTerminal();
     gRestore.modes = modes_.saved();
