@@ -1,0 +1,285 @@
+// The terminal host on a pseudo-terminal pair: raw mode and its undoing,
+// keys typed before the start, decoding and the Esc wait, the type-ahead,
+// pause, output and the bell, the size notice, signals and the hang-up.
+#include "platform/PosixTerminal.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "console/KeyCodes.h"
+#include "platform/RawMode.h"
+#include "support/VtermScreen.h"
+
+namespace meridox {
+namespace {
+
+using std::chrono::milliseconds;
+
+bool sameModes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
+}
+
+ScreenCells sampleCells() {
+    ScreenCells cells;
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 1; c <= kCols; ++c) {
+            cells.at(r, c) = Cell{static_cast<std::uint8_t>('A' + (r + c) % 26), Attribute::make(c % 16, r % 8, false)};
+        }
+    }
+    return cells;
+}
+
+// Reads the master side all the time, as a terminal would, so that a large
+// write by the host never blocks on a full buffer.
+class MasterReader {
+public:
+    explicit MasterReader(int fd) : fd_(fd), thread_([this] { run(); }) {}
+    ~MasterReader() {
+        stop_ = true;
+        thread_.join();
+    }
+    // What has arrived, once nothing more has come for `quiet`.
+    std::string take(milliseconds quiet = milliseconds{60}) {
+        std::size_t seen = size();
+        for (;;) {
+            std::this_thread::sleep_for(quiet);
+            const std::size_t now = size();
+            if (now == seen) break;
+            seen = now;
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::exchange(data_, std::string());
+    }
+
+private:
+    std::size_t size() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return data_.size();
+    }
+    void run() {
+        char buf[8192];
+        while (!stop_) {
+            pollfd pfd{fd_, POLLIN, 0};
+            if (poll(&pfd, 1, 10) <= 0) continue;
+            const ssize_t n = read(fd_, buf, sizeof buf);
+            if (n <= 0) {
+                std::this_thread::sleep_for(milliseconds{5});
+                continue;
+            }
+            std::lock_guard<std::mutex> lock(mutex_);
+            data_.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    int fd_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::string data_;
+    std::thread thread_;
+};
+
+class PosixTerminalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        winsize size{};
+        size.ws_row = 25;
+        size.ws_col = 80;
+        ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
+        ASSERT_EQ(tcgetattr(slave_, &before_), 0);
+        reader_ = std::make_unique<MasterReader>(master_);
+    }
+    void TearDown() override {
+        terminal_.reset();
+        reader_.reset();
+        if (master_ >= 0) close(master_);
+        close(slave_);
+    }
+
+    PosixTerminal& start() {
+        terminal_ = std::make_unique<PosixTerminal>(slave_, slave_);
+        return *terminal_;
+    }
+    void type(std::string_view bytes) {
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        pollfd pfd{slave_, POLLIN, 0};
+        poll(&pfd, 1, 1000);  // the pseudo-terminal passes input on asynchronously
+    }
+    // What the host has written since the last call.
+    std::string output() { return reader_->take(); }
+    void hangUp() {
+        reader_.reset();
+        close(master_);
+        master_ = -1;
+    }
+    void setSize(int rows, int cols) {
+        winsize size{};
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_col = static_cast<unsigned short>(cols);
+        ioctl(master_, TIOCSWINSZ, &size);
+        raise(SIGWINCH);  // the pair is no controlling terminal, so the kernel sends none
+    }
+    termios modesNow() const {
+        termios now{};
+        tcgetattr(slave_, &now);
+        return now;
+    }
+
+    int master_ = -1;
+    int slave_ = -1;
+    termios before_{};
+    std::unique_ptr<MasterReader> reader_;
+    std::unique_ptr<PosixTerminal> terminal_;
+};
+
+TEST_F(PosixTerminalTest, RawModeWhileRunningAndTheModesBackAfter) {
+    start();
+    const termios raw = modesNow();
+    EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0u);
+    EXPECT_EQ(raw.c_oflag & OPOST, 0u);
+    EXPECT_EQ(raw.c_cc[VMIN], 1);
+    terminal_.reset();
+    EXPECT_TRUE(sameModes(modesNow(), before_));
+}
+
+TEST_F(PosixTerminalTest, KeysTypedBeforeTheStartAreKept) {
+    type("ab");
+    PosixTerminal& t = start();
+    EXPECT_EQ(t.pollKey(), "a");
+    EXPECT_EQ(t.pollKey(), "b");
+    EXPECT_EQ(t.pollKey(), "");
+}
+
+TEST_F(PosixTerminalTest, KeysThatSignalsAndFlowControlWouldTakeArriveAsKeys) {
+    PosixTerminal& t = start();
+    type("\x03\x13\x11\x1a\x16\x0f\x1c");
+    for (char expected : {'\x03', '\x13', '\x11', '\x1a', '\x16', '\x0f', '\x1c'}) {
+        EXPECT_EQ(t.waitKey(), std::string(1, expected)) << int(expected);
+    }
+}
+
+TEST_F(PosixTerminalTest, SequencesAndALoneEsc) {
+    PosixTerminal& t = start();
+    type("\x1b[1;5D\x1bOP\xc3\xa9");
+    EXPECT_EQ(t.waitKey(), keys::extended(keys::kCtrlLeft));
+    EXPECT_EQ(t.waitKey(), keys::extended(keys::kF1));
+    EXPECT_EQ(t.waitKey(), std::string(1, static_cast<char>(130)));
+    type("\x1b");
+    EXPECT_EQ(t.waitKey(), std::string(1, keys::kEsc)) << "the wait ends and Esc is Esc";
+}
+
+TEST_F(PosixTerminalTest, TypeAheadIsEmptiedOnlyByDiscard) {
+    PosixTerminal& t = start();
+    EXPECT_EQ(t.pollKey(), "") << "nothing typed: at once, empty";
+    type("xyz");
+    t.pause(milliseconds{20});
+    EXPECT_EQ(t.pollKey(), "x") << "a pause takes no key";
+    t.discardTypeAhead();
+    EXPECT_EQ(t.pollKey(), "");
+    type("d");
+    EXPECT_EQ(t.waitKey(), "d");
+}
+
+TEST_F(PosixTerminalTest, PresentShowsTheCellsOnceAndTheBellFollows) {
+    PosixTerminal& t = start();
+    const ScreenCells cells = sampleCells();
+    t.present(cells, CursorView{});
+    test::VtermScreen screen(25, 80);
+    screen.feed(output());
+    std::string why;
+    EXPECT_TRUE(screen.matches(cells, &why)) << why;
+    t.present(cells, CursorView{});
+    EXPECT_EQ(output(), "") << "an unchanged screen writes nothing";
+    t.bell();
+    EXPECT_EQ(output(), "\a");
+}
+
+TEST_F(PosixTerminalTest, SmallTerminalHoldsKeysBackAndResizeRepaints) {
+    PosixTerminal& t = start();
+    const ScreenCells cells = sampleCells();
+    t.present(cells, CursorView{});
+    output();
+    setSize(20, 70);
+    type("k");
+    EXPECT_EQ(t.pollKey(), "") << "keys wait while the notice is up";
+    const std::string notice = output();
+    EXPECT_NE(notice.find(Renderer::kSizeNotice), std::string::npos);
+    setSize(25, 80);
+    EXPECT_EQ(t.pollKey(), "k");
+    test::VtermScreen screen(25, 80);
+    screen.feed("\x1b[2J");
+    screen.feed(output());
+    std::string why;
+    EXPECT_TRUE(screen.matches(cells, &why)) << "repainted in full: " << why;
+}
+
+TEST_F(PosixTerminalTest, SignalsEndTheWaitWith128PlusTheirNumber) {
+    for (int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+        PosixTerminal& t = start();
+        raise(signo);
+        try {
+            t.waitKey();
+            ADD_FAILURE() << "no end after signal " << signo;
+        } catch (const HostEnded& ended) {
+            EXPECT_EQ(ended.status, 128 + signo);
+        }
+        terminal_.reset();
+        EXPECT_TRUE(sameModes(modesNow(), before_)) << signo;
+    }
+}
+
+TEST_F(PosixTerminalTest, EndOfInputIsAHangUp) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    terminal_ = std::make_unique<PosixTerminal>(fds[0], slave_);
+    close(fds[1]);
+    try {
+        terminal_->waitKey();
+        ADD_FAILURE() << "no end at end of input";
+    } catch (const HostEnded& ended) {
+        EXPECT_EQ(ended.status, 128 + SIGHUP);
+    }
+    terminal_.reset();
+    close(fds[0]);
+    EXPECT_TRUE(sameModes(modesNow(), before_));
+}
+
+TEST_F(PosixTerminalTest, ClosedTerminalIsAHangUp) {
+    PosixTerminal& t = start();
+    hangUp();
+    try {
+        t.waitKey();
+        ADD_FAILURE() << "no end after the hang-up";
+    } catch (const HostEnded& ended) {
+        EXPECT_EQ(ended.status, 128 + SIGHUP);
+    }
+}
+
+TEST_F(PosixTerminalTest, HandsTheTerminalBackWithTheCursorWhereTheModelHasIt) {
+    PosixTerminal& t = start();
+    EXPECT_FALSE(t.stdioIsConsole()) << "the test's standard streams are not this terminal";
+    t.present(sampleCells(), CursorView{23, 1, CursorShape::Hidden});
+    test::VtermScreen screen(25, 80);
+    screen.feed(output());
+    EXPECT_FALSE(screen.cursorVisible());
+    terminal_.reset();
+    screen.feed(output());
+    EXPECT_TRUE(screen.cursorVisible());
+    EXPECT_EQ(screen.cursorRow(), 23);
+    EXPECT_EQ(screen.cursorCol(), 1);
+    EXPECT_EQ(screen.cursorShape(), 1);
+}
+
+}  // namespace
+}  // namespace meridox
