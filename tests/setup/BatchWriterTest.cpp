@@ -7,6 +7,7 @@
 #include "console/RunError.h"
 #include "platform/HostFiles.h"
 #include "platform/HostFilesFaultyOps.h"
+#include "support/InScratchDir.h"
 #include "support/ScriptedHost.h"
 
 namespace meridox {
@@ -187,20 +188,12 @@ TEST(BatchWriterTest, DerivedFieldsAreStoredInTheAnswers) {
 }
 
 // writeBatchFile in a scratch directory that is the current directory.
-class WriteBatchFileTest : public ::testing::Test {
+class WriteBatchFileTest : public test::InScratchDir {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(dir.path().empty());
-        ASSERT_NE(::getcwd(home.data(), home.size()), nullptr);
-        ASSERT_EQ(::chdir(dir.path().c_str()), 0);
-    }
-    void TearDown() override { ASSERT_EQ(::chdir(home.c_str()), 0); }
 
     std::string row(int r) const { return test::rowText(console.cells(), r); }
     std::uint8_t attr(int r, int c) const { return console.cells().at(r, c).attr; }
 
-    ScratchDir dir;
-    std::string home = std::string(4096, '\0');
     test::ScriptedHost host;
     TextConsole console{host};
 };

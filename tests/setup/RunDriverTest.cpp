@@ -5,6 +5,7 @@
 
 #include "platform/HostFilesFaultyOps.h"
 #include "setup/RunSetup.h"
+#include "support/InScratchDir.h"
 #include "support/ScriptedHost.h"
 
 namespace meridox {
@@ -44,17 +45,9 @@ std::vector<std::string> screensShown(const ScriptedHost& host) {
     return seen;
 }
 
-class RunDriverTest : public ::testing::Test {
+class RunDriverTest : public test::InScratchDir {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(dir.path().empty());
-        ASSERT_NE(::getcwd(home.data(), home.size()), nullptr);
-        ASSERT_EQ(::chdir(dir.path().c_str()), 0);
-    }
-    void TearDown() override { ASSERT_EQ(::chdir(home.c_str()), 0); }
 
-    ScratchDir dir;
-    std::string home = std::string(4096, '\0');
     ScriptedHost host;
 };
 

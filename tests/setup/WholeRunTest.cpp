@@ -6,6 +6,7 @@
 
 #include "platform/HostFilesFaultyOps.h"
 #include "setup/RunSetup.h"
+#include "support/InScratchDir.h"
 #include "support/ScriptedHost.h"
 
 namespace meridox {
@@ -32,14 +33,8 @@ struct Pass {
 const Pass kTypical{"doorx", "d:\\wc30\\doors\\qx", "d:\\wc30", "y", "4"};
 const Pass kExampleOne{"qxdoor", "c:\\wc\\doors\\qx", "c:\\wc", "y", "1"};
 
-class WholeRunTest : public ::testing::Test {
+class WholeRunTest : public test::InScratchDir {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(dir.path().empty());
-        ASSERT_NE(::getcwd(home.data(), home.size()), nullptr);
-        ASSERT_EQ(::chdir(dir.path().c_str()), 0);
-    }
-    void TearDown() override { ASSERT_EQ(::chdir(home.c_str()), 0); }
 
     // Splash and title keys, then the menu's choice.
     void start(std::string_view menuChoice) { host.type("s").later().type("t").later().line(menuChoice); }
@@ -57,8 +52,6 @@ protected:
         return host.waitFrames().at(host.waitFrames().size() - 1 - static_cast<std::size_t>(back));
     }
 
-    ScratchDir dir;
-    std::string home = std::string(4096, '\0');
     ScriptedHost host;
 };
 
