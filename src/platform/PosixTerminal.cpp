@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -72,6 +73,7 @@ PosixTerminal::PosixTerminal(int inFd, int outFd)
     prepareRestore();
     gPreviousTerminate = std::set_terminate(restoreAndAbort);
     updateSize();
+    takeEarlyInput();
 }
 
 PosixTerminal::~PosixTerminal() {
@@ -242,6 +244,24 @@ void PosixTerminal::readInput() {
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
     hangUp();  // end of input, or an I/O error: the terminal is gone
+}
+
+// Keys typed before the terminal was taken went through its line
+// discipline with the saved modes: Enter arrives as LF when they map CR to
+// NL. Those bytes are read now and such an LF is Enter again. Nothing here
+// ends the run; a hang-up is found again by the first wait.
+void PosixTerminal::takeEarlyInput() {
+    const bool crToNl = modes_.isTerminal() && (modes_.saved().c_iflag & ICRNL) != 0 &&
+                        (modes_.saved().c_lflag & ICANON) != 0;
+    char buf[4096];
+    for (int reads = 0; reads < 16; ++reads) {
+        pollfd pfd{in_, POLLIN, 0};
+        if (poll(&pfd, 1, 0) <= 0 || (pfd.revents & POLLIN) == 0) return;
+        const ssize_t n = read(in_, buf, sizeof buf);
+        if (n <= 0) return;
+        if (crToNl) std::replace(buf, buf + n, '\n', '\r');
+        queueKeys(decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n))));
+    }
 }
 
 // Everything typed so far, without waiting.

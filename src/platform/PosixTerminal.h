@@ -57,6 +57,7 @@ private:
     void repaint();
     void waitForInput(std::optional<std::chrono::milliseconds> limit);
     void readInput();
+    void takeEarlyInput();
     void readAvailable();
     void expireEscape();
     void queueKeys(const std::vector<std::string>& keys);

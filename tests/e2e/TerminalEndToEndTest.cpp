@@ -1,9 +1,14 @@
 // The real program in a pseudo-terminal, read back through libvterm: the
 // opening screens' cells and colours, keys moving it on, a terminal too
 // small, and the terminal handed back after a signal or a hang-up.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "support/PtySession.h"
@@ -97,6 +102,234 @@ TEST(TerminalEndToEnd, KeysMoveFromSplashToTitle) {
     session.type("\x1bOP");
     EXPECT_TRUE(session.waitFor([](const VtermScreen& v) { return !v.contains("MERIDOX"); }))
         << session.screen().dump();
+}
+
+
+// A fresh directory to run in, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "meridox-term-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+    bool empty() const { return std::filesystem::is_empty(path_); }
+
+private:
+    std::string path_;
+};
+
+PtyOptions sized(int rows, int cols) {
+    PtyOptions o;
+    o.rows = rows;
+    o.cols = cols;
+    return o;
+}
+
+bool showsNotice(const VtermScreen& s) { return s.contains("Please enlarge the terminal to 80x25"); }
+
+TEST(TerminalEndToEnd, SmallTerminalGetsTheNoticeAndAResizeRepaints) {
+    PtySession session(MERIDOX_BINARY, sized(20, 70));
+    ASSERT_TRUE(session.waitFor(showsNotice)) << session.screen().dump();
+    session.settle();
+    const VtermScreen& s = session.screen();
+    const std::string notice = "Please enlarge the terminal to 80x25";
+    EXPECT_EQ(s.text(10, 18, static_cast<int>(notice.size())), notice) << "centred on row 10 of 20";
+    int shown = 0;
+    for (int r = 1; r <= 20; ++r) {
+        for (int c = 1; c <= 70; ++c) shown += s.glyph(r, c) != 32;
+    }
+    EXPECT_EQ(shown, 31) << "the notice alone\n" << s.dump();
+    session.resize(25, 80);
+    ASSERT_TRUE(session.waitFor(showsSplash)) << session.screen().dump();
+    session.settle();
+    EXPECT_FALSE(s.contains("Please enlarge"));
+    EXPECT_EQ(s.text(18, 17, 7), "Quorvex");
+    EXPECT_TRUE(s.blink(22, 1));
+}
+
+TEST(TerminalEndToEnd, KeyTypedWhileTheNoticeIsUpWaitsInTheTypeAhead) {
+    PtySession session(MERIDOX_BINARY, sized(20, 70));
+    ASSERT_TRUE(session.waitFor(showsNotice)) << session.screen().dump();
+    session.type("x");
+    session.settle(std::chrono::milliseconds{300});
+    EXPECT_TRUE(showsNotice(session.screen())) << "the run does not go on unseen";
+    session.resize(25, 80);
+    // The splash is shown, then the waiting key takes it on to the title.
+    ASSERT_TRUE(session.waitFor(showsTitle)) << session.screen().dump();
+    EXPECT_NE(session.output().find("Quorvex Systems International"), std::string::npos);
+}
+
+TEST(TerminalEndToEnd, ResizeRepaintsInFullAndALargerTerminalIsBlankBeyond) {
+    PtySession session(MERIDOX_BINARY);
+    ASSERT_TRUE(session.waitFor(showsSplash)) << session.screen().dump();
+    session.settle();
+    session.clearOutput();
+    session.resize(30, 100);
+    ASSERT_TRUE(session.waitFor([](const VtermScreen& s) { return s.rows() == 30 && showsSplash(s); }));
+    session.settle();
+    EXPECT_NE(session.output().find("\x1b[2J"), std::string::npos) << "a full repaint";
+    const VtermScreen& s = session.screen();
+    EXPECT_EQ(s.text(18, 17, 7), "Quorvex");
+    for (int r = 1; r <= 30; ++r) {
+        for (int c = (r <= 25 ? 81 : 1); c <= 100; ++c) ASSERT_EQ(s.glyph(r, c), 32) << r << "," << c;
+    }
+    EXPECT_EQ(s.scrolledLines(), 0);
+}
+
+TEST(TerminalEndToEnd, KeysThatWouldBeSignalsOrFlowControlAreKeys) {
+    for (const char* key : {"\x03", "\x1a", "\x13", "\x11", "\x1c", "\x16", "\x0f"}) {
+        PtySession session(MERIDOX_BINARY);
+        ASSERT_TRUE(session.waitFor(showsSplash)) << session.screen().dump();
+        session.type(key);
+        EXPECT_TRUE(session.waitFor(showsTitle)) << "key " << int(key[0]) << "\n" << session.screen().dump();
+        EXPECT_TRUE(session.running()) << "key " << int(key[0]);
+    }
+}
+
+// The title waits for a key with the cursor at row 23, column 1, where the
+// model has it after the prompt's line end.
+void expectHandedBack(PtySession& session, int status) {
+    const auto code = session.waitExit();
+    ASSERT_TRUE(code.has_value()) << "still running\n" << session.screen().dump();
+    EXPECT_EQ(*code, status);
+    std::string why;
+    EXPECT_TRUE(session.modesRestored(&why)) << why;
+    const VtermScreen& s = session.screen();
+    EXPECT_TRUE(s.cursorVisible());
+    EXPECT_EQ(s.cursorShape(), 1) << "the default shape";
+    EXPECT_EQ(s.cursorRow(), 23);
+    EXPECT_EQ(s.cursorCol(), 1);
+    EXPECT_TRUE(s.contains("MERIDOX")) << "the screen keeps its contents";
+    EXPECT_EQ(session.output().substr(session.output().size() - 6), "\x1b[?25h") << "restore comes last";
+}
+
+TEST(TerminalEndToEnd, SignalsAtTheTitleEndTheRunAndHandTheTerminalBack) {
+    for (int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+        TempDir dir;
+        PtyOptions o;
+        o.workdir = dir.path();
+        PtySession session(MERIDOX_BINARY, o);
+        ASSERT_TRUE(session.waitFor(showsSplash)) << session.screen().dump();
+        session.type(" ");
+        ASSERT_TRUE(session.waitFor(showsTitle)) << session.screen().dump();
+        session.settle();
+        session.signal(signo);
+        SCOPED_TRACE("signal " + std::to_string(signo));
+        expectHandedBack(session, 128 + signo);
+        EXPECT_TRUE(dir.empty()) << "no file is written";
+    }
+}
+
+TEST(TerminalEndToEnd, HangUpEndsTheRunWithoutWritingAFile) {
+    TempDir dir;
+    PtyOptions o;
+    o.workdir = dir.path();
+    PtySession session(MERIDOX_BINARY, o);
+    ASSERT_TRUE(session.waitFor(showsSplash)) << session.screen().dump();
+    session.type(" ");
+    ASSERT_TRUE(session.waitFor(showsTitle)) << session.screen().dump();
+    session.hangUp();
+    const auto code = session.waitExit();
+    ASSERT_TRUE(code.has_value()) << "the program must end, not spin, when its terminal hangs up";
+    EXPECT_EQ(*code, 128 + SIGHUP);
+    EXPECT_TRUE(dir.empty());
+}
+
+TEST(TerminalEndToEnd, SuspendHandsTheTerminalBackAndResumeRepaints) {
+    PtySession session(MERIDOX_BINARY);
+    ASSERT_TRUE(session.waitFor(showsSplash)) << session.screen().dump();
+    session.settle();
+    session.clearOutput();
+    // The test's program runs in an orphaned process group, where the kernel
+    // does not stop it on SIGTSTP: the terminal is handed back, taken again
+    // at once and repainted.
+    session.signal(SIGTSTP);
+    ASSERT_TRUE(session.waitFor([&](const VtermScreen&) {
+        const std::string& out = session.output();
+        const auto shown = out.find("\x1b[0 q\x1b[?25h");
+        return shown != std::string::npos && out.find("Press any key", shown) != std::string::npos;
+    })) << "restore, then a full repaint";
+    session.settle();
+    EXPECT_TRUE(showsSplash(session.screen()));
+    EXPECT_FALSE(session.screen().cursorVisible());
+    EXPECT_EQ(session.modesNow().c_lflag & ICANON, 0u) << "raw mode again";
+    // Stopped and continued from outside: raw mode back and a full repaint.
+    session.signal(SIGSTOP);
+    session.clearOutput();
+    session.signal(SIGCONT);
+    ASSERT_TRUE(session.waitFor([&](const VtermScreen&) {
+        return session.output().find("Press any key") != std::string::npos;
+    })) << session.output();
+    EXPECT_NE(session.output().find("\x1b[2J"), std::string::npos);
+    session.type(" ");
+    EXPECT_TRUE(session.waitFor(showsTitle)) << session.screen().dump();
+}
+
+// The whole typical run typed before the program has even started: every
+// key waits its turn in the type-ahead (Enter typed while the terminal was
+// still in its line mode is Enter all the same), the run completes and the
+// terminal is handed back.
+TEST(TerminalEndToEnd, CompletedRunTypedAheadHandsTheTerminalBack) {
+    TempDir dir;
+    PtyOptions o;
+    o.workdir = dir.path();
+    PtySession session(MERIDOX_BINARY, o);
+    session.type("  2\rDOORX\rD:\\WC30\\DOORS\\QX\rD:\\WC30\rY\r4\rQX\rQX\rY\r   ");
+    const auto code = session.waitExit(std::chrono::milliseconds{15000});
+    ASSERT_TRUE(code.has_value()) << session.screen().dump();
+    EXPECT_EQ(*code, 0);
+    std::string why;
+    EXPECT_TRUE(session.modesRestored(&why)) << why;
+    EXPECT_TRUE(session.screen().cursorVisible());
+    EXPECT_EQ(session.screen().scrolledLines(), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "/DOORX.BAT"));
+}
+
+TEST(TerminalEndToEnd, DrawsOnTheTerminalWithStandardOutputRedirected) {
+    TempDir dir;
+    PtyOptions o;
+    o.stdoutPath = dir.path() + "/stdout.txt";
+    o.stdinFromNull = true;
+    PtySession session(MERIDOX_BINARY, o);
+    ASSERT_TRUE(session.waitFor(showsSplash)) << session.screen().dump();
+    session.type(" ");
+    EXPECT_TRUE(session.waitFor(showsTitle)) << session.screen().dump();
+    EXPECT_EQ(std::filesystem::file_size(o.stdoutPath), 0u);
+}
+
+// Without a controlling terminal the program says so on standard error and
+// ends with status 1.
+TEST(TerminalEndToEnd, WithoutATerminalOneLineAndStatusOne) {
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setsid();  // a new session has no controlling terminal
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(err[1], 2);
+        close(err[0]);
+        execl(MERIDOX_BINARY, MERIDOX_BINARY, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(err[1]);
+    std::string message;
+    char buf[256];
+    for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;) message.append(buf, static_cast<std::size_t>(n));
+    close(err[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(message, "meridox: needs a terminal of at least 80x25\n");
 }
 
 }  // namespace

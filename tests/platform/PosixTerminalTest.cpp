@@ -154,10 +154,11 @@ TEST_F(PosixTerminalTest, RawModeWhileRunningAndTheModesBackAfter) {
 }
 
 TEST_F(PosixTerminalTest, KeysTypedBeforeTheStartAreKept) {
-    type("ab");
+    type("ab\r");  // in the terminal's line mode, which turns CR into LF
     PosixTerminal& t = start();
     EXPECT_EQ(t.pollKey(), "a");
     EXPECT_EQ(t.pollKey(), "b");
+    EXPECT_EQ(t.pollKey(), std::string(1, keys::kEnter));
     EXPECT_EQ(t.pollKey(), "");
 }
 
