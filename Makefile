@@ -7,6 +7,7 @@ CMAKE      ?= cmake
 
 .PHONY: all run test install package clean
 .PHONY: fuzz fuzz-ci fuzz-build fuzz-run
+.PHONY: bench
 
 PREFIX     ?= /usr/local
 
@@ -36,7 +37,18 @@ package: all
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+
+# Benchmarks (bench/): bytes written to the terminal against their lower
+# bound, the cost of a typed character, CPU while waiting. Numbers, not tests.
+BENCH_BUILD ?= build-bench
+
+$(BENCH_BUILD)/Makefile: CMakeLists.txt bench/CMakeLists.txt
+	$(CMAKE) -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DMERIDOX_TESTS=OFF -DMERIDOX_BENCH=ON
+
+bench: $(BENCH_BUILD)/Makefile
+	$(CMAKE) --build $(BENCH_BUILD) -j $(JOBS) --target meridox_bench
+	./$(BENCH_BUILD)/bench/meridox_bench
 
 # libFuzzer targets, built by clang in a tree of their own. `make fuzz` runs
 # each for FUZZ_SECONDS, `make fuzz-ci` for FUZZ_CI_SECONDS. Each runs on a

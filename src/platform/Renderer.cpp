@@ -1,6 +1,7 @@
 #include "platform/Renderer.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/Cp437.h"
 #include "platform/TerminalSequences.h"
@@ -36,9 +37,30 @@ void Renderer::forget() {
 
 std::string Renderer::render(const ScreenCells& cells, const CursorView& cursor) {
     if (tooSmall()) return noticeUp_ ? std::string() : notice();
+    if (!known_ || changedCells(cells) < kManyChanges) return draw(cells, cursor);
+    // Much has changed (a screen was cleared in new colours): clearing and
+    // drawing what is not blank may be shorter than drawing every change.
+    Renderer cleared = *this;
+    cleared.known_ = false;
+    std::string viaClear = cleared.draw(cells, cursor);
+    std::string diff = draw(cells, cursor);
+    if (viaClear.size() >= diff.size()) return diff;
+    *this = cleared;
+    return viaClear;
+}
+
+int Renderer::changedCells(const ScreenCells& cells) const {
+    int changed = 0;
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 1; c <= kCols; ++c) changed += !(shown_.at(r, c) == shownAs(cells.at(r, c)));
+    }
+    return changed;
+}
+
+std::string Renderer::draw(const ScreenCells& cells, const CursorView& cursor) {
     std::string out;
     if (cursor.shape == CursorShape::Hidden || !known_) hideCursor(out);
-    if (!known_) startRepaint(out);
+    if (!known_) startRepaint(out, cells);
     for (int r = 1; r <= kRows; ++r) {
         for (int c = 1; c <= kCols; ++c) {
             const Cell want = shownAs(cells.at(r, c));
@@ -70,15 +92,33 @@ std::string Renderer::notice() {
     return out;
 }
 
-// Clear in 7/0: every cell then shows a blank in that attribute (the erase
-// takes the current background), and so does any part of a larger terminal
-// beyond the 80 x 25 cells.
-void Renderer::startRepaint(std::string& out) {
-    out += seq::attributeChange(pen_, kClearAttribute);
-    pen_ = kClearAttribute;
+// The attribute most blank cells have (without blink, 7/0 when there are
+// none): clearing in it leaves the fewest cells to draw.
+std::uint8_t Renderer::clearAttribute(const ScreenCells& cells) {
+    std::array<int, 128> count{};
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 1; c <= kCols; ++c) {
+            const Cell cell = shownAs(cells.at(r, c));
+            if (cell.glyph == 32 && !Attribute::blink(cell.attr)) ++count[cell.attr];
+        }
+    }
+    std::uint8_t best = kClearAttribute;
+    for (std::size_t a = 0; a < count.size(); ++a) {
+        if (count[a] > count[best]) best = static_cast<std::uint8_t>(a);
+    }
+    return best;
+}
+
+// The erase takes the current colours, so after it every cell shows a blank
+// in the clear attribute, and so does any part of a larger terminal beyond
+// the 80 x 25 cells.
+void Renderer::startRepaint(std::string& out, const ScreenCells& cells) {
+    const std::uint8_t attr = clearAttribute(cells);
+    out += seq::attributeChange(pen_, attr);
+    pen_ = attr;
     out += seq::kClearScreen;
     for (int r = 1; r <= kRows; ++r) {
-        for (int c = 1; c <= kCols; ++c) shown_.at(r, c) = Cell{32, kClearAttribute};
+        for (int c = 1; c <= kCols; ++c) shown_.at(r, c) = Cell{32, attr};
     }
     known_ = true;
     noticeUp_ = false;

@@ -37,8 +37,14 @@ public:
 private:
     enum class Visibility { Unknown, Hidden, Shown };
 
+    // Beyond this many changed cells, clearing first is tried as well.
+    static constexpr int kManyChanges = kRows * kCols / 4;
+
+    std::string draw(const ScreenCells& cells, const CursorView& cursor);
+    int changedCells(const ScreenCells& cells) const;
+    static std::uint8_t clearAttribute(const ScreenCells& cells);
     std::string notice();
-    void startRepaint(std::string& out);
+    void startRepaint(std::string& out, const ScreenCells& cells);
     void drawCell(std::string& out, int row, int col, const Cell& cell);
     void moveTo(std::string& out, int row, int col);
     std::optional<std::string> rewriteGap(int row, int fromCol, int toCol) const;

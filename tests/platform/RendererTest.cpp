@@ -112,6 +112,27 @@ TEST(Renderer, ChangesAreDrawnOverWhatIsShown) {
     EXPECT_EQ(t.screen.scrolledLines(), 0);
 }
 
+// A screen cleared in new colours: the renderer may clear the terminal and
+// draw only what is not blank; the result must still be the model.
+TEST(Renderer, ScreenClearedInNewColoursShowsAsTheModel) {
+    Terminal t;
+    t.show(everyGlyphAndAttribute());
+    ScreenCells cyan = blankScreen(Attribute::make(3, 0, false));
+    for (int c = 30; c < 40; ++c) cyan.at(9, c) = Cell{'M', Attribute::make(10, 0, false)};
+    t.show(cyan);
+    expectShows(t, cyan);
+    EXPECT_LT(t.last.size(), 200u) << "cleared, not 2000 blanks drawn one by one";
+    const ScreenCells blinking = blankScreen(Attribute::make(15, 1, true));
+    t.show(blinking);
+    expectShows(t, blinking);
+    ScreenCells mixed = blankScreen(Attribute::make(7, 1, false));
+    for (int r = 1; r <= 12; ++r) {
+        for (int c = 1; c <= kCols; ++c) mixed.at(r, c) = Cell{0, Attribute::make(2, 5, false)};
+    }
+    t.show(mixed);
+    expectShows(t, mixed);
+}
+
 TEST(Renderer, LastColumnsNeverScroll) {
     Terminal t;
     ScreenCells cells = blankScreen();
