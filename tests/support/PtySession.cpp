@@ -55,8 +55,11 @@ std::vector<std::string> childEnvironment() {
         if (fd < 0 || dup2(fd, 0) < 0) _exit(126);
         close(fd);
     }
-    char* const argv[] = {const_cast<char*>(binary.c_str()), nullptr};
-    execve(binary.c_str(), argv, envp);
+    std::vector<char*> argv;
+    for (const auto& arg : options.launcher) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(const_cast<char*>(binary.c_str()));
+    argv.push_back(nullptr);
+    execve(argv.front(), argv.data(), envp);
     _exit(127);
 }
 
@@ -110,6 +113,34 @@ void PtySession::type(std::string_view bytes) {
         if (n <= 0) return;  // the program has gone; nothing reads the keys
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+}
+
+bool PtySession::typeWhileReading(std::string_view bytes, milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (!bytes.empty() && master_ >= 0) {
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return false;
+        pollfd pfd{master_, POLLIN | POLLOUT, 0};
+        if (poll(&pfd, 1, static_cast<int>(std::min(left, milliseconds{50}).count())) <= 0) continue;
+        if ((pfd.revents & POLLIN) != 0) readOnce(milliseconds{0});
+        if ((pfd.revents & POLLOUT) == 0) {
+            if ((pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return false;
+            continue;
+        }
+        // A write of what the terminal's input buffer takes without blocking.
+        const int flags = fcntl(master_, F_GETFL);
+        fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+        const ssize_t n = ::write(master_, bytes.data(), std::min<std::size_t>(bytes.size(), 1024));
+        fcntl(master_, F_SETFL, flags);
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EAGAIN) {
+            readOnce(milliseconds{5});  // the buffer is full: give the program time to read
+        } else if (n < 0 && errno != EINTR) {
+            return false;  // the program has gone
+        }
+    }
+    return bytes.empty();
 }
 
 // One read of whatever output there is, waiting up to the timeout. False

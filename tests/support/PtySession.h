@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/VtermScreen.h"
 
@@ -23,6 +24,10 @@ struct PtyOptions {
     std::string workdir;     // where the program runs; empty: the test's own directory
     std::string stdoutPath;  // when set, the program's standard output goes to this file
     bool stdinFromNull = false;  // standard input from /dev/null instead of the terminal
+    // When set, the program is started through this command: launcher[0]
+    // (an absolute path) runs with the rest of it as its arguments and the
+    // binary's path as the last one. Empty: the binary is started itself.
+    std::vector<std::string> launcher;
 };
 
 class PtySession {
@@ -37,6 +42,10 @@ public:
 
     // Bytes as typed on the keyboard.
     void type(std::string_view bytes);
+    // The same, but never blocking on a program that has stopped reading:
+    // output is read meanwhile, and what has not been written when the
+    // timeout passes is given up. True when every byte was written.
+    bool typeWhileReading(std::string_view bytes, std::chrono::milliseconds timeout = kDefaultTimeout);
     // Reads output into the screen until the predicate holds; false on timeout.
     bool waitFor(const std::function<bool(const VtermScreen&)>& done,
                  std::chrono::milliseconds timeout = kDefaultTimeout);
