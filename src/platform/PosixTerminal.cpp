@@ -90,7 +90,8 @@ void PosixTerminal::restore() {
 }
 
 void PosixTerminal::prepareRestore() {
-    const std::string bytes = Renderer::restoreSequence(shownCursor_);
+    // Before anything is shown, the cursor stays where the shell left it.
+    const std::string bytes = presented_ ? Renderer::restoreSequence(shownCursor_) : Renderer::restoreSequence();
     gRestore.length = std::min(bytes.size(), gRestore.bytes.size());
     std::memcpy(gRestore.bytes.data(), bytes.data(), gRestore.length);
 }

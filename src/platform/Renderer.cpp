@@ -191,4 +191,11 @@ std::string Renderer::restoreSequence(const CursorView& cursor) {
     return out;
 }
 
+std::string Renderer::restoreSequence() {
+    std::string out(seq::kResetAttributes);
+    out += seq::kCursorDefault;
+    out += seq::kShowCursor;
+    return out;
+}
+
 }  // namespace meridox

@@ -30,9 +30,10 @@ public:
     bool tooSmall() const { return rows_ < kRows || cols_ < kCols; }
 
     // The bytes that hand the terminal back: attributes reset, the cursor at
-    // the model's place (column 80 for a pending wrap), shown in the
-    // terminal's default shape.
+    // the model's place (column 80 for a pending wrap; left where it is when
+    // there is none), shown in the terminal's default shape.
     static std::string restoreSequence(const CursorView& cursor);
+    static std::string restoreSequence();
 
 private:
     enum class Visibility { Unknown, Hidden, Shown };

@@ -243,6 +243,10 @@ TEST(Renderer, RestoreSequenceResetsAndShowsTheCursor) {
     EXPECT_EQ(screen.glyph(23, 1), 'z');
     EXPECT_EQ(screen.bg(23, 1), -1) << "attributes are the terminal's own again";
     EXPECT_FALSE(screen.blink(23, 1));
+    screen.feed("\x1b[5;7H");
+    screen.feed(Renderer::restoreSequence());
+    EXPECT_EQ(screen.cursorRow(), 5) << "nothing shown yet: the cursor is not moved";
+    EXPECT_EQ(screen.cursorCol(), 7);
 }
 
 }  // namespace
