@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/PtySession.h"
@@ -330,6 +331,52 @@ TEST(TerminalEndToEnd, WithoutATerminalOneLineAndStatusOne) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(message, "meridox: needs a terminal of at least 80x25\n");
+}
+
+// The program's process id under a shell that started it.
+pid_t childOf(pid_t parent) {
+    const std::string path = "/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children";
+    for (int tries = 0; tries < 200; ++tries) {
+        std::ifstream file(path);
+        pid_t child = 0;
+        if (file >> child && child > 0) return child;
+        usleep(10000);
+    }
+    return -1;
+}
+
+// Started by a job-control shell, SIGTSTP really stops the program: the
+// terminal is in the shell's modes while it is stopped, and after fg the
+// program has it in raw mode again with the screen repainted.
+TEST(TerminalEndToEnd, StoppedUnderAShellAndBroughtBackWithFg) {
+    TempDir dir;
+    const std::string script = dir.path() + "/jobs.sh";
+    {
+        std::ofstream out(script);
+        out << "#!/bin/bash\nset -m\n\"" << MERIDOX_BINARY << "\"\necho STOPPED\nread -r line\nfg\necho EXIT=$?\n";
+    }
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    PtySession session(script);
+    ASSERT_TRUE(session.waitFor(showsSplash)) << session.screen().dump();
+    const pid_t program = childOf(session.pid());
+    ASSERT_GT(program, 0);
+    kill(program, SIGTSTP);
+    ASSERT_TRUE(session.waitForText("STOPPED")) << session.screen().dump();
+    std::string why;
+    EXPECT_TRUE(session.modesRestored(&why)) << "stopped, the terminal is as it was: " << why;
+    EXPECT_TRUE(session.screen().cursorVisible());
+    session.clearOutput();
+    session.type("\r");
+    ASSERT_TRUE(session.waitFor([&](const VtermScreen& s) {
+        return showsSplash(s) && session.output().find("\x1b[2J") != std::string::npos;
+    })) << "repainted after fg\n" << session.screen().dump();
+    session.settle();
+    EXPECT_EQ(session.modesNow().c_lflag & (ICANON | ECHO), 0u) << "raw mode again";
+    EXPECT_FALSE(session.screen().contains("STOPPED")) << "the whole screen is repainted";
+    session.type(" ");
+    ASSERT_TRUE(session.waitFor(showsTitle)) << session.screen().dump();
+    kill(program, SIGTERM);
+    EXPECT_TRUE(session.waitForText("EXIT=143")) << session.screen().dump();
 }
 
 }  // namespace
