@@ -115,16 +115,17 @@ void PtySession::type(std::string_view bytes) {
     }
 }
 
-bool PtySession::typeWhileReading(std::string_view bytes, milliseconds timeout) {
+std::size_t PtySession::typeWhileReading(std::string_view bytes, milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
+    const std::size_t size = bytes.size();
     while (!bytes.empty() && master_ >= 0) {
         const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return false;
+        if (left.count() <= 0) break;
         pollfd pfd{master_, POLLIN | POLLOUT, 0};
         if (poll(&pfd, 1, static_cast<int>(std::min(left, milliseconds{50}).count())) <= 0) continue;
         if ((pfd.revents & POLLIN) != 0) readOnce(milliseconds{0});
         if ((pfd.revents & POLLOUT) == 0) {
-            if ((pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return false;
+            if ((pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) break;
             continue;
         }
         // A write of what the terminal's input buffer takes without blocking.
@@ -137,10 +138,10 @@ bool PtySession::typeWhileReading(std::string_view bytes, milliseconds timeout) 
         } else if (n < 0 && errno == EAGAIN) {
             readOnce(milliseconds{5});  // the buffer is full: give the program time to read
         } else if (n < 0 && errno != EINTR) {
-            return false;  // the program has gone
+            break;  // the program has gone
         }
     }
-    return bytes.empty();
+    return size - bytes.size();
 }
 
 // One read of whatever output there is, waiting up to the timeout. False

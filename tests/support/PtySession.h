@@ -44,8 +44,8 @@ public:
     void type(std::string_view bytes);
     // The same, but never blocking on a program that has stopped reading:
     // output is read meanwhile, and what has not been written when the
-    // timeout passes is given up. True when every byte was written.
-    bool typeWhileReading(std::string_view bytes, std::chrono::milliseconds timeout = kDefaultTimeout);
+    // timeout passes is given up. Returns how many bytes were written.
+    std::size_t typeWhileReading(std::string_view bytes, std::chrono::milliseconds timeout = kDefaultTimeout);
     // Reads output into the screen until the predicate holds; false on timeout.
     bool waitFor(const std::function<bool(const VtermScreen&)>& done,
                  std::chrono::milliseconds timeout = kDefaultTimeout);

@@ -1,0 +1,419 @@
+// The real program under random keys and resizes for a bounded time, run
+// after run, each in a directory of its own: printable text, control codes,
+// the escape sequences of cursor and function keys with modifiers, broken
+// and unknown sequences, UTF-8 (valid or not), long pastes and plausible
+// answers, with the terminal resized after every batch (also below 80 x 25
+// and back). The program must answer every resize, end each run with status
+// 0, 1 or 130 and the reason for it on the screen, never crash or report
+// through a sanitizer, write nothing to the terminal but well-formed
+// sequences and glyphs, and hand the terminal back as it was.
+//
+// MERIDOX_SOAK_SECONDS sets the time (15 s by default), MERIDOX_SOAK_SEED
+// the seed (a fixed one by default); a failure names the seed and the run.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Cp437.h"
+#include "support/PtySession.h"
+#include "support/RunDirectory.h"
+#include "support/ShownScreen.h"
+#include "support/TerminalOutputCheck.h"
+
+namespace meridox {
+namespace {
+
+using std::chrono::milliseconds;
+using test::PtySession;
+using test::ShownScreen;
+using test::VtermScreen;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kDefaultSeconds = 15;
+constexpr std::uint64_t kDefaultSeed = 0x4d455249444f58;  // "MERIDOX"
+// How long the program may take to answer; generous for a sanitizer build
+// on a busy machine.
+constexpr milliseconds kAnswerWait{10000};
+// How long typing may wait while the terminal is too small (keys are then
+// held back and the terminal's buffer can fill).
+constexpr milliseconds kHeldBackWait{200};
+
+constexpr std::string_view kSizeNotice = "80x25";
+constexpr std::string_view kRepaintStart = "\x1b[2J";  // every repaint after a resize begins with it
+
+std::uint64_t environmentNumber(const char* name, std::uint64_t byDefault) {
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0') return byDefault;
+    return std::strtoull(text, nullptr, 0);
+}
+
+std::string escaped(std::string_view bytes, std::size_t limit = 400) {
+    std::ostringstream s;
+    for (std::size_t i = 0; i < bytes.size() && i < limit; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            s << c;
+        } else {
+            s << "\\x" << std::hex << (c < 16 ? "0" : "") << int(c) << std::dec;
+        }
+    }
+    if (bytes.size() > limit) s << "... (" << bytes.size() << " bytes)";
+    return s.str();
+}
+
+// ---- Keeping the batch file in the run directory ---------------------------------
+
+// A batch name can only leave the current directory through a separator or
+// a drive's colon. The keys typed never carry one: those bytes are dropped,
+// and the application keypad's divide key (SS3 o, with any parameters)
+// becomes SS3 p. The guard follows the bytes across batches, as the program
+// reads them as one stream.
+class PathGuard {
+public:
+    std::string filter(std::string_view bytes) {
+        std::string out;
+        for (char c : bytes) {
+            if (c == '/' || c == '\\' || c == ':') continue;
+            if (state_ == State::InSs3 && c == 'o') c = 'p';
+            out += c;
+            advance(c);
+        }
+        return out;
+    }
+
+    // After only part of a filtered batch was typed: the state after that part.
+    void rewind(std::string_view typed, const PathGuard& before) {
+        state_ = before.state_;
+        for (char c : typed) advance(c);
+    }
+
+private:
+    enum class State { Plain, AfterEsc, InSs3 };
+
+    void advance(char c) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 0x1b) {
+            state_ = State::AfterEsc;
+        } else if (state_ == State::AfterEsc && c == 'O') {
+            state_ = State::InSs3;
+        } else if (state_ == State::InSs3 && b >= 0x20 && b <= 0x3f) {
+            // parameters and intermediates: still inside the sequence
+        } else {
+            state_ = State::Plain;
+        }
+    }
+
+    State state_ = State::Plain;
+};
+
+// ---- Random keys ------------------------------------------------------------------
+
+class KeyGenerator {
+public:
+    explicit KeyGenerator(std::uint64_t seed) : rng_(seed) {}
+
+    // A batch of one to eight pieces of input.
+    std::string batch() {
+        std::string out;
+        for (int n = number(1, 8); n > 0; --n) out += piece();
+        return out;
+    }
+
+    int number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+    bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+    template <typename T, std::size_t N>
+    const T& pick(const std::array<T, N>& from) {
+        return from[static_cast<std::size_t>(number(0, static_cast<int>(N) - 1))];
+    }
+
+private:
+    std::string piece() {
+        const int roll = number(0, 999);
+        if (roll < 250) return printable(number(1, 12));
+        if (roll < 370) return "\r";
+        if (roll < 520) return answer();
+        if (roll < 620) return editingKey();
+        if (roll < 700) return controlCode();
+        if (roll < 800) return malformed();
+        if (roll < 890) return utf8();
+        if (roll < 930) return paste();
+        if (roll < 995) return altKey();
+        return "\x03";  // Ctrl+C: a break at a question, a key elsewhere
+    }
+
+    std::string printable(int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += static_cast<char>(number(0x20, 0x7e));
+        return out;
+    }
+
+    // A whole answer, the line first erased with Ctrl+U.
+    std::string answer() {
+        static constexpr std::array<std::string_view, 20> kAnswers{
+            "1", "2", "3", "4", "y", "n", "Y", "N", "qx", "doorx", "qx.exe", "abcdefghi", "", "a.b", "x.bat",
+            "\"a,b\"", "a,b", "0", "-2", "  4  ",
+        };
+        return "\x15" + std::string(pick(kAnswers)) + "\r";
+    }
+
+    std::string editingKey() {
+        static constexpr std::array<std::string_view, 16> kControls{
+            "\x08", "\x09", "\x05", "\x12", "\x02", "\x06", "\x0b", "\x1d", "\x1c", "\x15", "\x0a", "\x14", "\x7f",
+            "\x0d", "\x1b[Z", "\x1b[[A",
+        };
+        static constexpr std::array<char, 8> kFinals{'A', 'B', 'C', 'D', 'H', 'F', 'P', 'Q'};
+        static constexpr std::array<char, 3> kRxvtFinals{'^', '$', '@'};
+        static constexpr std::array<int, 26> kTildes{1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15,
+                                                     17, 18, 19, 20, 21, 23, 24, 25, 26, 28, 29, 31, 34};
+        switch (number(0, 6)) {
+            case 0: return std::string(pick(kControls));
+            case 1: return std::string("\x1b[") + pick(kFinals);
+            case 2: return std::string("\x1bO") + pick(kFinals);
+            case 3: return "\x1b[1;" + std::to_string(number(2, 8)) + pick(kFinals);
+            case 4: return "\x1b[" + std::to_string(pick(kTildes)) + (chance(0.5) ? ";" + std::to_string(number(2, 8)) : "") + "~";
+            case 5: return "\x1b[" + std::to_string(pick(kTildes)) + pick(kRxvtFinals);
+            default: return std::string(chance(0.5) ? "\x1b[" : "\x1bO") + static_cast<char>(number('a', 'd'));
+        }
+    }
+
+    std::string controlCode() {
+        const int b = number(0, 32);
+        return std::string(1, static_cast<char>(b == 32 ? 0x7f : b == 3 ? 0x07 : b));
+    }
+
+    std::string altKey() {
+        if (chance(0.3)) return "\x1b\x1b[" + std::string(1, static_cast<char>(number('A', 'D')));
+        if (chance(0.2)) return "\x1bO" + std::string(1, static_cast<char>(number('j', 'y')));  // keypad
+        return "\x1b" + printable(1);
+    }
+
+    std::string malformed() {
+        switch (number(0, 7)) {
+            case 0: return "\x1b";  // a lone Esc, read as Esc once the wait is over
+            case 1: return "\x1b" + std::string(1, static_cast<char>(number(0, 255)));
+            case 2: {  // parameters, then any byte at all
+                std::string s = "\x1b[";
+                for (int i = number(0, 6); i > 0; --i) s += static_cast<char>(number(0x20, 0x3f));
+                return s + static_cast<char>(number(0, 255));
+            }
+            case 3: return "\x1b[" + std::string(static_cast<std::size_t>(number(60, 90)), '9');  // longer than any key
+            case 4: return "\x1b[99999999;99999999" + std::string(1, static_cast<char>(number(0x40, 0x7e)));
+            case 5: return "\x1b[?" + std::to_string(number(0, 2000)) + (chance(0.5) ? "h" : "l");
+            case 6: return "\x1b[" + std::to_string(number(1, 25)) + ";" + std::to_string(number(1, 80)) + "R";
+            default: return "\x1b[[" + std::string(1, static_cast<char>(number(0x20, 0x7e)));
+        }
+    }
+
+    std::string utf8() {
+        switch (number(0, 4)) {
+            case 0:
+            case 1: return cp437::encodeUtf8(cp437::toUnicode(static_cast<std::uint8_t>(number(1, 255))));
+            case 2: return cp437::encodeUtf8(static_cast<char32_t>(number(0x80, 0x2fff)));
+            case 3: return cp437::encodeUtf8(static_cast<char32_t>(number(0x10000, 0x10ffff)));
+            default: {  // bytes that are no UTF-8
+                std::string s;
+                for (int i = number(1, 4); i > 0; --i) s += static_cast<char>(number(0x80, 0xff));
+                return s;
+            }
+        }
+    }
+
+    std::string paste() {
+        std::string s = printable(number(100, 3000));
+        if (chance(0.5)) s += "\r";
+        return s;
+    }
+
+    std::mt19937_64 rng_;
+};
+
+// ---- Terminal sizes ---------------------------------------------------------------
+
+struct Size {
+    int rows;
+    int cols;
+    bool tooSmall() const { return rows < 25 || cols < 80; }
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+constexpr std::array<Size, 6> kLargeEnough{{{25, 80}, {25, 81}, {26, 80}, {30, 100}, {43, 132}, {25, 80}}};
+constexpr std::array<Size, 7> kTooSmall{{{25, 79}, {24, 80}, {24, 79}, {12, 40}, {5, 20}, {2, 4}, {1, 1}}};
+
+// ---- One run -------------------------------------------------------------------------
+
+struct Tally {
+    int runs = 0;
+    int batches = 0;
+    std::size_t bytesTyped = 0;
+    std::map<int, int> statuses;
+};
+
+class SoakRun {
+public:
+    SoakRun(std::uint64_t seed, Tally& tally) : keys_(seed), tally_(tally) {
+        test::PtyOptions o;
+        o.workdir = dir_.path();
+        session_.emplace(MERIDOX_BINARY, o);
+        shown_.emplace(*session_);
+    }
+
+    void run(int batches) {
+        ASSERT_TRUE(session_->waitForText("Press any key", kAnswerWait)) << session_->screen().dump();
+        for (int b = 0; b < batches && session_->running(); ++b) {
+            typeBatch();
+            if (::testing::Test::HasFailure() || !session_->running()) break;
+            probe(nextSize());
+            if (::testing::Test::HasFailure()) return;
+        }
+        if (::testing::Test::HasFailure()) return;
+        if (session_->running()) endTheRun();
+        checkTheEnd();
+    }
+
+private:
+    // Types one batch; only while the terminal is too small may the program
+    // leave keys unread.
+    void typeBatch() {
+        const PathGuard before = guard_;
+        const std::string bytes = guard_.filter(keys_.batch());
+        last_ = bytes;
+        const std::size_t typed =
+            session_->typeWhileReading(bytes, size_.tooSmall() ? kHeldBackWait : kAnswerWait);
+        if (typed < bytes.size()) guard_.rewind(std::string_view(bytes).substr(0, typed), before);
+        ++tally_.batches;
+        tally_.bytesTyped += typed;
+        if (typed < bytes.size() && !size_.tooSmall() && session_->running()) {
+            ADD_FAILURE() << "the program stopped reading keys: " << typed << " of " << bytes.size()
+                          << " bytes taken\nlast batch: " << escaped(last_) << "\n" << shown_->update().dump();
+        }
+    }
+
+    Size nextSize() {
+        for (;;) {
+            const Size s = keys_.chance(0.3) ? keys_.pick(kTooSmall) : keys_.pick(kLargeEnough);
+            if (!(s == size_)) return s;
+        }
+    }
+
+    // Resizes the terminal and waits for the program to repaint for the new
+    // size: the notice when it is too small, the whole screen otherwise.
+    void probe(Size to) {
+        const std::size_t from = session_->output().size();
+        shown_->resize(to.rows, to.cols);
+        session_->resize(to.rows, to.cols);
+        size_ = to;
+        const bool answered = session_->waitFor(
+            [&](const VtermScreen&) {
+                const VtermScreen& s = shown_->update();
+                const bool repainted = session_->output().find(kRepaintStart, from) != std::string::npos;
+                return repainted && (!to.tooSmall() || to.cols < 5 || s.contains(kSizeNotice));
+            },
+            kAnswerWait);
+        if (!answered && session_->running()) {
+            ADD_FAILURE() << "no repaint for " << to.cols << "x" << to.rows << " within " << kAnswerWait.count()
+                          << " ms\nlast batch: " << escaped(last_) << "\n" << shown_->update().dump();
+            return;
+        }
+        if (answered && !to.tooSmall()) {
+            EXPECT_FALSE(shown_->update().contains("enlarge")) << shown_->screen().dump();
+        }
+    }
+
+    // Back to 80 x 25, then Ctrl+C now and then until the program ends: it
+    // breaks a question, passes a key prompt and ends the last prompt.
+    void endTheRun() {
+        if (!(size_ == Size{25, 80})) probe(Size{25, 80});
+        const auto deadline = Clock::now() + 2 * kAnswerWait;
+        while (session_->running() && Clock::now() < deadline) {
+            session_->typeWhileReading(guard_.filter("\x03"), milliseconds{100});
+            session_->waitExit(milliseconds{50});
+        }
+    }
+
+    // The whole output fed at once to an 80 x 25 screen: the program draws
+    // for 80 x 25 whatever the terminal's size, and repaints after each
+    // resize, so this is its last frame.
+    void checkTheEnd() {
+        const std::optional<int> status = session_->waitExit(kAnswerWait);
+        const std::string& out = session_->output();
+        VtermScreen last(25, 80);
+        last.feed(out);
+        const std::string context = "\nlast batch: " + escaped(last_) + "\n" + last.dump();
+        ASSERT_TRUE(status.has_value()) << "the program did not end" << context;
+        ++tally_.statuses[*status];
+        ASSERT_TRUE(*status == 0 || *status == 1 || *status == 130) << "exit status " << *status << context;
+        for (std::string_view report : {"Sanitizer", "runtime error"}) {
+            const auto at = out.find(report);
+            EXPECT_EQ(at, std::string::npos) << escaped(std::string_view(out).substr(std::min(at, out.size())), 3000);
+        }
+        expectReasonShown(*status, last, context);
+        std::string why;
+        EXPECT_TRUE(session_->modesRestored(&why)) << why;
+        EXPECT_TRUE(last.cursorVisible()) << context;
+        if (const auto fault = test::checkTerminalOutput(out)) ADD_FAILURE() << test::describeFault(*fault, out);
+        for (const auto& name : dir_.names()) {
+            EXPECT_NE(name.front(), '.') << "a temporary file was left: " << escaped(name);
+            EXPECT_TRUE(name.size() > 4 && name.substr(name.size() - 4) == ".BAT") << escaped(name);
+            EXPECT_FALSE(dir_.isDirectory(name)) << escaped(name);
+        }
+    }
+
+    // The status goes with how the run ended: a cleared screen after the
+    // farewell, a report, or "*Break*" after the typed line (which may run
+    // on from one row to the next).
+    static void expectReasonShown(int status, const VtermScreen& last, const std::string& context) {
+        std::string rows;
+        for (int r = 1; r <= 25; ++r) rows += last.row(r);
+        if (status == 0) {
+            EXPECT_EQ(rows, std::string(2000, ' ')) << "status 0 without the final clear" << context;
+        } else if (status == 1) {
+            EXPECT_TRUE(last.contains(" in module KELDRIN  at address ")) << "status 1 without a report" << context;
+        } else {
+            EXPECT_NE(rows.find("*Break*"), std::string::npos) << "status 130 without *Break*" << context;
+        }
+    }
+
+    test::RunDirectory dir_{"soak"};
+    KeyGenerator keys_;
+    PathGuard guard_;
+    Tally& tally_;
+    Size size_{25, 80};
+    std::string last_;
+    std::optional<PtySession> session_;
+    std::optional<ShownScreen> shown_;
+};
+
+TEST(Soak, RandomKeysAndResizesThroughTheRealProgram) {
+    const auto seconds = static_cast<int>(environmentNumber("MERIDOX_SOAK_SECONDS", kDefaultSeconds));
+    const std::uint64_t seed = environmentNumber("MERIDOX_SOAK_SEED", kDefaultSeed);
+    const auto deadline = Clock::now() + std::chrono::seconds{seconds};
+    Tally tally;
+    std::mt19937_64 runs(seed);
+    while (Clock::now() < deadline && !::testing::Test::HasFailure()) {
+        const std::uint64_t runSeed = runs();
+        SCOPED_TRACE("MERIDOX_SOAK_SEED=" + std::to_string(seed) + ", run " + std::to_string(tally.runs) +
+                     " (run seed " + std::to_string(runSeed) + ")");
+        ++tally.runs;
+        SoakRun(runSeed, tally).run(std::uniform_int_distribution<int>(5, 80)(runs));
+    }
+    std::cout << "soak: seed " << seed << ", " << tally.runs << " runs, " << tally.batches << " batches, "
+              << tally.bytesTyped << " bytes typed; exit statuses";
+    for (const auto& [status, count] : tally.statuses) std::cout << " " << status << ": " << count;
+    std::cout << "\n";
+    EXPECT_GT(tally.batches, 0);
+}
+
+}  // namespace
+}  // namespace meridox
