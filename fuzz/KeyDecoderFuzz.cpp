@@ -103,30 +103,6 @@ bool isPlainAscii(std::string_view bytes) {
     return true;
 }
 
-// An escape sequence still unfinished 60 bytes after its Esc. The decoder
-// gives up on an unfinished sequence once more than 64 bytes of it are held,
-// and how many are held depends on where the reads end, so for such input
-// the keys can depend on the cut (the tail of the sequence comes out as typed
-// keys). Those inputs are left out of the comparison until the decoder cuts
-// at a fixed length.
-bool hasOverlongSequence(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != 0x1b) continue;
-        std::size_t k = i + 1;
-        if (k < bytes.size() && bytes[k] == 0x1b) ++k;
-        if (k < bytes.size() && (bytes[k] == '[' || bytes[k] == 'O')) ++k;
-        // Parameter and intermediate bytes; '$' ends it only before any
-        // intermediate (rxvt's Shift form).
-        bool intermediate = false;
-        for (; k < bytes.size() && bytes[k] >= 0x20 && bytes[k] <= 0x3f; ++k) {
-            if (bytes[k] == '$' && !intermediate) break;
-            intermediate = intermediate || bytes[k] <= 0x2f;
-        }
-        if (k - i >= 60) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -139,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const milliseconds shortPause = meridox::KeyDecoder::kEscapeWait - milliseconds{1};
     const Keys whole = decode(bytes, {}, shortPause);
     const Keys split = decode(bytes, plan, shortPause);
-    if (!hasOverlongSequence(bytes)) FUZZ_CHECK(whole == split, "the keys do not depend on how the bytes are cut");
+    FUZZ_CHECK(whole == split, "the keys do not depend on how the bytes are cut");
     if (isPlainAscii(bytes)) FUZZ_CHECK(whole.size() == bytes.size(), "plain ASCII gives one key per byte");
     return 0;
 }

@@ -17,26 +17,46 @@ std::vector<std::string> KeyDecoder::feed(std::string_view bytes) {
 
 std::vector<std::string> KeyDecoder::elapse(std::chrono::milliseconds idle) {
     std::vector<std::string> keys;
-    if (pending_.empty()) return keys;
+    if (!holding()) return keys;
     idle_ += idle;
-    if (idle_ >= wait_) expire(keys);
+    if (idle_ >= wait_) {
+        tail_.reset();  // no more bytes came: an overlong sequence is over
+        expire(keys);
+    }
     return keys;
 }
 
 std::chrono::milliseconds KeyDecoder::waitLeft() const {
-    return pending_.empty() ? std::chrono::milliseconds{0} : std::max(std::chrono::milliseconds{0}, wait_ - idle_);
+    return holding() ? std::max(std::chrono::milliseconds{0}, wait_ - idle_) : std::chrono::milliseconds{0};
 }
 
 // Takes every complete key off the front; stops at an incomplete start.
 void KeyDecoder::decode(std::vector<std::string>& keys) {
-    std::size_t at = 0;
+    std::size_t at = skipTail(0);
     while (at < pending_.size()) {
         const keyseq::Match m = keyseq::match(std::string_view(pending_).substr(at));
         if (m.partial) break;
         if (m.key) keys.push_back(*m.key);
+        if (m.overlong) tail_ = keyseq::SequenceTail::after(std::string_view(pending_).substr(at, m.length));
         at += m.length;
+        at = skipTail(at);
     }
     pending_.erase(0, at);
+}
+
+// Drops what is left of an overlong sequence, through its final byte, so
+// that its tail never comes out as typed keys however the reads were cut.
+std::size_t KeyDecoder::skipTail(std::size_t at) {
+    while (tail_ && at < pending_.size()) {
+        const auto b = static_cast<unsigned char>(pending_[at]);
+        if (!tail_->takes(b)) {
+            tail_.reset();  // a stray byte ends it and is read as itself
+            break;
+        }
+        ++at;
+        if (tail_->ends(b)) tail_.reset();
+    }
+    return at;
 }
 
 // No more bytes came: the held start is read as it stands, and whatever

@@ -5,9 +5,12 @@
 // by a short wait for more bytes; the decoder has no clock of its own, it is
 // told how much time has passed, so it can be tested without one.
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/KeySequences.h"
 
 namespace meridox {
 
@@ -23,18 +26,22 @@ public:
     // is read the shortest way (a lone Esc is Esc).
     std::vector<std::string> elapse(std::chrono::milliseconds idle);
 
-    // True while the start of a sequence is held, waiting for more bytes.
-    bool holding() const { return !pending_.empty(); }
+    // True while the start of a sequence is held, or the rest of an overlong
+    // one is being dropped, waiting for more bytes.
+    bool holding() const { return !pending_.empty() || tail_.has_value(); }
     // How much longer it waits before the held bytes are read as they are.
     std::chrono::milliseconds waitLeft() const;
 
 private:
     void decode(std::vector<std::string>& keys);
     void expire(std::vector<std::string>& keys);
+    std::size_t skipTail(std::size_t at);
 
     std::chrono::milliseconds wait_;
     std::chrono::milliseconds idle_{0};
     std::string pending_;
+    // Set while the rest of an overlong sequence is being dropped.
+    std::optional<keyseq::SequenceTail> tail_;
 };
 
 }  // namespace meridox

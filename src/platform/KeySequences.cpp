@@ -259,7 +259,12 @@ Match escapeSequence(std::string_view s, std::size_t at, bool csi, bool alt) {
     }
     Sequence seq;
     const long end = collect(s, at, seq);
-    if (end == 0) return s.size() > kMaxSequence ? dropped(s.size()) : partial();
+    if (end == 0) {
+        if (s.size() <= kMaxSequence) return partial();
+        Match m = dropped(s.size());
+        m.overlong = true;
+        return m;
+    }
     if (end < 0) return dropped(static_cast<std::size_t>(-end));  // the stray byte is read again
     return complete(static_cast<std::size_t>(end), csi ? csiKey(seq, alt) : ss3Key(seq, alt));
 }

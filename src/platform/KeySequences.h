@@ -15,6 +15,28 @@ struct Match {
     bool partial = false;          // needs more bytes to decide
     std::size_t length = 0;        // bytes taken when not partial
     std::optional<std::string> key;  // the key code; nullopt: dropped
+    // An unfinished sequence dropped for its length: the rest of it, up to
+    // its final byte, is still to come and is dropped too.
+    bool overlong = false;
+};
+
+// Skipping the rest of an overlong sequence: whether byte b belongs to it,
+// and whether it ends it (its final byte). The same bytes end a sequence
+// here as when it is read whole.
+struct SequenceTail {
+    bool intermediate = false;
+    // The tail of the sequence whose first bytes these are.
+    static SequenceTail after(std::string_view start) {
+        SequenceTail tail;
+        for (char ch : start) tail.intermediate = tail.intermediate || (ch >= 0x20 && ch <= 0x2f);
+        return tail;
+    }
+    bool takes(unsigned char b) const { return b >= 0x20 && b <= 0x7e; }
+    bool ends(unsigned char b) {
+        if (b == '$' && !intermediate) return true;  // rxvt's Shift form
+        if (b >= 0x20 && b <= 0x2f) intermediate = true;
+        return b >= 0x40;
+    }
 };
 
 // bytes is not empty.

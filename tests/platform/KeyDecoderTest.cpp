@@ -168,6 +168,13 @@ const std::vector<Case>& droppedCases() {
         {"stray continuation byte", "\xa9", {}},
         {"invalid byte", "\xff", {}},
         {"overlong encoding", "\xe0\x81\x81", {}},
+        // Longer than the decoder holds while it waits for the final byte:
+        // however the reads cut it, its tail never comes out as typed keys.
+        {"sequence of 83 bytes", "\x1b[" + [] {
+             std::string params;
+             for (int i = 0; i < 40; ++i) params += "1;";
+             return params;
+         }() + "A", {}},
     };
     return cases;
 }
