@@ -72,7 +72,30 @@ VtermScreen::VtermScreen(int rows, int cols) : rows_(rows), cols_(cols) {
 
 VtermScreen::~VtermScreen() { vterm_free(vt_); }
 
-void VtermScreen::feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+namespace {
+
+// How many bytes at the end of s are the start of a UTF-8 character whose
+// remaining bytes have not come yet.
+std::size_t incompleteUtf8Tail(std::string_view s) {
+    for (std::size_t back = 1; back <= 3 && back <= s.size(); ++back) {
+        const auto b = static_cast<unsigned char>(s[s.size() - back]);
+        if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        const std::size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void VtermScreen::feed(std::string_view bytes) {
+    std::string data = std::exchange(heldUtf8_, std::string());
+    data.append(bytes);
+    const std::size_t held = incompleteUtf8Tail(data);
+    heldUtf8_ = data.substr(data.size() - held);
+    data.resize(data.size() - held);
+    if (!data.empty()) vterm_input_write(vt_, data.data(), data.size());
+}
 
 void VtermScreen::resize(int rows, int cols) {
     rows_ = rows;

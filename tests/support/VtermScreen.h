@@ -78,6 +78,10 @@ private:
     int scrolled_ = 0;
     int bells_ = 0;
     std::string replies_;
+    // The start of a UTF-8 character cut off at the end of the last write.
+    // libvterm misreads such a character when the write before it also
+    // held printable text, so it is kept back until the rest arrives.
+    std::string heldUtf8_;
 };
 
 }  // namespace meridox::test
