@@ -266,6 +266,9 @@ Match escapeSequence(std::string_view s, std::size_t at, bool csi, bool alt) {
         return m;
     }
     if (end < 0) return dropped(static_cast<std::size_t>(-end));  // the stray byte is read again
+    // A sequence so long that, had it come in pieces, its start would have
+    // been given up on is dropped even when it comes whole.
+    if (static_cast<std::size_t>(end) > kMaxSequence + 1) return dropped(static_cast<std::size_t>(end));
     return complete(static_cast<std::size_t>(end), csi ? csiKey(seq, alt) : ss3Key(seq, alt));
 }
 

@@ -175,6 +175,7 @@ const std::vector<Case>& droppedCases() {
              for (int i = 0; i < 40; ++i) params += "1;";
              return params;
          }() + "A", {}},
+        {"Up padded with 70 zeros", "\x1b[" + std::string(70, '0') + "A", {}},
     };
     return cases;
 }
