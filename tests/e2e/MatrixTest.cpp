@@ -4,9 +4,9 @@
 // file's bytes (or no file, and no temporary file left behind), the report
 // or the break with its rows and colours, the exit status, and the terminal's
 // modes handed back as they were.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -31,12 +31,12 @@
 namespace meridox {
 namespace {
 
+using std::chrono::milliseconds;
 using test::PtyOptions;
 using test::PtySession;
 using test::RunDirectory;
 using test::ShownScreen;
 using test::VtermScreen;
-using std::chrono::milliseconds;
 
 // Generous: the program may be a sanitizer build sharing the machine with
 // every other test.
@@ -50,15 +50,31 @@ constexpr std::string_view kHome = "\x1b[H";
 // The bytes of the typical run and of the two worked forms of the file.
 constexpr std::string_view kDoorxPerNode =
     "@ECHO OFF\r\nD:\r\nCD\\WC30\\DOORS\\QX\r\nQX QX%WCNODEID%.CFG\r\nD:\r\nCD\\WC30\r\n\r\n";
-constexpr std::string_view kDoorxPlain = "@ECHO OFF\r\nD:\r\nCD\\WC30\\DOORS\\QX\r\nQX QX.CFG\r\nD:\r\nCD\\WC30\r\n\r\n";
-constexpr std::string_view kQxdoorPlain = "@ECHO OFF\r\nC:\r\nCD\\WC\\DOORS\\QX\r\nQX QX.CFG\r\nC:\r\nCD\\WC\r\nCAT\r\n";
+constexpr std::string_view kDoorxPlain =
+    "@ECHO OFF\r\nD:\r\nCD\\WC30\\DOORS\\QX\r\nQX QX.CFG\r\nD:\r\nCD\\WC30\r\n\r\n";
+constexpr std::string_view kQxdoorPlain =
+    "@ECHO OFF\r\nC:\r\nCD\\WC\\DOORS\\QX\r\nQX QX.CFG\r\nC:\r\nCD\\WC\r\nCAT\r\n";
 constexpr std::string_view kQxdoorPerNode =
     "@ECHO OFF\r\nC:\r\nCD\\WC\\DOORS\\QX\r\nQX QX%WCNODEID%.CFG\r\nC:\r\nCD\\WC\r\nCAT\r\n";
 
 // ---- The screens of a run, known by what they show ----------------------------
 
-enum class At { Splash, Title, Menu, BatchName, DoorPath, BoardPath, MultiNode, NodeCount, ExeName, CfgName, Confirm,
-                Creating, Completion, Farewell };
+enum class At {
+    Splash,
+    Title,
+    Menu,
+    BatchName,
+    DoorPath,
+    BoardPath,
+    MultiNode,
+    NodeCount,
+    ExeName,
+    CfgName,
+    Confirm,
+    Creating,
+    Completion,
+    Farewell
+};
 
 struct Question {
     At at;
@@ -135,7 +151,9 @@ Seen tableRow(const std::string& name) { return Seen{4, 37, " " + name + std::st
 Script opening(const std::string& menu) { return {{At::Splash, " "}, {At::Title, " "}, {At::Menu, menu + "\r"}}; }
 
 Script pass(const Form& f) {
-    Script s{{At::BatchName, f.batch + "\r"}, {At::DoorPath, f.door + "\r"}, {At::BoardPath, f.board + "\r"},
+    Script s{{At::BatchName, f.batch + "\r"},
+             {At::DoorPath, f.door + "\r"},
+             {At::BoardPath, f.board + "\r"},
              {At::MultiNode, f.multi + "\r"}};
     if (f.multi == "y" || f.multi == "Y") s.push_back({At::NodeCount, f.nodes + "\r"});
     s.push_back({At::ExeName, "qx\r"});
@@ -147,6 +165,16 @@ Script pass(const Form& f) {
 Script closing() { return {{At::Creating, "k"}, {At::Completion, "k"}, {At::Farewell, "k"}}; }
 
 Form example1() { return Form{"qxdoor", "c:\\wc\\doors\\qx", "c:\\wc", "y", "1"}; }
+
+// A pass of worked example 1 with these answers to the multi-node question
+// and the confirmation; the table must show QXDOOR.BAT every time.
+Form qxdoorPass(std::string multi, std::string confirm) {
+    Form f = example1();
+    f.multi = std::move(multi);
+    f.confirm = std::move(confirm);
+    f.tableName = "QXDOOR.BAT";
+    return f;
+}
 
 Form withBatch(std::string name) {
     Form f;
@@ -176,9 +204,9 @@ struct Row {
     Ending ending;
     int status;
     std::vector<Entry> after = {};  // the run directory afterwards, exactly
-    std::string text = {};     // Report: the message; Break: the typed text up to "*Break*"
-    int row = 0, col = 0;      // Break: where that text begins
-    std::string creating = {};  // Report: the name the file-creation screen shows
+    std::string text = {};          // Report: the message; Break: the typed text up to "*Break*"
+    int row = 0, col = 0;           // Break: where that text begins
+    std::string creating = {};      // Report: the name the file-creation screen shows
     std::vector<Entry> before = {};
     std::string locked = {};  // a file of `before` that the test holds locked
     Place place = Place::Plain;
@@ -211,8 +239,8 @@ std::vector<Row> matrixRows() {
     std::vector<Row> rows{
         completed("TypicalRun", opening("2") + pass(Form{}) + closing(), "DOORX.BAT", kDoorxPerNode),
         completed("WorkedExampleOne", opening("1") + pass(example1()) + closing(), "QXDOOR.BAT", kQxdoorPlain),
-        completed("MenuThreeWithOneNode", opening("3") + pass(Form{"doorx", "d:\\wc30\\doors\\qx", "d:\\wc30", "y", "1"}) +
-                                              closing(),
+        completed("MenuThreeWithOneNode",
+                  opening("3") + pass(Form{"doorx", "d:\\wc30\\doors\\qx", "d:\\wc30", "y", "1"}) + closing(),
                   "DOORX.BAT", kDoorxPlain),
         completed("MultiNodeNoOnTheOnlyPass",
                   opening("1") + pass(Form{"qxdoor", "c:\\wc\\doors\\qx", "c:\\wc", "n"}) + closing(), "QXDOOR.BAT",
@@ -220,24 +248,8 @@ std::vector<Row> matrixRows() {
         // One node on the first pass, then N to the multi-node question:
         // the node count of the first pass stays.
         completed("ThreeNoAnswersAtTheConfirmation",
-                  opening("1") + pass(with(example1(), [](Form& f) {
-                      f.confirm = "n";
-                      f.tableName = "QXDOOR.BAT";
-                  })) +
-                      pass(with(example1(), [](Form& f) {
-                      f.multi = "n";
-                      f.confirm = "n";
-                      f.tableName = "QXDOOR.BAT";
-                  })) +
-                      pass(with(example1(), [](Form& f) {
-                      f.multi = "n";
-                      f.confirm = "n";
-                      f.tableName = "QXDOOR.BAT";
-                  })) +
-                      pass(with(example1(), [](Form& f) {
-                      f.multi = "n";
-                      f.tableName = "QXDOOR.BAT";
-                  })) + closing(),
+                  opening("1") + pass(qxdoorPass("y", "n")) + pass(qxdoorPass("n", "n")) + pass(qxdoorPass("n", "n")) +
+                      pass(qxdoorPass("n", "y")) + closing(),
                   "QXDOOR.BAT", kQxdoorPlain),
         completed("SecondPassWithAnotherName",
                   opening("2") + pass(with(withBatch("first"), [](Form& f) { f.confirm = "n"; })) +
@@ -260,13 +272,18 @@ std::vector<Row> matrixRows() {
         report("MissingDirectory", withBatch("nosuch\\x"), "Path not found", "NOSUCH\\X.BAT"),
         report("DriveThatIsNoDrive", withBatch("d:\\x"), "Device unavailable", "D:\\X.BAT"),
         with(report("ReadOnlyFile", withBatch("ro"), "Path/File access error", "RO.BAT"),
-             [](Row& r) { r.before = r.after = {{"RO.BAT", "REM keep me\r\n", 0444}}; }),
+             [](Row& r) {
+                 r.before = r.after = {{"RO.BAT", "REM keep me\r\n", 0444}};
+             }),
         with(report("DirectoryOfThatName", withBatch("dirx"), "Path/File access error", "DIRX.BAT"),
-             [](Row& r) { r.before = r.after = {{"DIRX.BAT", "", 0, true}}; }),
-        with(report("FileLockedByAnotherProgram", withBatch("locked"), "Permission denied", "LOCKED.BAT"), [](Row& r) {
-            r.before = r.after = {{"LOCKED.BAT", "REM in use\r\n", 0644}};
-            r.locked = "LOCKED.BAT";
-        }),
+             [](Row& r) {
+                 r.before = r.after = {{"DIRX.BAT", "", 0, true}};
+             }),
+        with(report("FileLockedByAnotherProgram", withBatch("locked"), "Permission denied", "LOCKED.BAT"),
+             [](Row& r) {
+                 r.before = r.after = {{"LOCKED.BAT", "REM in use\r\n", 0644}};
+                 r.locked = "LOCKED.BAT";
+             }),
         with(report("ReadOnlyFileSystem", Form{}, "Permission denied", "DOORX.BAT"),
              [](Row& r) { r.place = Place::ReadOnlyFileSystem; }),
         with(report("DiskFull", Form{}, "Disk full", "DOORX.BAT"), [](Row& r) { r.place = Place::FullDisk; }),
@@ -316,7 +333,8 @@ const std::optional<std::vector<std::string>>& namespaceCommand() {
 std::string_view placeScript(Place place) {
     switch (place) {
         case Place::ReadOnlyFileSystem:
-            return "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" && cd \"$0\" || exit 125; exec \"$2\"";
+            return "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" && cd \"$0\" || exit 125; exec "
+                   "\"$2\"";
         case Place::FullDisk:
             return "mount -t tmpfs -o size=4k,mode=0755 tmpfs \"$0\" && cd \"$0\" || exit 125; "
                    "head -c 65536 /dev/zero >.fill 2>/dev/null; "
@@ -346,7 +364,7 @@ std::string escaped(std::string_view bytes) {
 
 // A whole-file lock held by the test, as another program would hold it.
 class HeldLock {
-public:
+   public:
     explicit HeldLock(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
         if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + path);
     }
@@ -354,12 +372,12 @@ public:
     HeldLock(const HeldLock&) = delete;
     HeldLock& operator=(const HeldLock&) = delete;
 
-private:
+   private:
     int fd_;
 };
 
 class Matrix : public ::testing::TestWithParam<Row> {
-protected:
+   protected:
     void SetUp() override {
         const Row& r = GetParam();
         for (const auto& e : r.before) {
@@ -394,11 +412,13 @@ protected:
     void play(const Script& script) {
         for (const Step& step : script) {
             ASSERT_TRUE(waitUntil([&](const VtermScreen& s) { return shows(s, step.at); }))
-                << "waiting for screen " << static_cast<int>(step.at) << "\n" << screen().dump();
+                << "waiting for screen " << static_cast<int>(step.at) << "\n"
+                << screen().dump();
             if (step.seen) {
                 EXPECT_EQ(screen().text(step.seen->row, step.seen->col, static_cast<int>(step.seen->text.size())),
                           step.seen->text)
-                    << "row " << step.seen->row << "\n" << screen().dump();
+                    << "row " << step.seen->row << "\n"
+                    << screen().dump();
             }
             session->type(step.keys);
         }

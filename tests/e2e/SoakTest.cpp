@@ -11,6 +11,7 @@
 // MERIDOX_SOAK_SECONDS sets the time (15 s by default), MERIDOX_SOAK_SEED
 // the seed (a fixed one by default); a failure names the seed and the run.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -50,8 +51,13 @@ constexpr milliseconds kAnswerWait{10000};
 // held back and the terminal's buffer can fill).
 constexpr milliseconds kHeldBackWait{200};
 
+// The size notice begins with a reset and an erase, which no frame of the
+// screen's cells begins with; a repaint after a resize begins with an erase.
+constexpr std::string_view kNoticeStart = "\x1b[0m\x1b[2J";
 constexpr std::string_view kSizeNotice = "80x25";
-constexpr std::string_view kRepaintStart = "\x1b[2J";  // every repaint after a resize begins with it
+constexpr std::string_view kRepaintStart = "\x1b[2J";
+// The last bytes the program writes: the cursor in the terminal's own shape, shown.
+constexpr std::string_view kHandBack = "\x1b[0 q\x1b[?25h";
 
 std::uint64_t environmentNumber(const char* name, std::uint64_t byDefault) {
     const char* text = std::getenv(name);
@@ -81,7 +87,7 @@ std::string escaped(std::string_view bytes, std::size_t limit = 400) {
 // becomes SS3 p. The guard follows the bytes across batches, as the program
 // reads them as one stream.
 class PathGuard {
-public:
+   public:
     std::string filter(std::string_view bytes) {
         std::string out;
         for (char c : bytes) {
@@ -99,7 +105,7 @@ public:
         for (char c : typed) advance(c);
     }
 
-private:
+   private:
     enum class State { Plain, AfterEsc, InSs3 };
 
     void advance(char c) {
@@ -121,14 +127,19 @@ private:
 // ---- Random keys ------------------------------------------------------------------
 
 class KeyGenerator {
-public:
+   public:
     explicit KeyGenerator(std::uint64_t seed) : rng_(seed) {}
 
-    // A batch of one to eight pieces of input.
+    // A batch of input of one kind: editing a line, answering, noise, a
+    // paste edited afterwards, or a mixture of everything.
     std::string batch() {
-        std::string out;
-        for (int n = number(1, 8); n > 0; --n) out += piece();
-        return out;
+        const int roll = number(0, 99);
+        if (roll < 35) return repeat(number(3, 20), [this] { return editingPiece(); });
+        if (roll < 60) return repeat(number(1, 3), [this] { return (chance(0.3) ? editingKey() : "") + answer(); });
+        if (roll < 80) return repeat(number(1, 8), [this] { return noisePiece(); });
+        if (roll < 90)
+            return paste() + repeat(number(0, 10), [this] { return editingKey(); }) + (chance(0.5) ? "\r" : "");
+        return repeat(number(1, 8), [this] { return anyPiece(); });
     }
 
     int number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
@@ -138,18 +149,38 @@ public:
         return from[static_cast<std::size_t>(number(0, static_cast<int>(N) - 1))];
     }
 
-private:
-    std::string piece() {
-        const int roll = number(0, 999);
-        if (roll < 250) return printable(number(1, 12));
-        if (roll < 370) return "\r";
-        if (roll < 520) return answer();
-        if (roll < 620) return editingKey();
-        if (roll < 700) return controlCode();
-        if (roll < 800) return malformed();
-        if (roll < 890) return utf8();
-        if (roll < 930) return paste();
-        if (roll < 995) return altKey();
+   private:
+    template <typename F>
+    std::string repeat(int n, F piece) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += piece();
+        return out;
+    }
+
+    std::string editingPiece() {
+        const int roll = number(0, 99);
+        if (roll < 40) return printable(number(1, 12));
+        if (roll < 85) return editingKey();
+        if (roll < 95) return utf8();
+        return "\r";
+    }
+
+    std::string noisePiece() {
+        switch (number(0, 3)) {
+            case 0: return malformed();
+            case 1: return controlCode();
+            case 2: return altKey();
+            default: return utf8();
+        }
+    }
+
+    std::string anyPiece() {
+        const int roll = number(0, 99);
+        if (roll < 30) return editingPiece();
+        if (roll < 45) return "\r";
+        if (roll < 60) return answer();
+        if (roll < 90) return noisePiece();
+        if (roll < 97) return paste();
         return "\x03";  // Ctrl+C: a break at a question, a key elsewhere
     }
 
@@ -162,28 +193,36 @@ private:
     // A whole answer, the line first erased with Ctrl+U.
     std::string answer() {
         static constexpr std::array<std::string_view, 20> kAnswers{
-            "1", "2", "3", "4", "y", "n", "Y", "N", "qx", "doorx", "qx.exe", "abcdefghi", "", "a.b", "x.bat",
-            "\"a,b\"", "a,b", "0", "-2", "  4  ",
+            "1",      "2",         "3", "4",   "y",     "n",       "Y",   "N", "qx", "doorx",
+            "qx.exe", "abcdefghi", "",  "a.b", "x.bat", "\"a,b\"", "a,b", "0", "-2", "  4  ",
         };
         return "\x15" + std::string(pick(kAnswers)) + "\r";
     }
 
+    // A key of the line editor, or one it refuses: its control codes, and
+    // the sequences of cursor, editing and function keys in their xterm,
+    // vt220, rxvt and Linux console forms, with and without modifiers.
     std::string editingKey() {
         static constexpr std::array<std::string_view, 16> kControls{
-            "\x08", "\x09", "\x05", "\x12", "\x02", "\x06", "\x0b", "\x1d", "\x1c", "\x15", "\x0a", "\x14", "\x7f",
-            "\x0d", "\x1b[Z", "\x1b[[A",
+            "\x08", "\x09", "\x05", "\x12", "\x02", "\x06",   "\x0b",    "\x1d",
+            "\x1c", "\x15", "\x0a", "\x14", "\x7f", "\x1b[Z", "\x1b[[A", "\x1b[[E",
         };
-        static constexpr std::array<char, 8> kFinals{'A', 'B', 'C', 'D', 'H', 'F', 'P', 'Q'};
+        static constexpr std::array<char, 10> kFinals{'A', 'B', 'C', 'D', 'H', 'F', 'P', 'Q', 'R', 'S'};
         static constexpr std::array<char, 3> kRxvtFinals{'^', '$', '@'};
-        static constexpr std::array<int, 26> kTildes{1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15,
+        static constexpr std::array<int, 26> kTildes{1,  2,  3,  4,  5,  6,  7,  8,  11, 12, 13, 14, 15,
                                                      17, 18, 19, 20, 21, 23, 24, 25, 26, 28, 29, 31, 34};
-        switch (number(0, 6)) {
-            case 0: return std::string(pick(kControls));
-            case 1: return std::string("\x1b[") + pick(kFinals);
-            case 2: return std::string("\x1bO") + pick(kFinals);
-            case 3: return "\x1b[1;" + std::to_string(number(2, 8)) + pick(kFinals);
-            case 4: return "\x1b[" + std::to_string(pick(kTildes)) + (chance(0.5) ? ";" + std::to_string(number(2, 8)) : "") + "~";
-            case 5: return "\x1b[" + std::to_string(pick(kTildes)) + pick(kRxvtFinals);
+        switch (number(0, 9)) {
+            case 0:
+            case 1:
+            case 2: return std::string(pick(kControls));
+            case 3: return std::string("\x1b[") + pick(kFinals);
+            case 4: return std::string("\x1bO") + pick(kFinals);
+            case 5:
+            case 6: return "\x1b[1;" + std::to_string(number(2, 8)) + pick(kFinals);
+            case 7:
+                return "\x1b[" + std::to_string(pick(kTildes)) +
+                       (chance(0.5) ? ";" + std::to_string(number(2, 8)) : "") + "~";
+            case 8: return "\x1b[" + std::to_string(pick(kTildes)) + pick(kRxvtFinals);
             default: return std::string(chance(0.5) ? "\x1b[" : "\x1bO") + static_cast<char>(number('a', 'd'));
         }
     }
@@ -261,7 +300,7 @@ struct Tally {
 };
 
 class SoakRun {
-public:
+   public:
     SoakRun(std::uint64_t seed, Tally& tally) : keys_(seed), tally_(tally) {
         test::PtyOptions o;
         o.workdir = dir_.path();
@@ -274,71 +313,98 @@ public:
         for (int b = 0; b < batches && session_->running(); ++b) {
             typeBatch();
             if (::testing::Test::HasFailure() || !session_->running()) break;
-            probe(nextSize());
+            checkAnswering();
             if (::testing::Test::HasFailure()) return;
         }
         if (::testing::Test::HasFailure()) return;
         if (session_->running()) endTheRun();
-        checkTheEnd();
+        if (!::testing::Test::HasFailure()) checkTheEnd();
     }
 
-private:
+   private:
     // Types one batch; only while the terminal is too small may the program
     // leave keys unread.
     void typeBatch() {
         const PathGuard before = guard_;
         const std::string bytes = guard_.filter(keys_.batch());
         last_ = bytes;
-        const std::size_t typed =
-            session_->typeWhileReading(bytes, size_.tooSmall() ? kHeldBackWait : kAnswerWait);
+        const std::size_t typed = session_->typeWhileReading(bytes, size_.tooSmall() ? kHeldBackWait : kAnswerWait);
         if (typed < bytes.size()) guard_.rewind(std::string_view(bytes).substr(0, typed), before);
         ++tally_.batches;
         tally_.bytesTyped += typed;
         if (typed < bytes.size() && !size_.tooSmall() && session_->running()) {
             ADD_FAILURE() << "the program stopped reading keys: " << typed << " of " << bytes.size()
-                          << " bytes taken\nlast batch: " << escaped(last_) << "\n" << shown_->update().dump();
+                          << " bytes taken\nlast batch: " << escaped(last_) << "\n"
+                          << shown_->update().dump();
         }
     }
 
-    Size nextSize() {
-        for (;;) {
-            const Size s = keys_.chance(0.3) ? keys_.pick(kTooSmall) : keys_.pick(kLargeEnough);
-            if (!(s == size_)) return s;
+    // After each batch the program must show that it still answers, in a
+    // way that output left over from the batch's keys cannot fake. Made too
+    // small, the terminal gets the size notice, which only a resize draws;
+    // while it is up, nothing else is drawn, so back at a size large enough
+    // the next erase is the repaint for that size.
+    void checkAnswering() {
+        if (size_.tooSmall()) {
+            resizeTo(keys_.pick(kLargeEnough));
+            return;
         }
+        resizeTo(keys_.pick(kTooSmall));
+        if (!::testing::Test::HasFailure() && keys_.chance(0.7)) resizeTo(keys_.pick(kLargeEnough));
     }
 
-    // Resizes the terminal and waits for the program to repaint for the new
-    // size: the notice when it is too small, the whole screen otherwise.
-    void probe(Size to) {
+    void resizeTo(Size to) {
         const std::size_t from = session_->output().size();
+        const bool fromSmall = size_.tooSmall();
         shown_->resize(to.rows, to.cols);
         session_->resize(to.rows, to.cols);
         size_ = to;
+        const std::string_view sign = to.tooSmall() ? kNoticeStart : kRepaintStart;
         const bool answered = session_->waitFor(
             [&](const VtermScreen&) {
                 const VtermScreen& s = shown_->update();
-                const bool repainted = session_->output().find(kRepaintStart, from) != std::string::npos;
-                return repainted && (!to.tooSmall() || to.cols < 5 || s.contains(kSizeNotice));
+                const bool drawn = session_->output().find(sign, from) != std::string::npos;
+                return drawn && (!to.tooSmall() || to.cols < 5 || s.contains(kSizeNotice));
             },
             kAnswerWait);
         if (!answered && session_->running()) {
-            ADD_FAILURE() << "no repaint for " << to.cols << "x" << to.rows << " within " << kAnswerWait.count()
-                          << " ms\nlast batch: " << escaped(last_) << "\n" << shown_->update().dump();
+            ADD_FAILURE() << "no " << (to.tooSmall() ? "size notice" : "repaint") << " for " << to.cols << "x"
+                          << to.rows << " within " << kAnswerWait.count() << " ms\nlast batch: " << escaped(last_)
+                          << "\n"
+                          << shown_->update().dump();
             return;
         }
-        if (answered && !to.tooSmall()) {
+        if (answered && fromSmall && !to.tooSmall()) {
             EXPECT_FALSE(shown_->update().contains("enlarge")) << shown_->screen().dump();
         }
     }
 
-    // Back to 80 x 25, then Ctrl+C now and then until the program ends: it
-    // breaks a question, passes a key prompt and ends the last prompt.
+    // Ctrl+C while a question is asked (the cursor is shown), another key
+    // at the prompts; never Ctrl+C at the last one, after which the terminal
+    // is handed back and Ctrl+C would be a signal again.
+    std::string endingKey() {
+        const VtermScreen& s = shown_->update();
+        const bool lastPrompt = s.contains("Hit any key to return to system") || s.contains("The choice becomes ");
+        return s.cursorVisible() && !lastPrompt ? "\x03" : "k";
+    }
+
+    // Keys held back while the terminal was too small are read after the
+    // repaint; once more too small shows they were answered. Then at 80 x 25,
+    // Ctrl+C now and then until the program ends: it breaks a question,
+    // passes a key prompt and ends the last prompt.
     void endTheRun() {
-        if (!(size_ == Size{25, 80})) probe(Size{25, 80});
+        if (size_.tooSmall()) resizeTo(keys_.pick(kLargeEnough));
+        if (!::testing::Test::HasFailure()) resizeTo(keys_.pick(kTooSmall));
+        if (!::testing::Test::HasFailure()) resizeTo(Size{25, 80});
+        if (::testing::Test::HasFailure()) return;
         const auto deadline = Clock::now() + 2 * kAnswerWait;
         while (session_->running() && Clock::now() < deadline) {
-            session_->typeWhileReading(guard_.filter("\x03"), milliseconds{100});
-            session_->waitExit(milliseconds{50});
+            // Every one of these keys makes the program write something.
+            const std::size_t before = session_->output().size();
+            session_->typeWhileReading(guard_.filter(endingKey()), milliseconds{100});
+            session_->waitFor(
+                [&](const VtermScreen&) { return session_->output().size() > before || !session_->running(); },
+                milliseconds{1000});
         }
     }
 
@@ -348,12 +414,20 @@ private:
     void checkTheEnd() {
         const std::optional<int> status = session_->waitExit(kAnswerWait);
         const std::string& out = session_->output();
-        VtermScreen last(25, 80);
-        last.feed(out);
-        const std::string context = "\nlast batch: " + escaped(last_) + "\n" + last.dump();
-        ASSERT_TRUE(status.has_value()) << "the program did not end" << context;
+        ASSERT_TRUE(status.has_value()) << "the program did not end\nlast batch: " << escaped(last_) << "\n"
+                                        << shown_->update().dump();
         ++tally_.statuses[*status];
-        ASSERT_TRUE(*status == 0 || *status == 1 || *status == 130) << "exit status " << *status << context;
+        // What the program wrote ends with the cursor shown in the
+        // terminal's own shape; after that the terminal is the shell's again
+        // and echoes what is typed.
+        const std::size_t handBack = out.rfind(kHandBack);
+        ASSERT_NE(handBack, std::string::npos) << "the terminal was not handed back\n" << shown_->update().dump();
+        const std::string_view written = std::string_view(out).substr(0, handBack + kHandBack.size());
+        VtermScreen last(25, 80);
+        last.feed(written);
+        const std::string context = "\nlast batch: " + escaped(last_) + "\n" + last.dump();
+        ASSERT_TRUE(*status == 0 || *status == 1 || *status == 130 || afterTheEnd(*status))
+            << "exit status " << *status << context;
         for (std::string_view report : {"Sanitizer", "runtime error"}) {
             const auto at = out.find(report);
             EXPECT_EQ(at, std::string::npos) << escaped(std::string_view(out).substr(std::min(at, out.size())), 3000);
@@ -362,7 +436,8 @@ private:
         std::string why;
         EXPECT_TRUE(session_->modesRestored(&why)) << why;
         EXPECT_TRUE(last.cursorVisible()) << context;
-        if (const auto fault = test::checkTerminalOutput(out)) ADD_FAILURE() << test::describeFault(*fault, out);
+        if (const auto fault = test::checkTerminalOutput(written))
+            ADD_FAILURE() << test::describeFault(*fault, written);
         for (const auto& name : dir_.names()) {
             EXPECT_NE(name.front(), '.') << "a temporary file was left: " << escaped(name);
             EXPECT_TRUE(name.size() > 4 && name.substr(name.size() - 4) == ".BAT") << escaped(name);
@@ -370,18 +445,28 @@ private:
         }
     }
 
+    // Ctrl+C or Ctrl+\ typed in the moment between the program handing the
+    // terminal back (its modes then make them signals again) and its exit.
+    // Raw mode makes them keys, so during the run they cannot be signals.
+    static bool afterTheEnd(int status) { return status == -SIGINT || status == -SIGQUIT; }
+
     // The status goes with how the run ended: a cleared screen after the
     // farewell, a report, or "*Break*" after the typed line (which may run
     // on from one row to the next).
     static void expectReasonShown(int status, const VtermScreen& last, const std::string& context) {
         std::string rows;
         for (int r = 1; r <= 25; ++r) rows += last.row(r);
+        const bool cleared = rows == std::string(2000, ' ');
+        const bool reported = last.contains(" in module KELDRIN  at address ");
+        const bool broken = rows.find("*Break*") != std::string::npos;
         if (status == 0) {
-            EXPECT_EQ(rows, std::string(2000, ' ')) << "status 0 without the final clear" << context;
+            EXPECT_TRUE(cleared) << "status 0 without the final clear" << context;
         } else if (status == 1) {
-            EXPECT_TRUE(last.contains(" in module KELDRIN  at address ")) << "status 1 without a report" << context;
+            EXPECT_TRUE(reported) << "status 1 without a report" << context;
+        } else if (status == 130) {
+            EXPECT_TRUE(broken) << "status 130 without *Break*" << context;
         } else {
-            EXPECT_NE(rows.find("*Break*"), std::string::npos) << "status 130 without *Break*" << context;
+            EXPECT_TRUE(cleared || reported || broken) << "signal " << -status << " before the end" << context;
         }
     }
 

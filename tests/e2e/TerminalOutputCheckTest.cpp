@@ -34,8 +34,9 @@ TEST(TerminalOutputCheck, WhatTheRendererSendsPasses) {
         const int row = step % kRows + 1;
         const int col = (step * 13) % kCols + 1;
         cells.at(row, col) = Cell{static_cast<std::uint8_t>(step * 37), static_cast<std::uint8_t>(step * 53)};
-        const auto shape = step % 3 == 0 ? CursorShape::Block : step % 3 == 1 ? CursorShape::Hidden
-                                                                              : CursorShape::Default;
+        const auto shape = step % 3 == 0   ? CursorShape::Block
+                           : step % 3 == 1 ? CursorShape::Hidden
+                                           : CursorShape::Default;
         out += renderer.render(cells, CursorView{(row * 7) % kRows + 1, (col * 11) % 81 + 1, shape});
     }
     renderer.resize(10, 40);
@@ -70,7 +71,10 @@ TEST(TerminalOutputCheck, StrayBytesAreCaughtWhereTheyAre) {
         {"control sequence at the end", "\x1b[12;3", 0},
         {"control byte inside a sequence", "\x1b[1\x01H", 0},
         {"byte above the final range", "\x1b[1\x80", 0},
-        {"escape sequence never sent", "\x1b" "7", 0},
+        {"escape sequence never sent",
+         "\x1b"
+         "7",
+         0},
         {"character set designation", "\x1b(B", 0},
         {"query", "\x1b[6n", 0},
         {"scroll region", "\x1b[1;24r", 0},

@@ -13,8 +13,7 @@ std::size_t wholeCharacters(std::string_view bytes) {
     return size;
 }
 
-ShownScreen::ShownScreen(const PtySession& session, int rows, int cols)
-    : session_(session), screen_(rows, cols) {}
+ShownScreen::ShownScreen(const PtySession& session, int rows, int cols) : session_(session), screen_(rows, cols) {}
 
 const VtermScreen& ShownScreen::update() {
     const std::string& out = session_.output();

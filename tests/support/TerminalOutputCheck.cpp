@@ -80,7 +80,7 @@ std::string repertoireFault(const ControlSequence& seq) {
 }
 
 class Checker {
-public:
+   public:
     explicit Checker(std::string_view bytes) : s_(bytes) {}
 
     std::optional<OutputFault> run() {
@@ -99,7 +99,7 @@ public:
         return fault_;
     }
 
-private:
+   private:
     void fail(std::size_t offset, std::string what) { fault_ = OutputFault{offset, std::move(what)}; }
 
     void control(unsigned char b) {
@@ -119,8 +119,7 @@ private:
         } else if (next == '[') {
             csi(start);
         } else {
-            fail(start, "escape sequence ESC 0x" + hex(static_cast<unsigned char>(next)) +
-                            " the renderer never sends");
+            fail(start, "escape sequence ESC 0x" + hex(static_cast<unsigned char>(next)) + " the renderer never sends");
         }
     }
 
@@ -145,9 +144,10 @@ private:
     void utf8() {
         const std::size_t start = at_;
         const auto lead = static_cast<unsigned char>(s_[start]);
-        const std::size_t need = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
-                                 : lead >= 0xf0 && lead <= 0xf4                                  ? 4
-                                                                                                 : 0;
+        const std::size_t need = lead >= 0xc2 && lead <= 0xdf   ? 2
+                                 : lead >= 0xe0 && lead <= 0xef ? 3
+                                 : lead >= 0xf0 && lead <= 0xf4 ? 4
+                                                                : 0;
         if (need == 0) return fail(start, "byte 0x" + hex(lead) + " that begins no UTF-8 character");
         if (start + need > s_.size()) return fail(start, "UTF-8 character unfinished at the end of the output");
         char32_t ch = lead & (need == 2 ? 0x1f : need == 3 ? 0x0f : 0x07);
@@ -186,8 +186,8 @@ std::string describeFault(const OutputFault& fault, std::string_view bytes) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         context += (b >= 0x20 && b < 0x7f && b != '\\') ? std::string(1, static_cast<char>(b)) : "\\x" + hex(b);
     }
-    return fault.what + " at byte " + std::to_string(fault.offset) + " of " + std::to_string(bytes.size()) +
-           ": " + context;
+    return fault.what + " at byte " + std::to_string(fault.offset) + " of " + std::to_string(bytes.size()) + ": " +
+           context;
 }
 
 }  // namespace meridox::test
