@@ -39,16 +39,19 @@ package: all
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
 
-# Benchmarks (bench/): bytes written to the terminal against their lower
-# bound, the cost of a typed character, CPU while waiting. Numbers, not tests.
+# Benchmarks (bench/), run on build/meridox in a pseudo-terminal: bytes
+# written against their lower bound, bytes per key, time to the first frame,
+# peak memory and CPU while waiting, against dialog(1) where it is installed.
+# Numbers, not tests. BENCH_ARGS: e.g. --runs 51, --keys.
 BENCH_BUILD ?= build-bench
+BENCH_ARGS  ?=
 
 $(BENCH_BUILD)/Makefile: CMakeLists.txt bench/CMakeLists.txt
 	$(CMAKE) -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DMERIDOX_TESTS=OFF -DMERIDOX_BENCH=ON
 
-bench: $(BENCH_BUILD)/Makefile
+bench: all $(BENCH_BUILD)/Makefile
 	$(CMAKE) --build $(BENCH_BUILD) -j $(JOBS) --target meridox_bench
-	./$(BENCH_BUILD)/bench/meridox_bench
+	./$(BENCH_BUILD)/bench/meridox_bench $(BENCH_ARGS) $(abspath $(BUILD))/meridox
 
 # libFuzzer targets, built by clang in a tree of their own. `make fuzz` runs
 # each for FUZZ_SECONDS, `make fuzz-ci` for FUZZ_CI_SECONDS. Each runs on a
