@@ -25,7 +25,7 @@ namespace meridox::bench {
 namespace {
 
 constexpr int kIdleRuns = 3;
-constexpr int kTypicalRuns = 3;
+constexpr int kTypicalRuns = 5;
 
 struct Options {
     std::string binary = MERIDOX_BINARY;
@@ -73,80 +73,90 @@ void keyCostTable(const std::vector<KeyCost>& costs) {
 }
 
 struct Side {
-    std::vector<double> frameMs;
-    std::vector<IdleSample> idle;      // at the splash (dialog: its box)
-    std::vector<IdleSample> lineIdle;  // at a line input (this program only)
+    std::vector<FrameSample> frames;
+    std::vector<IdleSample> idle;      // this program: at the splash; dialog: at its box
+    std::vector<IdleSample> lineIdle;  // this program at a line input
     int failed = 0;
 };
 
-std::vector<double> pick(const std::vector<IdleSample>& samples, double IdleSample::*field) {
+template <typename Sample>
+std::vector<double> pick(const std::vector<Sample>& samples, double Sample::*field) {
     std::vector<double> out;
     for (const auto& s : samples) out.push_back(s.*field);
     return out;
 }
 
+template <typename Sample>
+void add(std::vector<Sample>& to, const std::optional<Sample>& sample, int& failed) {
+    if (sample) to.push_back(*sample); else ++failed;
+}
+
 void measureStarts(const Options& options, const std::optional<std::string>& dialog, Side& ours, Side& theirs) {
     // Alternating, so that both see the machine in the same state.
     for (int i = 0; i < options.frameRuns; ++i) {
-        if (auto ms = ourFirstFrameMs(options.binary)) ours.frameMs.push_back(*ms); else ++ours.failed;
-        if (!dialog) continue;
-        if (auto ms = dialogFirstFrameMs(*dialog)) theirs.frameMs.push_back(*ms); else ++theirs.failed;
+        add(ours.frames, ourFirstFrame(options.binary), ours.failed);
+        if (dialog) add(theirs.frames, dialogFirstFrame(*dialog), theirs.failed);
     }
     for (int i = 0; i < kIdleRuns; ++i) {
-        if (auto s = ourIdle(options.binary, OurWait::Splash)) ours.idle.push_back(*s); else ++ours.failed;
-        if (auto s = ourIdle(options.binary, OurWait::LineInput)) ours.lineIdle.push_back(*s); else ++ours.failed;
-        if (!dialog) continue;
-        if (auto s = dialogIdle(*dialog)) theirs.idle.push_back(*s); else ++theirs.failed;
+        add(ours.idle, ourIdle(options.binary, OurWait::Splash), ours.failed);
+        add(ours.lineIdle, ourIdle(options.binary, OurWait::LineInput), ours.failed);
+        if (dialog) add(theirs.idle, dialogIdle(*dialog), theirs.failed);
     }
 }
 
-void startRow(const char* what, const std::vector<double>& ours, const std::vector<double>& theirs, bool haveDialog,
-              const char* format) {
-    std::printf("   %-44s ", what);
-    if (ours.empty()) std::printf("%12s", "-"); else std::printf(format, median(ours));
-    if (!haveDialog) std::printf("%12s", "-"); else if (theirs.empty()) std::printf("%12s", "failed"); else std::printf(format, median(theirs));
-    std::printf("\n");
+// One row: the medians, or "-" where there is nothing, and the goal.
+void startRow(const char* what, const std::vector<double>& ours, const std::vector<double>& theirs, const char* format,
+              const std::string& goal = {}) {
+    std::printf("   %-42s", what);
+    for (const auto* values : {&ours, &theirs}) {
+        if (values->empty()) std::printf("%11s", "-"); else std::printf(format, median(*values));
+    }
+    if (goal.empty()) std::printf("\n"); else std::printf("   %s\n", goal.c_str());
 }
 
-void startTable(const Options& options, const std::optional<std::string>& dialog, const std::vector<double>& runPeakKb) {
+std::string goal(const char* text, bool measured, bool met) {
+    return std::string(text) + ": " + (measured ? verdict(met) : "not measured");
+}
+
+// This program's memory over whole typical runs, at the last wait for a key.
+struct RunMemory {
+    std::vector<double> peakKb;
+    std::vector<double> privateKb;
+};
+
+void startTable(const Options& options, const std::optional<std::string>& dialog, const RunMemory& run) {
     Side ours, theirs;
     measureStarts(options, dialog, ours, theirs);
-    std::printf("\n3. Start, memory and waiting: medians of %d runs (times) and %d runs (waiting)\n", options.frameRuns,
-                kIdleRuns);
+    std::printf("\n3. Start, memory and waiting: medians of %d starts, of %d typical runs (memory of the whole\n"
+                "   run) and of %d waits of 2 s\n", options.frameRuns, kTypicalRuns, kIdleRuns);
     if (!dialog) std::printf("   dialog was not found (apt-get install dialog): this program's figures only\n");
-    std::printf("\n   %-44s %12s %12s\n", "", "meridox", "dialog");
-    const bool d = dialog.has_value();
-    startRow("first complete frame, ms", ours.frameMs, theirs.frameMs, d, "%12.2f");
-    startRow("peak resident memory (VmHWM), kB: whole run", runPeakKb, pick(theirs.idle, &IdleSample::peakResidentKb), d,
-             "%12.0f");
-    startRow("  at the first key wait", pick(ours.idle, &IdleSample::peakResidentKb),
-             pick(theirs.idle, &IdleSample::peakResidentKb), d, "%12.0f");
-    startRow("CPU while waiting 2 s for a key, us", pick(ours.idle, &IdleSample::cpuUs), pick(theirs.idle, &IdleSample::cpuUs),
-             d, "%12.1f");
-    startRow("  in clock ticks", pick(ours.idle, &IdleSample::ticks), pick(theirs.idle, &IdleSample::ticks), d, "%12.0f");
-    startRow("  wake-ups (context switches)", pick(ours.idle, &IdleSample::wakeups),
-             pick(theirs.idle, &IdleSample::wakeups), d, "%12.0f");
-    startRow("CPU while a line input waits 2 s, us", pick(ours.lineIdle, &IdleSample::cpuUs), {}, false, "%12.1f");
-    startRow("  wake-ups (context switches)", pick(ours.lineIdle, &IdleSample::wakeups), {}, false, "%12.0f");
+    std::printf("\n   %-42s%11s%11s   %s\n", "", "meridox", "dialog", "goal");
+    const auto ourMs = pick(ours.frames, &FrameSample::ms);
+    const auto theirMs = pick(theirs.frames, &FrameSample::ms);
+    const auto theirKb = pick(theirs.frames, &FrameSample::peakResidentKb);
+    const bool vsDialog = !ourMs.empty() && !theirMs.empty();
+    startRow("first complete frame, ms", ourMs, theirMs, "%11.2f",
+             goal("no later than dialog's", vsDialog, median(ourMs) <= median(theirMs)));
+    startRow("peak resident memory (VmHWM), kB", run.peakKb, theirKb, "%11.0f",
+             goal("below dialog's", !run.peakKb.empty() && !theirKb.empty(), median(run.peakKb) < median(theirKb)));
+    startRow("  meridox at the splash's key wait", pick(ours.frames, &FrameSample::peakResidentKb), {}, "%11.0f");
+    startRow("  of it mapped by no other process, kB", run.privateKb, pick(theirs.frames, &FrameSample::privateKb),
+             "%11.0f");
+    const auto ourCpu = pick(ours.idle, &IdleSample::cpuUs);
+    const auto ourTicks = pick(ours.idle, &IdleSample::ticks);
+    const auto ourWakeups = pick(ours.idle, &IdleSample::wakeups);
+    startRow("CPU while waiting 2 s for a key, us", ourCpu, pick(theirs.idle, &IdleSample::cpuUs), "%11.1f",
+             goal("nil", !ourCpu.empty(), median(ourCpu) == 0 && median(ourTicks) == 0 && median(ourWakeups) == 0));
+    startRow("  clock ticks (user + system)", ourTicks, pick(theirs.idle, &IdleSample::ticks), "%11.0f");
+    startRow("  wake-ups (context switches)", ourWakeups, pick(theirs.idle, &IdleSample::wakeups), "%11.0f");
+    const auto lineCpu = pick(ours.lineIdle, &IdleSample::cpuUs);
+    const auto lineWakeups = pick(ours.lineIdle, &IdleSample::wakeups);
+    startRow("CPU while a line input waits 2 s, us", lineCpu, {}, "%11.1f",
+             goal("nil", !lineCpu.empty(), median(lineCpu) == 0 && median(lineWakeups) == 0));
+    startRow("  wake-ups (context switches)", lineWakeups, {}, "%11.0f");
     if (ours.failed + theirs.failed > 0) {
         std::printf("   runs that went wrong and are left out: meridox %d, dialog %d\n", ours.failed, theirs.failed);
     }
-    std::printf("\n");
-    const auto cpu = pick(ours.idle, &IdleSample::cpuUs);
-    const auto lineCpu = pick(ours.lineIdle, &IdleSample::cpuUs);
-    const auto wake = pick(ours.idle, &IdleSample::wakeups);
-    const auto lineWake = pick(ours.lineIdle, &IdleSample::wakeups);
-    const bool nil = !cpu.empty() && !lineCpu.empty() && median(wake) == 0 && median(lineWake) == 0 &&
-                     median(pick(ours.idle, &IdleSample::ticks)) == 0;
-    std::printf("   goal: nil CPU while waiting (no tick, no wake-up): %s\n", verdict(nil));
-    if (!d || theirs.frameMs.empty() || theirs.idle.empty() || ours.frameMs.empty() || runPeakKb.empty()) {
-        std::printf("   goals against dialog: not measured\n");
-        return;
-    }
-    std::printf("   goal: first complete frame no later than dialog's: %s\n",
-                verdict(median(ours.frameMs) <= median(theirs.frameMs)));
-    std::printf("   goal: peak resident memory below dialog's: %s\n",
-                verdict(median(runPeakKb) < median(pick(theirs.idle, &IdleSample::peakResidentKb))));
 }
 
 Options parse(int argc, char** argv) {
@@ -164,7 +174,12 @@ Options parse(int argc, char** argv) {
 }
 
 int run(int argc, char** argv) {
-    const Options options = parse(argc, argv);
+    Options options = parse(argc, argv);
+    // The program runs in a scratch directory of its own.
+    if (char* absolute = realpath(options.binary.c_str(), nullptr)) {
+        options.binary = absolute;
+        std::free(absolute);
+    }
     if (access(options.binary.c_str(), X_OK) != 0) {
         std::fprintf(stderr, "meridox_bench: no program at %s\n", options.binary.c_str());
         return 1;
@@ -173,7 +188,7 @@ int run(int argc, char** argv) {
     std::printf("MERIDOX benchmark: %s in an 80x25 pseudo-terminal (TERM=xterm-256color)\n", options.binary.c_str());
     std::printf("dialog: %s\n", dialog ? dialog->c_str() : "not found (apt-get install dialog)");
 
-    std::vector<double> runPeakKb;
+    RunMemory memory;
     TypicalRunFigures first;
     for (int i = 0; i < kTypicalRuns; ++i) {
         TypicalRunFigures run = measureTypicalRun(options.binary, options.eachKey && i == 0);
@@ -185,14 +200,15 @@ int run(int argc, char** argv) {
             std::printf("\n(run %d wrote %zu bytes against %zu; the table shows the first run)\n", i + 1, run.bytes,
                         run.bound);
         }
-        runPeakKb.push_back(static_cast<double>(run.peakResidentKb));
+        memory.peakKb.push_back(static_cast<double>(run.peakResidentKb));
+        memory.privateKb.push_back(static_cast<double>(run.privateKb));
         if (i == 0) first = run;
     }
     typicalRunTable(first);
     const auto costs = measureKeyCosts(options.binary);
     if (costs.empty()) std::printf("\n2. Bytes per keystroke: the run could not be driven to the keys measured\n");
     else keyCostTable(costs);
-    startTable(options, dialog, runPeakKb);
+    startTable(options, dialog, memory);
 
     std::printf("\n4. The renderer alone, in this process\n\n");
     rendererOpeningScreens();

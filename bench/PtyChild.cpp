@@ -189,6 +189,8 @@ std::optional<ProcessFigures> PtyChild::figures() const {
     f.wakeups = static_cast<long>(field(status, "\nvoluntary_ctxt_switches:") +
                                   field(status, "\nnonvoluntary_ctxt_switches:"));
     f.peakResidentKb = static_cast<long>(field(status, "\nVmHWM:"));
+    const std::string rollup = readProc(pid_, "smaps_rollup");
+    f.privateKb = static_cast<long>(field(rollup, "\nPrivate_Clean:") + field(rollup, "\nPrivate_Dirty:"));
     f.bytesRead = field(io, "rchar:");
     f.bytesWritten = field(io, "\nwchar:");
     return f;

@@ -26,6 +26,7 @@ struct ProcessFigures {
     long cpuTicks = 0;        // user + system time in clock ticks (stat)
     long wakeups = 0;         // voluntary + involuntary context switches
     long peakResidentKb = 0;  // VmHWM
+    long privateKb = 0;       // resident now and not shared: its own (smaps_rollup)
     long long bytesRead = 0;     // rchar
     long long bytesWritten = 0;  // wchar
 };

@@ -98,7 +98,10 @@ TypicalRunFigures measureTypicalRun(const std::string& binary, bool eachKey) {
     for (std::size_t i = 0; i < script.size(); ++i) {
         const Key& key = script[i];
         if (i + 1 == script.size()) {
-            if (auto f = child.figures()) run.peakResidentKb = f->peakResidentKb;
+            if (auto f = child.figures()) {
+                run.peakResidentKb = f->peakResidentKb;
+                run.privateKb = f->privateKb;
+            }
         }
         const std::size_t outputBefore = child.outputBytes();
         if (!child.keyAndWait(key.bytes)) {

@@ -30,6 +30,7 @@ struct TypicalRunFigures {
     std::optional<int> exitStatus;
     std::size_t fileBytes = 0;      // the batch file's size (0: none)
     long peakResidentKb = 0;        // VmHWM at the last wait for a key
+    long privateKb = 0;             // private resident memory then
 };
 
 // With `eachKey`, every key's figures are printed as they are measured.

@@ -54,20 +54,26 @@ void endDialog(PtyChild& child) {
 
 }  // namespace
 
-std::optional<double> ourFirstFrameMs(const std::string& binary) {
+std::optional<FrameSample> ourFirstFrame(const std::string& binary) {
     PtyChild child({binary}, "/tmp");
     if (!child.settle(splashDrawn, kQuiet)) return std::nullopt;
-    const double ms = toMs(child.lastOutputAt());
+    const auto figures = child.figures();
+    if (!figures) return std::nullopt;
+    const FrameSample sample{toMs(child.lastOutputAt()), static_cast<double>(figures->peakResidentKb),
+                             static_cast<double>(figures->privateKb)};
     endOurs(child);
-    return ms;
+    return sample;
 }
 
-std::optional<double> dialogFirstFrameMs(const std::string& dialog) {
+std::optional<FrameSample> dialogFirstFrame(const std::string& dialog) {
     PtyChild child(dialogArgs(dialog), "/tmp");
     if (!child.settle(boxDrawn, kQuiet)) return std::nullopt;
-    const double ms = toMs(child.lastOutputAt());
+    const auto figures = child.figures();
+    if (!figures) return std::nullopt;
+    const FrameSample sample{toMs(child.lastOutputAt()), static_cast<double>(figures->peakResidentKb),
+                             static_cast<double>(figures->privateKb)};
     endDialog(child);
-    return ms;
+    return sample;
 }
 
 std::optional<IdleSample> ourIdle(const std::string& binary, OurWait where) {

@@ -9,11 +9,15 @@
 
 namespace meridox::bench {
 
-// From the start to the last byte of the first complete frame, in
-// milliseconds: for this program the splash (its logo and key prompt), for
-// dialog a message box of 10 x 40 (its text and OK button).
-std::optional<double> ourFirstFrameMs(const std::string& binary);
-std::optional<double> dialogFirstFrameMs(const std::string& dialog);
+// The first complete frame: for this program the splash (its logo and key
+// prompt), for dialog a message box of 10 x 40 (its text and OK button).
+struct FrameSample {
+    double ms = 0;              // from the start to the frame's last byte
+    double peakResidentKb = 0;  // VmHWM once it waits for a key
+    double privateKb = 0;       // private resident memory then
+};
+std::optional<FrameSample> ourFirstFrame(const std::string& binary);
+std::optional<FrameSample> dialogFirstFrame(const std::string& dialog);
 
 // Two seconds of waiting for a key.
 struct IdleSample {
