@@ -114,6 +114,20 @@ void startRow(const char* what, const std::vector<double>& ours, const std::vect
     if (goal.empty()) std::printf("\n"); else std::printf("   %s\n", goal.c_str());
 }
 
+// The lowest and highest of each side's samples.
+void rangeRow(const char* what, const std::vector<double>& ours, const std::vector<double>& theirs) {
+    std::printf("   %-42s", what);
+    for (const auto* values : {&ours, &theirs}) {
+        if (values->empty()) {
+            std::printf("%11s", "-");
+            continue;
+        }
+        const auto [low, high] = std::minmax_element(values->begin(), values->end());
+        std::printf("%11s", (std::to_string(static_cast<long>(*low)) + "-" + std::to_string(static_cast<long>(*high))).c_str());
+    }
+    std::printf("\n");
+}
+
 std::string goal(const char* text, bool measured, bool met) {
     return std::string(text) + ": " + (measured ? verdict(met) : "not measured");
 }
@@ -139,6 +153,7 @@ void startTable(const Options& options, const std::optional<std::string>& dialog
              goal("no later than dialog's", vsDialog, median(ourMs) <= median(theirMs)));
     startRow("peak resident memory (VmHWM), kB", run.peakKb, theirKb, "%11.0f",
              goal("below dialog's", !run.peakKb.empty() && !theirKb.empty(), median(run.peakKb) < median(theirKb)));
+    rangeRow("  lowest-highest", run.peakKb, theirKb);
     startRow("  meridox at the splash's key wait", pick(ours.frames, &FrameSample::peakResidentKb), {}, "%11.0f");
     startRow("  of it mapped by no other process, kB", run.privateKb, pick(theirs.frames, &FrameSample::privateKb),
              "%11.0f");

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,8 +133,10 @@ bool PtyChild::blockedForever() const {
     long number = -1;
     std::string fds, count, timeout;
     if (!(call >> number >> fds >> count >> timeout)) return false;
-    if (number == 7) return timeout == "0xffffffffffffffff";  // poll: timeout -1
-    if (number == 271) return timeout == "0x0";               // ppoll: no timespec
+#ifdef SYS_poll
+    if (number == SYS_poll) return timeout == "0xffffffffffffffff";  // timeout -1
+#endif
+    if (number == SYS_ppoll) return timeout == "0x0";  // no timespec
     return false;
 }
 
