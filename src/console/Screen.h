@@ -36,7 +36,14 @@ struct CursorView {
     int row = 1;     // 1-25
     int col = 1;     // 1-81; 81 means a wrap is pending after column 80
     CursorShape shape = CursorShape::Hidden;
-    friend bool operator==(const CursorView&, const CursorView&) = default;
+    // The attribute of the current colour pair: what a glyph written at the
+    // cursor next will have.
+    std::uint8_t pen = Attribute::make(7, 0, false);
+    // Two views are the same cursor when place and shape agree; the pen only
+    // says how the next glyph will look.
+    friend bool operator==(const CursorView& a, const CursorView& b) {
+        return a.row == b.row && a.col == b.col && a.shape == b.shape;
+    }
 };
 
 class ScreenCells {

@@ -129,7 +129,7 @@ void TextConsole::pause(std::chrono::milliseconds length) {
 }
 
 void TextConsole::present(CursorShape shape) {
-    host_.present(cells_, CursorView{row_, col_, shape});
+    host_.present(cells_, CursorView{row_, col_, shape, attr_});
 }
 
 std::string byteText(int code) {

@@ -176,6 +176,12 @@ void Renderer::showCursor(std::string& out, const CursorView& cursor) {
     }
     if (visibility_ != Visibility::Shown) out += seq::kShowCursor;
     visibility_ = Visibility::Shown;
+    // Line input waits here: take on the colours the typed text will have,
+    // so that a key typed at the cursor costs no more than its glyph.
+    if (cursor.shape == CursorShape::Underline || cursor.shape == CursorShape::Block) {
+        out += seq::attributeChange(pen_, cursor.pen);
+        pen_ = cursor.pen;
+    }
 }
 
 void Renderer::hideCursor(std::string& out) {

@@ -222,6 +222,15 @@ TEST_F(TextConsoleTest, PollReturnsKeysInOrderAndDropsCtrlBreak) {
     EXPECT_EQ(console.pollKey(), "z");
 }
 
+TEST_F(TextConsoleTest, PresentHandsOnTheCurrentColourPairAsThePen) {
+    console.setColour(31, 2);
+    console.moveCursor(5, 27);
+    host.type("k");
+    console.waitKey(CursorShape::Underline);
+    EXPECT_EQ(host.cursor(), (CursorView{5, 27, CursorShape::Underline}));
+    EXPECT_EQ(host.cursor().pen, Attribute::make(15, 2, true));
+}
+
 TEST_F(TextConsoleTest, BellIsSoundedThroughHostWithoutTouchingScreen) {
     console.printText("Q");
     const ScreenCells before = console.cells();

@@ -164,6 +164,20 @@ TEST(Renderer, TypingAtTheCursorCostsOnlyTheGlyph) {
     EXPECT_EQ(t.screen.cursorCol(), 12);
 }
 
+TEST(Renderer, TheFirstKeyTypedInOtherColoursCostsOnlyTheGlyphToo) {
+    Terminal t;
+    ScreenCells cells = blankScreen();
+    const std::uint8_t label = Attribute::make(15, 1, false);
+    const std::uint8_t answer = Attribute::make(15, 2, false);
+    for (int c = 1; c <= 5; ++c) cells.at(5, c) = Cell{'L', label};
+    for (int c = 6; c <= 9; ++c) cells.at(5, c) = Cell{32, answer};
+    t.show(cells, CursorView{5, 6, CursorShape::Underline, answer});
+    cells.at(5, 6) = Cell{'q', answer};
+    t.show(cells, CursorView{5, 7, CursorShape::Underline, answer});
+    EXPECT_EQ(t.last, "q");
+    expectShows(t, cells);
+}
+
 TEST(Renderer, CursorShapeAndVisibility) {
     Terminal t;
     const ScreenCells cells = blankScreen();
