@@ -124,7 +124,11 @@ bool confirmDoorSettings(TextConsole& console, SetupAnswers& answers) {
 
 std::string padInfoValue(std::string_view text) {
     if (text.size() >= 32) return std::string(text);
-    return " " + std::string(text) + std::string(32 - text.size(), ' ') + " ";
+    std::string widened(1, ' ');
+    widened.append(text);
+    widened.append(32 - text.size(), ' ');
+    widened += ' ';
+    return widened;
 }
 
 }  // namespace meridox

@@ -66,16 +66,22 @@ void addParam(std::string& params, int n) {
 
 std::string cursorTo(CursorPos to) {
     if (to.row == 1 && to.col == 1) return "\x1b[H";
-    std::string out = "\x1b[" + std::to_string(to.row);
-    if (to.col != 1) out += ";" + std::to_string(to.col);
-    return out + "H";
+    std::string params;
+    addParam(params, to.row);
+    if (to.col != 1) addParam(params, to.col);
+    std::string out = "\x1b[";
+    out += params;
+    out += 'H';
+    return out;
 }
 
 std::string cheapestMove(CursorPos from, CursorPos to) {
     if (from == to) return {};
     const std::string absolute = cursorTo(to);
     const std::string direct = vertical(from.row, to.row) + horizontal(from.col, to.col);
-    const std::string viaCr = "\r" + vertical(from.row, to.row) + horizontal(1, to.col);
+    std::string viaCr = "\r";
+    viaCr += vertical(from.row, to.row);
+    viaCr += horizontal(1, to.col);
     return shortest({&viaCr, &direct, &absolute});
 }
 

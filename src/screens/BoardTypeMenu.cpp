@@ -100,7 +100,7 @@ void chooseBoardType(TextConsole& console, SetupAnswers& answers) {
         const std::string answer = readChoice(console);
         for (const auto& choice : kChoices) {
             if (answer == choice.number) {
-                answers.boardVersion = choice.boardVersion;
+                answers.boardVersion = std::string(choice.boardVersion);
                 return;
             }
         }
