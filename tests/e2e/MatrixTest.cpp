@@ -364,7 +364,7 @@ std::string escaped(std::string_view bytes) {
 
 // A whole-file lock held by the test, as another program would hold it.
 class HeldLock {
-   public:
+public:
     explicit HeldLock(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
         if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + path);
     }
@@ -372,12 +372,12 @@ class HeldLock {
     HeldLock(const HeldLock&) = delete;
     HeldLock& operator=(const HeldLock&) = delete;
 
-   private:
+private:
     int fd_;
 };
 
 class Matrix : public ::testing::TestWithParam<Row> {
-   protected:
+protected:
     void SetUp() override {
         const Row& r = GetParam();
         for (const auto& e : r.before) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <termios.h>
 
 #include <algorithm>
 #include <array>
@@ -50,6 +51,8 @@ constexpr milliseconds kAnswerWait{10000};
 // How long typing may wait while the terminal is too small (keys are then
 // held back and the terminal's buffer can fill).
 constexpr milliseconds kHeldBackWait{200};
+// No output for this long: the program has read the keys typed so far.
+constexpr milliseconds kQuiet{150};
 
 // The size notice begins with a reset and an erase, which no frame of the
 // screen's cells begins with; a repaint after a resize begins with an erase.
@@ -79,19 +82,28 @@ std::string escaped(std::string_view bytes, std::size_t limit = 400) {
     return s.str();
 }
 
-// ---- Keeping the batch file in the run directory ---------------------------------
+// ---- What the keys must never do ----------------------------------------------------
 
 // A batch name can only leave the current directory through a separator or
 // a drive's colon. The keys typed never carry one: those bytes are dropped,
 // and the application keypad's divide key (SS3 o, with any parameters)
-// becomes SS3 p. The guard follows the bytes across batches, as the program
-// reads them as one stream.
-class PathGuard {
-   public:
-    std::string filter(std::string_view bytes) {
+// becomes SS3 p.
+//
+// Ctrl+C, Ctrl+Z and Ctrl+\ are keys to the program, but signals to a
+// terminal handed back to the shell, which then also throws away the output
+// not yet read (the program's last frame among it). A random key can come
+// after the run's last one, so these three are dropped too; Ctrl+C is typed
+// only on purpose, at a question, to end a run.
+//
+// The guard follows the bytes across batches, as the program reads them as
+// one stream.
+class KeyGuard {
+public:
+    std::string filter(std::string_view bytes, bool breakAllowed = false) {
         std::string out;
         for (char c : bytes) {
             if (c == '/' || c == '\\' || c == ':') continue;
+            if ((c == kCtrlC && !breakAllowed) || c == kCtrlZ || c == kCtrlBackslash) continue;
             if (state_ == State::InSs3 && c == 'o') c = 'p';
             out += c;
             advance(c);
@@ -100,12 +112,15 @@ class PathGuard {
     }
 
     // After only part of a filtered batch was typed: the state after that part.
-    void rewind(std::string_view typed, const PathGuard& before) {
+    void rewind(std::string_view typed, const KeyGuard& before) {
         state_ = before.state_;
         for (char c : typed) advance(c);
     }
 
-   private:
+private:
+    static constexpr char kCtrlC = 0x03;
+    static constexpr char kCtrlZ = 0x1a;
+    static constexpr char kCtrlBackslash = 0x1c;
     enum class State { Plain, AfterEsc, InSs3 };
 
     void advance(char c) {
@@ -127,7 +142,7 @@ class PathGuard {
 // ---- Random keys ------------------------------------------------------------------
 
 class KeyGenerator {
-   public:
+public:
     explicit KeyGenerator(std::uint64_t seed) : rng_(seed) {}
 
     // A batch of input of one kind: editing a line, answering, noise, a
@@ -149,7 +164,7 @@ class KeyGenerator {
         return from[static_cast<std::size_t>(number(0, static_cast<int>(N) - 1))];
     }
 
-   private:
+private:
     template <typename F>
     std::string repeat(int n, F piece) {
         std::string out;
@@ -180,8 +195,7 @@ class KeyGenerator {
         if (roll < 45) return "\r";
         if (roll < 60) return answer();
         if (roll < 90) return noisePiece();
-        if (roll < 97) return paste();
-        return "\x03";  // Ctrl+C: a break at a question, a key elsewhere
+        return paste();
     }
 
     std::string printable(int n) {
@@ -205,7 +219,7 @@ class KeyGenerator {
     std::string editingKey() {
         static constexpr std::array<std::string_view, 16> kControls{
             "\x08", "\x09", "\x05", "\x12", "\x02", "\x06",   "\x0b",    "\x1d",
-            "\x1c", "\x15", "\x0a", "\x14", "\x7f", "\x1b[Z", "\x1b[[A", "\x1b[[E",
+            "\x04", "\x15", "\x0a", "\x14", "\x7f", "\x1b[Z", "\x1b[[A", "\x1b[[E",
         };
         static constexpr std::array<char, 10> kFinals{'A', 'B', 'C', 'D', 'H', 'F', 'P', 'Q', 'R', 'S'};
         static constexpr std::array<char, 3> kRxvtFinals{'^', '$', '@'};
@@ -300,7 +314,7 @@ struct Tally {
 };
 
 class SoakRun {
-   public:
+public:
     SoakRun(std::uint64_t seed, Tally& tally) : keys_(seed), tally_(tally) {
         test::PtyOptions o;
         o.workdir = dir_.path();
@@ -310,22 +324,30 @@ class SoakRun {
 
     void run(int batches) {
         ASSERT_TRUE(session_->waitForText("Press any key", kAnswerWait)) << session_->screen().dump();
-        for (int b = 0; b < batches && session_->running(); ++b) {
+        for (int b = 0; b < batches && inRawMode(); ++b) {
             typeBatch();
-            if (::testing::Test::HasFailure() || !session_->running()) break;
+            if (::testing::Test::HasFailure() || !inRawMode()) break;
             checkAnswering();
             if (::testing::Test::HasFailure()) return;
         }
         if (::testing::Test::HasFailure()) return;
-        if (session_->running()) endTheRun();
+        if (inRawMode()) endTheRun();
         if (!::testing::Test::HasFailure()) checkTheEnd();
     }
 
-   private:
+private:
+    // Keys are typed only while the program has the terminal: once it has
+    // handed it back (it writes the hand-back, then restores the modes),
+    // Ctrl+C would be a signal and the rest an echo.
+    bool inRawMode() {
+        return session_->running() && session_->output().find(kHandBack) == std::string::npos &&
+               (session_->modesNow().c_lflag & ISIG) == 0;
+    }
+
     // Types one batch; only while the terminal is too small may the program
     // leave keys unread.
     void typeBatch() {
-        const PathGuard before = guard_;
+        const KeyGuard before = guard_;
         const std::string bytes = guard_.filter(keys_.batch());
         last_ = bytes;
         const std::size_t typed = session_->typeWhileReading(bytes, size_.tooSmall() ? kHeldBackWait : kAnswerWait);
@@ -398,10 +420,14 @@ class SoakRun {
         if (!::testing::Test::HasFailure()) resizeTo(Size{25, 80});
         if (::testing::Test::HasFailure()) return;
         const auto deadline = Clock::now() + 2 * kAnswerWait;
-        while (session_->running() && Clock::now() < deadline) {
+        while (inRawMode() && Clock::now() < deadline) {
+            // The keys still queued are read first, so that the key chosen
+            // fits the screen the program is really at.
+            session_->settle(kQuiet, kAnswerWait);
+            if (!inRawMode()) break;
             // Every one of these keys makes the program write something.
             const std::size_t before = session_->output().size();
-            session_->typeWhileReading(guard_.filter(endingKey()), milliseconds{100});
+            session_->typeWhileReading(guard_.filter(endingKey(), true), milliseconds{100});
             session_->waitFor(
                 [&](const VtermScreen&) { return session_->output().size() > before || !session_->running(); },
                 milliseconds{1000});
@@ -472,7 +498,7 @@ class SoakRun {
 
     test::RunDirectory dir_{"soak"};
     KeyGenerator keys_;
-    PathGuard guard_;
+    KeyGuard guard_;
     Tally& tally_;
     Size size_{25, 80};
     std::string last_;

@@ -11,7 +11,7 @@
 namespace meridox::test {
 
 class RunDirectory {
-   public:
+public:
     explicit RunDirectory(std::string_view tag = "run");
     ~RunDirectory();
     RunDirectory(const RunDirectory&) = delete;
@@ -29,7 +29,7 @@ class RunDirectory {
     void write(std::string_view name, std::string_view bytes, mode_t mode = 0644) const;
     void makeDirectory(std::string_view name) const;
 
-   private:
+private:
     std::string at(std::string_view name) const { return run_ + "/" + std::string(name); }
 
     std::string base_;

@@ -12,7 +12,7 @@
 namespace meridox::test {
 
 class ShownScreen {
-   public:
+public:
     explicit ShownScreen(const PtySession& session, int rows = 25, int cols = 80);
 
     // Feeds what the session has read since the last call.
@@ -22,7 +22,7 @@ class ShownScreen {
     // does when the session is resized).
     void resize(int rows, int cols);
 
-   private:
+private:
     const PtySession& session_;
     VtermScreen screen_;
     std::size_t fed_ = 0;

@@ -80,7 +80,7 @@ std::string repertoireFault(const ControlSequence& seq) {
 }
 
 class Checker {
-   public:
+public:
     explicit Checker(std::string_view bytes) : s_(bytes) {}
 
     std::optional<OutputFault> run() {
@@ -99,7 +99,7 @@ class Checker {
         return fault_;
     }
 
-   private:
+private:
     void fail(std::size_t offset, std::string what) { fault_ = OutputFault{offset, std::move(what)}; }
 
     void control(unsigned char b) {
