@@ -412,8 +412,8 @@ private:
 
     // Keys held back while the terminal was too small are read after the
     // repaint; once more too small shows they were answered. Then at 80 x 25,
-    // Ctrl+C now and then until the program ends: it breaks a question,
-    // passes a key prompt and ends the last prompt.
+    // a key at a time until the program ends: Ctrl+C breaks a question,
+    // another key passes a prompt or ends the last one.
     void endTheRun() {
         if (size_.tooSmall()) resizeTo(keys_.pick(kLargeEnough));
         if (!::testing::Test::HasFailure()) resizeTo(keys_.pick(kTooSmall));
@@ -425,12 +425,19 @@ private:
             // fits the screen the program is really at.
             session_->settle(kQuiet, kAnswerWait);
             if (!inRawMode()) break;
-            // Every one of these keys makes the program write something.
+            // These keys make the program write something, unless the end
+            // sequence's pause takes them; when nothing comes, the program
+            // must still answer a resize.
             const std::size_t before = session_->output().size();
             session_->typeWhileReading(guard_.filter(endingKey(), true), milliseconds{100});
-            session_->waitFor(
+            const bool wrote = session_->waitFor(
                 [&](const VtermScreen&) { return session_->output().size() > before || !session_->running(); },
                 milliseconds{1000});
+            if (!wrote && inRawMode()) {
+                resizeTo(keys_.pick(kTooSmall));
+                if (!::testing::Test::HasFailure()) resizeTo(Size{25, 80});
+                if (::testing::Test::HasFailure()) return;
+            }
         }
     }
 
