@@ -3,10 +3,12 @@
 // the escape sequences of cursor and function keys with modifiers, broken
 // and unknown sequences, UTF-8 (valid or not), long pastes and plausible
 // answers, with the terminal resized after every batch (also below 80 x 25
-// and back). The program must answer every resize, end each run with status
-// 0, 1 or 130 and the reason for it on the screen, never crash or report
-// through a sanitizer, write nothing to the terminal but well-formed
-// sequences and glyphs, and hand the terminal back as it was.
+// and back); a run still going when its batches are done is ended with
+// Ctrl+C at a question and keys at the prompts. The program must answer
+// every resize, end each run with status 0, 1 or 130 and the reason for it
+// on the screen, never crash or report through a sanitizer, write nothing
+// to the terminal but well-formed sequences and glyphs, and hand the
+// terminal back as it was.
 //
 // MERIDOX_SOAK_SECONDS sets the time (15 s by default), MERIDOX_SOAK_SEED
 // the seed (a fixed one by default); a failure names the seed and the run.
@@ -241,9 +243,10 @@ private:
         }
     }
 
+    // Any C0 control or DEL (the guard drops the three that can be signals).
     std::string controlCode() {
         const int b = number(0, 32);
-        return std::string(1, static_cast<char>(b == 32 ? 0x7f : b == 3 ? 0x07 : b));
+        return std::string(1, static_cast<char>(b == 32 ? 0x7f : b));
     }
 
     std::string altKey() {
@@ -301,6 +304,7 @@ struct Size {
     friend bool operator==(const Size&, const Size&) = default;
 };
 
+// 80 x 25 twice: the size the program is made for comes up most.
 constexpr std::array<Size, 6> kLargeEnough{{{25, 80}, {25, 81}, {26, 80}, {30, 100}, {43, 132}, {25, 80}}};
 constexpr std::array<Size, 7> kTooSmall{{{25, 79}, {24, 80}, {24, 79}, {12, 40}, {5, 20}, {2, 4}, {1, 1}}};
 
@@ -354,7 +358,7 @@ private:
         if (typed < bytes.size()) guard_.rewind(std::string_view(bytes).substr(0, typed), before);
         ++tally_.batches;
         tally_.bytesTyped += typed;
-        if (typed < bytes.size() && !size_.tooSmall() && session_->running()) {
+        if (typed < bytes.size() && !size_.tooSmall() && inRawMode()) {
             ADD_FAILURE() << "the program stopped reading keys: " << typed << " of " << bytes.size()
                           << " bytes taken\nlast batch: " << escaped(last_) << "\n"
                           << shown_->update().dump();
@@ -478,9 +482,10 @@ private:
         }
     }
 
-    // Ctrl+C or Ctrl+\ typed in the moment between the program handing the
-    // terminal back (its modes then make them signals again) and its exit.
-    // Raw mode makes them keys, so during the run they cannot be signals.
+    // Ctrl+C or Ctrl+\ reaching the terminal in the moment between the
+    // program handing it back (its modes then make them signals again) and
+    // its exit, which the guard and the settled screen make rare. Raw mode
+    // makes them keys, so during the run they cannot be signals.
     static bool afterTheEnd(int status) { return status == -SIGINT || status == -SIGQUIT; }
 
     // The status goes with how the run ended: a cleared screen after the
