@@ -292,7 +292,8 @@ std::vector<Row> matrixRows() {
         with(report("ReportWithStandardOutputRedirected", withBatch("abcdefghi"), "Bad file name", "ABCDEFGHI.BAT"),
              [](Row& r) { r.redirected = true; }),
 
-        broken("BreakAtTheMenu", {{At::Splash, " "}, {At::Title, " "}, {At::Menu, "12" + std::string(kHome) + "\x03"}},
+        broken("BreakAtTheMenu",
+               {{At::Splash, " "}, {At::Title, " "}, {At::Menu, "12" + std::string(kHome) + std::string(kCtrlC)}},
                "12*Break*", 18, 49),
         broken("BreakInTheForm", opening("2") + Script{{At::BatchName, "door" + std::string(kCtrlC)}}, "door*Break*", 5,
                27),
@@ -333,8 +334,8 @@ const std::optional<std::vector<std::string>>& namespaceCommand() {
 std::string_view placeScript(Place place) {
     switch (place) {
         case Place::ReadOnlyFileSystem:
-            return "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" && cd \"$0\" || exit 125; exec "
-                   "\"$2\"";
+            return "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" && cd \"$0\" || exit 125; "
+                   "exec \"$2\"";
         case Place::FullDisk:
             return "mount -t tmpfs -o size=4k,mode=0755 tmpfs \"$0\" && cd \"$0\" || exit 125; "
                    "head -c 65536 /dev/zero >.fill 2>/dev/null; "
