@@ -79,14 +79,6 @@ void applyPart(DosFileName& name, std::string_view part) {
 
 std::string DosFileName::fullName() const { return joinParts(parts, 0); }
 
-std::string upperAscii(std::string_view text) {
-    std::string out(text);
-    for (char& ch : out) {
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    }
-    return out;
-}
-
 std::vector<std::string> hostPathParts(std::string_view path) {
     std::vector<std::string> parts;
     std::size_t start = 0;

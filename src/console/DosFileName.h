@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/AsciiCase.h"
+
 namespace meridox {
 
 // The one drive of this host.
@@ -37,9 +39,6 @@ using CurrentDirectory = std::function<std::vector<std::string>()>;
 // Upper-cases and checks name; currentDirectory is asked only for a name
 // that does not start at the root. Throws RunError(64) or RunError(68).
 DosFileName checkDosFileName(std::string_view name, const CurrentDirectory& currentDirectory);
-
-// Bytes a to z become A to Z; every other byte stays.
-std::string upperAscii(std::string_view text);
 
 // The parts of an absolute host path ("/work/main" -> {"work", "main"}).
 std::vector<std::string> hostPathParts(std::string_view path);

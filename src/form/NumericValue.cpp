@@ -7,12 +7,13 @@
 #include <string>
 #include <system_error>
 
+#include "console/AsciiCase.h"
+
 namespace meridox {
 namespace {
 
 bool isSkipped(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; }
 bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
-char upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
 // Walks the text once, from the front.
 class NumberReader {
@@ -98,7 +99,7 @@ double NumberReader::readDecimal() {
     }
     if (digits == 0) return 0.0;
     std::string exponentText;
-    const char mark = upper(next());
+    const char mark = upperAscii(next());
     if (mark == 'E' || mark == 'D') {
         ++pos_;
         if (next() == '+' || peek() == '-') exponentText += text_[pos_++];
@@ -113,14 +114,14 @@ double NumberReader::readDecimal() {
 double NumberReader::readBased() {
     ++pos_;  // the ampersand; nothing is skipped after it
     int base = 8;
-    const char letter = upper(peek());
+    const char letter = upperAscii(peek());
     if (letter == 'H' || letter == 'O') {
         base = letter == 'H' ? 16 : 8;
         ++pos_;
     }
     double value = 0.0;
     for (; pos_ < text_.size(); ++pos_) {
-        const char ch = upper(text_[pos_]);
+        const char ch = upperAscii(text_[pos_]);
         int digit = -1;
         if (isDigit(ch)) digit = ch - '0';
         if (base == 16 && ch >= 'A' && ch <= 'F') digit = ch - 'A' + 10;

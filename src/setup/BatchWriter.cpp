@@ -1,5 +1,6 @@
 #include "setup/BatchWriter.h"
 
+#include "console/AsciiCase.h"
 #include "console/DosFileName.h"
 #include "platform/HostFiles.h"
 
