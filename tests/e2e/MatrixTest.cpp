@@ -25,7 +25,6 @@
 
 #include "support/PtySession.h"
 #include "support/RunDirectory.h"
-#include "support/ShownScreen.h"
 #include "support/TerminalOutputCheck.h"
 
 namespace meridox {
@@ -35,7 +34,6 @@ using std::chrono::milliseconds;
 using test::PtyOptions;
 using test::PtySession;
 using test::RunDirectory;
-using test::ShownScreen;
 using test::VtermScreen;
 
 // Generous: the program may be a sanitizer build sharing the machine with
@@ -401,14 +399,11 @@ protected:
             }
         }
         session.emplace(MERIDOX_BINARY, o);
-        shown.emplace(*session);
     }
 
-    const VtermScreen& screen() { return shown->update(); }
+    const VtermScreen& screen() const { return session->screen(); }
 
-    bool waitUntil(const std::function<bool(const VtermScreen&)>& done) {
-        return session->waitFor([&](const VtermScreen&) { return done(shown->update()); }, kWait);
-    }
+    bool waitUntil(const std::function<bool(const VtermScreen&)>& done) { return session->waitFor(done, kWait); }
 
     void play(const Script& script) {
         for (const Step& step : script) {
@@ -537,7 +532,6 @@ protected:
     RunDirectory dir{"matrix"};
     std::optional<HeldLock> lock;
     std::optional<PtySession> session;
-    std::optional<ShownScreen> shown;
 };
 
 TEST_P(Matrix, Run) {

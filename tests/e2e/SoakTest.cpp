@@ -33,7 +33,6 @@
 #include "platform/Cp437.h"
 #include "support/PtySession.h"
 #include "support/RunDirectory.h"
-#include "support/ShownScreen.h"
 #include "support/TerminalOutputCheck.h"
 
 namespace meridox {
@@ -41,7 +40,6 @@ namespace {
 
 using std::chrono::milliseconds;
 using test::PtySession;
-using test::ShownScreen;
 using test::VtermScreen;
 using Clock = std::chrono::steady_clock;
 
@@ -323,7 +321,6 @@ public:
         test::PtyOptions o;
         o.workdir = dir_.path();
         session_.emplace(MERIDOX_BINARY, o);
-        shown_.emplace(*session_);
     }
 
     void run(int batches) {
@@ -361,7 +358,7 @@ private:
         if (typed < bytes.size() && !size_.tooSmall() && inRawMode()) {
             ADD_FAILURE() << "the program stopped reading keys: " << typed << " of " << bytes.size()
                           << " bytes taken\nlast batch: " << escaped(last_) << "\n"
-                          << shown_->update().dump();
+                          << session_->screen().dump();
         }
     }
 
@@ -382,13 +379,11 @@ private:
     void resizeTo(Size to) {
         const std::size_t from = session_->output().size();
         const bool fromSmall = size_.tooSmall();
-        shown_->resize(to.rows, to.cols);
         session_->resize(to.rows, to.cols);
         size_ = to;
         const std::string_view sign = to.tooSmall() ? kNoticeStart : kRepaintStart;
         const bool answered = session_->waitFor(
-            [&](const VtermScreen&) {
-                const VtermScreen& s = shown_->update();
+            [&](const VtermScreen& s) {
                 const bool drawn = session_->output().find(sign, from) != std::string::npos;
                 return drawn && (!to.tooSmall() || to.cols < 5 || s.contains(kSizeNotice));
             },
@@ -397,11 +392,11 @@ private:
             ADD_FAILURE() << "no " << (to.tooSmall() ? "size notice" : "repaint") << " for " << to.cols << "x"
                           << to.rows << " within " << kAnswerWait.count() << " ms\nlast batch: " << escaped(last_)
                           << "\n"
-                          << shown_->update().dump();
+                          << session_->screen().dump();
             return;
         }
         if (answered && fromSmall && !to.tooSmall()) {
-            EXPECT_FALSE(shown_->update().contains("enlarge")) << shown_->screen().dump();
+            EXPECT_FALSE(session_->screen().contains("enlarge")) << session_->screen().dump();
         }
     }
 
@@ -409,7 +404,7 @@ private:
     // at the prompts; never Ctrl+C at the last one, after which the terminal
     // is handed back and Ctrl+C would be a signal again.
     std::string endingKey() {
-        const VtermScreen& s = shown_->update();
+        const VtermScreen& s = session_->screen();
         const bool lastPrompt = s.contains("Hit any key to return to system") || s.contains("The choice becomes ");
         return s.cursorVisible() && !lastPrompt ? "\x03" : "k";
     }
@@ -452,13 +447,13 @@ private:
         const std::optional<int> status = session_->waitExit(kAnswerWait);
         const std::string& out = session_->output();
         ASSERT_TRUE(status.has_value()) << "the program did not end\nlast batch: " << escaped(last_) << "\n"
-                                        << shown_->update().dump();
+                                        << session_->screen().dump();
         ++tally_.statuses[*status];
         // What the program wrote ends with the cursor shown in the
         // terminal's own shape; after that the terminal is the shell's again
         // and echoes what is typed.
         const std::size_t handBack = out.rfind(kHandBack);
-        ASSERT_NE(handBack, std::string::npos) << "the terminal was not handed back\n" << shown_->update().dump();
+        ASSERT_NE(handBack, std::string::npos) << "the terminal was not handed back\n" << session_->screen().dump();
         const std::string_view written = std::string_view(out).substr(0, handBack + kHandBack.size());
         VtermScreen last(25, 80);
         last.feed(written);
@@ -515,7 +510,6 @@ private:
     Size size_{25, 80};
     std::string last_;
     std::optional<PtySession> session_;
-    std::optional<ShownScreen> shown_;
 };
 
 TEST(Soak, RandomKeysAndResizesThroughTheRealProgram) {
