@@ -1,20 +1,17 @@
 #include "PtyChild.h"
 
 #include <poll.h>
-#include <pty.h>
-#include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <thread>
 
-extern char** environ;
+#include "support/PtyStart.h"
 
 namespace meridox::bench {
 namespace {
@@ -22,15 +19,6 @@ namespace {
 // What a step waits for the rest of the output once the program is idle, when
 // the bytes it wrote include some that were not for the terminal (a file).
 constexpr milliseconds kOutputQuiet{40};
-
-std::vector<std::string> childEnvironment() {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        if (std::strncmp(*e, "TERM=", 5) != 0) env.emplace_back(*e);
-    }
-    env.emplace_back("TERM=xterm-256color");
-    return env;
-}
 
 std::string readProc(pid_t pid, const char* name) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/" + name);
@@ -62,32 +50,17 @@ long cpuTicksOf(const std::string& stat) {
 }  // namespace
 
 PtyChild::PtyChild(const std::vector<std::string>& argv, const std::string& workdir) {
-    std::vector<std::string> env = childEnvironment();
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
+    test::PtyStart start;
+    start.argv = argv;
+    start.workdir = workdir;
     started_ = lastOutput_ = Clock::now();
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
-    if (pid_ == 0) {
-        if (!workdir.empty() && chdir(workdir.c_str()) != 0) _exit(126);
-        execve(args.front(), args.data(), envp.data());
-        _exit(127);
-    }
+    const test::PtyChildProcess child = test::startInPty(start);
+    master_ = child.master;
+    pid_ = child.pid;
 }
 
 PtyChild::~PtyChild() {
-    if (!exit_ && pid_ > 0) {
-        kill(pid_, SIGKILL);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
+    if (!exit_ && pid_ > 0) test::killAndReap(pid_);
     if (master_ >= 0) close(master_);
 }
 
@@ -96,7 +69,6 @@ void PtyChild::type(std::string_view bytes) {
         const ssize_t n = write(master_, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
-        typed_ += n;
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
 }
@@ -199,15 +171,10 @@ std::optional<ProcessFigures> PtyChild::figures() const {
     return f;
 }
 
-void PtyChild::reap(int status) {
-    if (WIFEXITED(status)) exit_ = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) exit_ = -WTERMSIG(status);
-}
-
 bool PtyChild::ended() {
     if (exit_) return true;
     int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) reap(status);
+    if (waitpid(pid_, &status, WNOHANG) == pid_) exit_ = test::exitCodeOf(status);
     return exit_.has_value();
 }
 

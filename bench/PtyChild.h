@@ -33,8 +33,9 @@ struct ProcessFigures {
 
 class PtyChild {
 public:
-    // Starts argv[0] (a path) in `workdir` (empty: here) with TERM set to
-    // xterm-256color. The clock for times starts just before the fork.
+    // Starts argv[0] (a path) in `workdir` (empty: here) as the tests'
+    // session does (test::startInPty). The clock for times starts just
+    // before the terminal is opened and the program forked.
     explicit PtyChild(const std::vector<std::string>& argv, const std::string& workdir = {});
     ~PtyChild();  // kills and reaps a program still running
     PtyChild(const PtyChild&) = delete;
@@ -69,7 +70,6 @@ public:
 private:
     bool readOnce(milliseconds timeout);
     bool blockedForever() const;
-    void reap(int status);
 
     test::VtermScreen screen_{25, 80};
     int master_ = -1;
@@ -77,7 +77,6 @@ private:
     Clock::time_point started_;
     Clock::time_point lastOutput_;
     std::size_t output_ = 0;
-    long long typed_ = 0;  // bytes typed to it so far
     std::optional<int> exit_;
 };
 

@@ -5,7 +5,6 @@
 #include "RunFigures.h"
 
 #include <signal.h>
-#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +12,7 @@
 
 #include "PtyChild.h"
 #include "ShownFrame.h"
+#include "support/RunDirectory.h"
 
 namespace meridox::bench {
 namespace {
@@ -50,22 +50,6 @@ Script typicalRun() {
     return s;
 }
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        char name[] = "/tmp/meridox-bench-XXXXXX";
-        if (mkdtemp(name) != nullptr) path_ = name;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 PhaseFigures& phaseOf(std::vector<PhaseFigures>& phases, const std::string& name) {
     if (phases.empty() || phases.back().phase != name) phases.push_back(PhaseFigures{name});
     return phases.back();
@@ -85,7 +69,7 @@ void printKey(const Key& key, std::size_t bytes, std::size_t bound) {
 
 TypicalRunFigures measureTypicalRun(const std::string& binary, bool eachKey) {
     TypicalRunFigures run;
-    ScratchDir dir;
+    const test::RunDirectory dir("bench");
     PtyChild child({binary}, dir.path());
     if (!child.waitIdle()) {
         run.problem = "the program did not come to its first key wait";
@@ -163,7 +147,7 @@ std::vector<KeyCost> measureKeyCosts(const std::string& binary) {
         {"X", nullptr},
         {"\r", "refused answer (multi-node X): bell and redraw"},
     };
-    ScratchDir dir;
+    const test::RunDirectory dir("bench");
     PtyChild child({binary}, dir.path());
     if (!child.waitIdle()) return {};
     std::vector<KeyCost> costs;

@@ -30,10 +30,4 @@ std::size_t ShownFrame::boundTo(const ShownFrame& after) const {
     return bytes;
 }
 
-std::size_t ShownFrame::cellsChangedTo(const ShownFrame& after) const {
-    std::size_t changed = 0;
-    for (std::size_t i = 0; i < cells_.size(); ++i) changed += !(cells_[i] == after.cells_[i]);
-    return changed;
-}
-
 }  // namespace meridox::bench

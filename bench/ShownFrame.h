@@ -27,7 +27,6 @@ public:
 
     // The UTF-8 bytes of the cells of `after` that differ from this frame.
     std::size_t boundTo(const ShownFrame& after) const;
-    std::size_t cellsChangedTo(const ShownFrame& after) const;
 
 private:
     std::vector<FrameCell> cells_;

@@ -38,7 +38,6 @@ std::optional<IdleSample> idleOver(PtyChild& child) {
     s.cpuUs = static_cast<double>(after->cpuNs - before->cpuNs) / 1000.0;
     s.ticks = static_cast<double>(after->cpuTicks - before->cpuTicks);
     s.wakeups = static_cast<double>(after->wakeups - before->wakeups);
-    s.peakResidentKb = static_cast<double>(after->peakResidentKb);
     return s;
 }
 
@@ -52,28 +51,26 @@ void endDialog(PtyChild& child) {
     if (!child.waitExit()) kill(child.pid(), SIGKILL);
 }
 
-}  // namespace
-
-std::optional<FrameSample> ourFirstFrame(const std::string& binary) {
-    PtyChild child({binary}, "/tmp");
-    if (!child.settle(splashDrawn, kQuiet)) return std::nullopt;
+// Time to the frame's last byte and memory once it is drawn; `end` ends
+// the program in its own way.
+std::optional<FrameSample> firstFrame(const std::vector<std::string>& argv, bool (*drawn)(const test::VtermScreen&),
+                                      void (*end)(PtyChild&)) {
+    PtyChild child(argv, "/tmp");
+    if (!child.settle(drawn, kQuiet)) return std::nullopt;
     const auto figures = child.figures();
     if (!figures) return std::nullopt;
     const FrameSample sample{toMs(child.lastOutputAt()), static_cast<double>(figures->peakResidentKb),
                              static_cast<double>(figures->privateKb)};
-    endOurs(child);
+    end(child);
     return sample;
 }
 
+}  // namespace
+
+std::optional<FrameSample> ourFirstFrame(const std::string& binary) { return firstFrame({binary}, splashDrawn, endOurs); }
+
 std::optional<FrameSample> dialogFirstFrame(const std::string& dialog) {
-    PtyChild child(dialogArgs(dialog), "/tmp");
-    if (!child.settle(boxDrawn, kQuiet)) return std::nullopt;
-    const auto figures = child.figures();
-    if (!figures) return std::nullopt;
-    const FrameSample sample{toMs(child.lastOutputAt()), static_cast<double>(figures->peakResidentKb),
-                             static_cast<double>(figures->privateKb)};
-    endDialog(child);
-    return sample;
+    return firstFrame(dialogArgs(dialog), boxDrawn, endDialog);
 }
 
 std::optional<IdleSample> ourIdle(const std::string& binary, OurWait where) {

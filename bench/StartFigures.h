@@ -24,7 +24,6 @@ struct IdleSample {
     double cpuUs = 0;      // CPU time used meanwhile
     double ticks = 0;      // the same in clock ticks (user + system)
     double wakeups = 0;    // context switches meanwhile
-    double peakResidentKb = 0;  // VmHWM at the end of the wait
 };
 
 enum class OurWait { Splash, LineInput };

@@ -2,66 +2,19 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <utmp.h>
 
 #include <cerrno>
-#include <cstring>
 #include <sstream>
-#include <stdexcept>
 #include <thread>
-#include <vector>
-
-extern char** environ;
 
 namespace meridox::test {
 namespace {
 
 using std::chrono::milliseconds;
-
-std::vector<std::string> childEnvironment() {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        if (std::strncmp(*e, "TERM=", 5) != 0) env.emplace_back(*e);
-    }
-    env.emplace_back("TERM=xterm-256color");
-    return env;
-}
-
-// In the child, between fork and exec: the terminal becomes its controlling
-// terminal and its standard streams, then the redirections are applied.
-[[noreturn]] void startChild(int master, int slave, const std::string& binary, const PtyOptions& options,
-                             char* const* envp) {
-    close(master);
-    if (login_tty(slave) != 0) _exit(126);
-    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE, SIGTTOU, SIGTTIN}) {
-        signal(sig, SIG_DFL);
-    }
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (!options.workdir.empty() && chdir(options.workdir.c_str()) != 0) _exit(126);
-    if (!options.stdoutPath.empty()) {
-        const int fd = open(options.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || dup2(fd, 1) < 0) _exit(126);
-        close(fd);
-    }
-    if (options.stdinFromNull) {
-        const int fd = open("/dev/null", O_RDONLY);
-        if (fd < 0 || dup2(fd, 0) < 0) _exit(126);
-        close(fd);
-    }
-    std::vector<char*> argv;
-    for (const auto& arg : options.launcher) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(const_cast<char*>(binary.c_str()));
-    argv.push_back(nullptr);
-    execve(argv.front(), argv.data(), envp);
-    _exit(127);
-}
 
 bool sameModes(const termios& a, const termios& b, std::string* why) {
     std::ostringstream s;
@@ -79,30 +32,17 @@ bool sameModes(const termios& a, const termios& b, std::string* why) {
 }  // namespace
 
 PtySession::PtySession(const std::string& binary, PtyOptions options) : screen_(options.rows, options.cols) {
-    winsize size{};
-    size.ws_row = static_cast<unsigned short>(options.rows);
-    size.ws_col = static_cast<unsigned short>(options.cols);
-    int slave = -1;
-    if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) {
-        throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
-    }
-    tcgetattr(slave, &before_);
-    std::vector<std::string> env = childEnvironment();
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_ = fork();
-    if (pid_ < 0) throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
-    if (pid_ == 0) startChild(master_, slave, binary, options, envp.data());
-    close(slave);
+    PtyStart start{options.launcher, options.rows, options.cols, options.workdir, options.stdoutPath,
+                   options.stdinFromNull};
+    start.argv.push_back(binary);
+    const PtyChildProcess child = startInPty(start);
+    master_ = child.master;
+    pid_ = child.pid;
+    before_ = child.modes;
 }
 
 PtySession::~PtySession() {
-    if (!exit_ && pid_ > 0) {
-        kill(pid_, SIGKILL);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
+    if (!exit_ && pid_ > 0) killAndReap(pid_);
     if (master_ >= 0) close(master_);
 }
 
@@ -213,19 +153,11 @@ void PtySession::hangUp() {
     master_ = -1;
 }
 
-void PtySession::reap(int status) {
-    if (WIFEXITED(status)) {
-        exit_ = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
-        exit_ = -WTERMSIG(status);
-    }
-}
-
 bool PtySession::running() {
     if (exit_) return false;
     int status = 0;
     const pid_t done = waitpid(pid_, &status, WNOHANG);
-    if (done == pid_) reap(status);
+    if (done == pid_) exit_ = exitCodeOf(status);
     return !exit_;
 }
 

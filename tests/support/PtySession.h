@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/PtyStart.h"
 #include "support/VtermScreen.h"
 
 namespace meridox::test {
@@ -83,7 +84,6 @@ public:
 
 private:
     bool readOnce(std::chrono::milliseconds timeout);
-    void reap(int status);
 
     VtermScreen screen_;
     int master_ = -1;

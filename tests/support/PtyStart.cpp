@@ -1,0 +1,104 @@
+#include "support/PtyStart.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace meridox::test {
+namespace {
+
+std::vector<std::string> childEnvironment() {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        if (std::strncmp(*e, "TERM=", 5) != 0) env.emplace_back(*e);
+    }
+    env.emplace_back("TERM=xterm-256color");
+    return env;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& strings) {
+    std::vector<char*> out;
+    for (auto& s : strings) out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+// Opens the file as the descriptor `target` in the child; false on failure.
+bool redirect(const char* path, int flags, int target) {
+    const int fd = open(path, flags, 0644);
+    if (fd < 0 || dup2(fd, target) < 0) return false;
+    close(fd);
+    return true;
+}
+
+// In the child, between fork and exec: the terminal becomes its controlling
+// terminal and its standard streams, then the redirections are applied.
+[[noreturn]] void startChild(int master, int slave, const PtyStart& start, char* const* argv, char* const* envp) {
+    close(master);
+    if (login_tty(slave) != 0) _exit(126);
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE, SIGTTOU, SIGTTIN}) {
+        signal(sig, SIG_DFL);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (!start.workdir.empty() && chdir(start.workdir.c_str()) != 0) _exit(126);
+    if (!start.stdoutPath.empty() && !redirect(start.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 1)) _exit(126);
+    if (start.stdinFromNull && !redirect("/dev/null", O_RDONLY, 0)) _exit(126);
+    execve(argv[0], argv, envp);
+    _exit(127);
+}
+
+}  // namespace
+
+PtyChildProcess startInPty(const PtyStart& start) {
+    if (start.argv.empty()) throw std::invalid_argument("startInPty: no program");
+    // Everything the child needs is made before the fork: it only calls
+    // what is safe there.
+    std::vector<std::string> env = childEnvironment();
+    std::vector<char*> envp = pointersTo(env);
+    std::vector<std::string> args = start.argv;
+    std::vector<char*> argv = pointersTo(args);
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(start.rows);
+    size.ws_col = static_cast<unsigned short>(start.cols);
+    PtyChildProcess child;
+    int slave = -1;
+    if (openpty(&child.master, &slave, nullptr, nullptr, &size) != 0) {
+        throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
+    }
+    tcgetattr(slave, &child.modes);
+    child.pid = fork();
+    if (child.pid < 0) {
+        const int error = errno;
+        close(slave);
+        close(child.master);
+        throw std::runtime_error(std::string("fork: ") + std::strerror(error));
+    }
+    if (child.pid == 0) startChild(child.master, slave, start, argv.data(), envp.data());
+    close(slave);
+    return child;
+}
+
+std::optional<int> exitCodeOf(int waitStatus) {
+    if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
+    if (WIFSIGNALED(waitStatus)) return -WTERMSIG(waitStatus);
+    return std::nullopt;
+}
+
+void killAndReap(pid_t pid) {
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+}  // namespace meridox::test
