@@ -13,18 +13,37 @@
 #include <string>
 
 #include "support/PtySession.h"
+#include "support/RunDirectory.h"
 
 namespace meridox {
 namespace {
 
 using test::PtyOptions;
 using test::PtySession;
+using test::RunDirectory;
 using test::VtermScreen;
 
 constexpr std::string_view kPrompt = "Press any key to continue...";
 
 bool showsSplash(const VtermScreen& s) { return s.text(22, 1, 28) == kPrompt && s.glyph(5, 33) == 219; }
 bool showsTitle(const VtermScreen& s) { return s.contains("MERIDOX") && s.text(22, 1, 28) == kPrompt; }
+// The menu waiting with nothing typed: the cursor in its empty answer cell.
+bool showsEmptyMenu(const VtermScreen& s) {
+    return s.text(18, 30, 20) == "Enter Your Choice:  " && s.cursorRow() == 18 && s.cursorCol() == 49;
+}
+
+// From the splash to the title with a key.
+void toTheTitle(PtySession& session) {
+    ASSERT_TRUE(session.waitFor(showsSplash)) << session.screen().dump();
+    session.type(" ");
+    ASSERT_TRUE(session.waitFor(showsTitle)) << session.screen().dump();
+}
+
+PtyOptions in(const RunDirectory& dir) {
+    PtyOptions o;
+    o.workdir = dir.path();
+    return o;
+}
 
 // Every cell of a row outside [from, to] is a blank on black.
 void expectBlankOutside(const VtermScreen& s, int row, int from, int to) {
@@ -99,31 +118,15 @@ TEST(TerminalEndToEnd, KeysMoveFromSplashToTitle) {
         EXPECT_EQ(s.bg(22, p.col), 0) << p.col;
         EXPECT_FALSE(s.blink(22, p.col)) << p.col;
     }
-    // An extended key (F1) counts as one key as well and moves it on.
+    // An extended key (F1) counts as one key as well and moves it on: the
+    // menu waits with its answer cell empty, none of the key's bytes typed
+    // into it.
     session.type("\x1bOP");
-    EXPECT_TRUE(session.waitFor([](const VtermScreen& v) { return !v.contains("MERIDOX"); }))
-        << session.screen().dump();
+    ASSERT_TRUE(session.waitFor(showsEmptyMenu)) << session.screen().dump();
+    session.settle();
+    EXPECT_TRUE(showsEmptyMenu(session.screen())) << session.screen().dump();
 }
 
-
-// A fresh directory to run in, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "meridox-term-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-    bool empty() const { return std::filesystem::is_empty(path_); }
-
-private:
-    std::string path_;
-};
 
 PtyOptions sized(int rows, int cols) {
     PtyOptions o;
@@ -172,9 +175,14 @@ TEST(TerminalEndToEnd, ResizeRepaintsInFullAndALargerTerminalIsBlankBeyond) {
     session.settle();
     session.clearOutput();
     session.resize(30, 100);
-    ASSERT_TRUE(session.waitFor([](const VtermScreen& s) { return s.rows() == 30 && showsSplash(s); }));
+    // The splash is still on the screen: only the repaint's erase and its
+    // prompt drawn after it show that the program answered.
+    ASSERT_TRUE(session.waitFor([&](const VtermScreen& s) {
+        const auto erased = session.output().find("\x1b[2J");
+        return erased != std::string::npos && session.output().find("Press any key", erased) != std::string::npos &&
+               showsSplash(s);
+    })) << "a full repaint\n" << session.screen().dump();
     session.settle();
-    EXPECT_NE(session.output().find("\x1b[2J"), std::string::npos) << "a full repaint";
     const VtermScreen& s = session.screen();
     EXPECT_EQ(s.text(18, 17, 7), "Quorvex");
     for (int r = 1; r <= 30; ++r) {
@@ -212,34 +220,26 @@ void expectHandedBack(PtySession& session, int status) {
 
 TEST(TerminalEndToEnd, SignalsAtTheTitleEndTheRunAndHandTheTerminalBack) {
     for (int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
-        TempDir dir;
-        PtyOptions o;
-        o.workdir = dir.path();
-        PtySession session(MERIDOX_BINARY, o);
-        ASSERT_TRUE(session.waitFor(showsSplash)) << session.screen().dump();
-        session.type(" ");
-        ASSERT_TRUE(session.waitFor(showsTitle)) << session.screen().dump();
+        SCOPED_TRACE("signal " + std::to_string(signo));
+        const RunDirectory dir("term");
+        PtySession session(MERIDOX_BINARY, in(dir));
+        ASSERT_NO_FATAL_FAILURE(toTheTitle(session));
         session.settle();
         session.signal(signo);
-        SCOPED_TRACE("signal " + std::to_string(signo));
         expectHandedBack(session, 128 + signo);
-        EXPECT_TRUE(dir.empty()) << "no file is written";
+        EXPECT_TRUE(dir.names().empty()) << "no file is written";
     }
 }
 
 TEST(TerminalEndToEnd, HangUpEndsTheRunWithoutWritingAFile) {
-    TempDir dir;
-    PtyOptions o;
-    o.workdir = dir.path();
-    PtySession session(MERIDOX_BINARY, o);
-    ASSERT_TRUE(session.waitFor(showsSplash)) << session.screen().dump();
-    session.type(" ");
-    ASSERT_TRUE(session.waitFor(showsTitle)) << session.screen().dump();
+    const RunDirectory dir("term");
+    PtySession session(MERIDOX_BINARY, in(dir));
+    ASSERT_NO_FATAL_FAILURE(toTheTitle(session));
     session.hangUp();
     const auto code = session.waitExit();
     ASSERT_TRUE(code.has_value()) << "the program must end, not spin, when its terminal hangs up";
     EXPECT_EQ(*code, 128 + SIGHUP);
-    EXPECT_TRUE(dir.empty());
+    EXPECT_TRUE(dir.names().empty());
 }
 
 TEST(TerminalEndToEnd, SuspendHandsTheTerminalBackAndResumeRepaints) {
@@ -277,10 +277,8 @@ TEST(TerminalEndToEnd, SuspendHandsTheTerminalBackAndResumeRepaints) {
 // still in its line mode is Enter all the same), the run completes and the
 // terminal is handed back.
 TEST(TerminalEndToEnd, CompletedRunTypedAheadHandsTheTerminalBack) {
-    TempDir dir;
-    PtyOptions o;
-    o.workdir = dir.path();
-    PtySession session(MERIDOX_BINARY, o);
+    const RunDirectory dir("term");
+    PtySession session(MERIDOX_BINARY, in(dir));
     session.type("  2\rDOORX\rD:\\WC30\\DOORS\\QX\rD:\\WC30\rY\r4\rQX\rQX\rY\r   ");
     const auto code = session.waitExit(std::chrono::milliseconds{15000});
     ASSERT_TRUE(code.has_value()) << session.screen().dump();
@@ -293,14 +291,12 @@ TEST(TerminalEndToEnd, CompletedRunTypedAheadHandsTheTerminalBack) {
 }
 
 TEST(TerminalEndToEnd, DrawsOnTheTerminalWithStandardOutputRedirected) {
-    TempDir dir;
+    const RunDirectory dir("term");
     PtyOptions o;
-    o.stdoutPath = dir.path() + "/stdout.txt";
+    o.stdoutPath = dir.beside("stdout.txt");
     o.stdinFromNull = true;
     PtySession session(MERIDOX_BINARY, o);
-    ASSERT_TRUE(session.waitFor(showsSplash)) << session.screen().dump();
-    session.type(" ");
-    EXPECT_TRUE(session.waitFor(showsTitle)) << session.screen().dump();
+    toTheTitle(session);
     EXPECT_EQ(std::filesystem::file_size(o.stdoutPath), 0u);
 }
 
@@ -349,8 +345,8 @@ pid_t childOf(pid_t parent) {
 // terminal is in the shell's modes while it is stopped, and after fg the
 // program has it in raw mode again with the screen repainted.
 TEST(TerminalEndToEnd, StoppedUnderAShellAndBroughtBackWithFg) {
-    TempDir dir;
-    const std::string script = dir.path() + "/jobs.sh";
+    const RunDirectory dir("term");
+    const std::string script = dir.beside("jobs.sh");
     {
         std::ofstream out(script);
         out << "#!/bin/bash\nset -m\n\"" << MERIDOX_BINARY << "\"\necho STOPPED\nread -r line\nfg\necho EXIT=$?\n";
