@@ -2,13 +2,11 @@
 // terminal and read back through the terminal emulator.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "support/PtySession.h"
+#include "support/RunDirectory.h"
 
 namespace meridox {
 namespace {
@@ -18,24 +16,6 @@ using test::PtySession;
 struct Colour {
     int fg;
     int bg;
-};
-
-// A run directory of its own, removed afterwards.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "meridox-form-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
 };
 
 class FormEndToEnd : public ::testing::Test {
@@ -48,19 +28,9 @@ protected:
         return o;
     }
 
-    // The screen as the emulator shows the program's whole output so far, fed
-    // in one piece: the libvterm in use misreads a UTF-8 character that a read
-    // from the terminal splits after printable text, and the reads fall at
-    // random places.
-    const test::VtermScreen& screen() const { return *shown; }
+    const test::VtermScreen& screen() const { return session.screen(); }
 
-    bool waitUntil(const std::function<bool(const test::VtermScreen&)>& done) {
-        return session.waitFor([&](const test::VtermScreen&) {
-            shown = std::make_unique<test::VtermScreen>(25, 80);
-            shown->feed(session.output());
-            return done(*shown);
-        });
-    }
+    bool waitUntil(const std::function<bool(const test::VtermScreen&)>& done) { return session.waitFor(done); }
 
     // Waits until the label stands on row 5 and the cursor in its cell.
     bool waitForQuestion(std::string_view label, int cellColumn) {
@@ -99,9 +69,8 @@ protected:
         session.type("2\r");
     }
 
-    ScratchDir dir;
+    test::RunDirectory dir{"form"};
     PtySession session;
-    std::unique_ptr<test::VtermScreen> shown = std::make_unique<test::VtermScreen>(25, 80);
 };
 
 TEST_F(FormEndToEnd, FullPassThenTheTableThenAgainAfterNo) {
@@ -132,6 +101,8 @@ TEST_F(FormEndToEnd, FullPassThenTheTableThenAgainAfterNo) {
     answer("Is this BBS Multi-Node:", 36, "maybe");
     // Refused: the bell, and the question again on a cleared row.
     ASSERT_TRUE(waitUntil([](const test::VtermScreen& s) { return s.bells() >= 1; })) << screen().dump();
+    ASSERT_TRUE(waitForQuestion("Is this BBS Multi-Node:", 36)) << screen().dump();
+    expectSpan(5, 36, std::string(26, ' '), {15, 2});
     answer("Is this BBS Multi-Node:", 36, "y");
     answer("Enter number of nodes:", 35, "4 Nodes");
     answer("Enter the .EXE file name:", 38, "qx.exe");
