@@ -3,16 +3,12 @@
 // terminal as it is left.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "support/PtySession.h"
+#include "support/RunDirectory.h"
 
 namespace meridox {
 namespace {
@@ -24,36 +20,6 @@ constexpr std::string_view kExample1 =
 constexpr std::string_view kExample2 =
     "@ECHO OFF\r\nD:\r\nCD\\WC30\\DOORS\\QX\r\nQX QX%WCNODEID%.CFG\r\nD:\r\nCD\\WC30\r\n\r\n";
 constexpr auto kPastThePause = std::chrono::milliseconds{600};
-
-class RunDir {
-public:
-    RunDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "meridox-batch-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~RunDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    RunDir(const RunDir&) = delete;
-    RunDir& operator=(const RunDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(path_)) names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path_ + "/" + name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-private:
-    std::string path_;
-};
 
 struct Answers {
     std::string menu = "2";
@@ -69,13 +35,8 @@ protected:
     void start(bool stdoutRedirected = false) {
         test::PtyOptions o;
         o.workdir = dir.path();
-        if (stdoutRedirected) o.stdoutPath = dir.path() + ".out";  // beside the run directory
-        outPath = o.stdoutPath;
+        if (stdoutRedirected) o.stdoutPath = dir.beside("stdout");
         session = std::make_unique<PtySession>(MERIDOX_BINARY, o);
-    }
-    ~BatchFileEndToEnd() override {
-        session.reset();
-        if (!outPath.empty()) std::filesystem::remove(outPath);
     }
 
     const test::VtermScreen& screen() const { return session->screen(); }
@@ -126,9 +87,8 @@ protected:
         EXPECT_TRUE(screen().cursorVisible());
     }
 
-    RunDir dir;
+    test::RunDirectory dir{"batch"};
     std::unique_ptr<PtySession> session;
-    std::string outPath;
 };
 
 TEST_F(BatchFileEndToEnd, TypicalRunWritesDoorxThroughTheClosingScreens) {
@@ -167,7 +127,7 @@ TEST_F(BatchFileEndToEnd, TypicalRunWritesDoorxThroughTheClosingScreens) {
 
     expectEnded(0);
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(screen().row(r), std::string(80, ' ')) << r;
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{"DOORX.BAT"});
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"DOORX.BAT"});
     EXPECT_EQ(dir.read("DOORX.BAT").size(), 69u);
 }
 
@@ -208,7 +168,7 @@ TEST_F(BatchFileEndToEnd, NineLetterBatchNameIsReportedBelowTheCreationScreen) {
     ASSERT_TRUE(session->running());
     session->type("k");
     expectEnded(1);
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{});
+    EXPECT_EQ(dir.names(), std::vector<std::string>{});
     EXPECT_EQ(screen().text(14, 1, 13), "Bad file name");  // the screen keeps what it shows
 }
 
@@ -221,7 +181,7 @@ TEST_F(BatchFileEndToEnd, WithStandardOutputRedirectedThePromptIsLeftOut) {
     expectEnded(1);
     EXPECT_EQ(screen().text(14, 1, 13), "Bad file name");
     EXPECT_FALSE(screen().contains("Hit any key to return to system"));
-    EXPECT_EQ(dir.entries(), std::vector<std::string>{});
+    EXPECT_EQ(dir.names(), std::vector<std::string>{});
 }
 
 }  // namespace
