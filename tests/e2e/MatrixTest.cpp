@@ -512,6 +512,7 @@ protected:
         std::sort(want.begin(), want.end());
         if (listedAfterwards(r.place)) {
             std::ifstream in(dir.beside("listing"));
+            ASSERT_TRUE(in.is_open()) << "the file system's listing was not taken";
             std::vector<std::string> listed;
             for (std::string name; std::getline(in, name);) listed.push_back(name);
             EXPECT_EQ(listed, want) << "what the program's own file system held afterwards";
