@@ -69,11 +69,10 @@ public:
     std::optional<int> waitExit(std::chrono::milliseconds timeout = kDefaultTimeout);
     bool running();
 
-    // Modes of the terminal before the program started, and now (not after a
-    // hang-up).
-    const termios& modesBefore() const { return before_; }
+    // Modes of the terminal now (not after a hang-up).
     termios modesNow() const;
-    // True when the modes now equal those before; otherwise *why says how.
+    // True when the modes now equal those before the program started;
+    // otherwise *why says how.
     bool modesRestored(std::string* why = nullptr) const;
 
     // Every byte the program has written to the terminal, and a way to count
