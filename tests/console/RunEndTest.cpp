@@ -4,6 +4,7 @@
 
 #include <regex>
 
+#include "support/ScreenPieces.h"
 #include "support/ScriptedHost.h"
 
 namespace meridox {
@@ -40,17 +41,10 @@ protected:
     ScriptedHost host;
     TextConsole console{host};
 
-    // A screen like the file-creation screen: cleared in 3/0, cursor left at
-    // column 1 of row 13.
+    // The file-creation screen with a mark on row 15; the cursor back at
+    // column 1 of row 13, where the writer leaves it.
     void fileCreationScreen() {
-        console.setColour(3, 0);
-        console.clearScreen();
-        console.moveCursor(10, 31);
-        console.setColour(15, 0);
-        console.printLine("CREATING");
-        console.moveCursor(12, 32);
-        console.setColour(10, 0);
-        console.printLine("One moment please");
+        test::drawCreationScreen(console, "DOORX.BAT");
         console.moveCursor(15, 1);
         console.printText("ROW15");
         console.moveCursor(13, 1);

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string_view>
 
 #include "console/KeyCodes.h"
-
 #include "console/RunError.h"
 #include "support/ScriptedHost.h"
 
@@ -19,6 +19,11 @@ protected:
     ScriptedHost host;
     TextConsole console{host};
 
+    // Text written from (r, c), the cursor left after it.
+    void textAt(int r, int c, std::string_view text) {
+        console.moveCursor(r, c);
+        console.printText(text);
+    }
     std::string row(int r) const { return test::rowText(console.cells(), r); }
     std::uint8_t attr(int r, int c) const { return console.cells().at(r, c).attr; }
     void expectCursor(int r, int c) const {
@@ -107,8 +112,7 @@ TEST_F(TextConsoleTest, TextBuilders) {
 }
 
 TEST_F(TextConsoleTest, EightyGlyphsLeaveWrapPendingUntilNextGlyph) {
-    console.moveCursor(5, 1);
-    console.printText(std::string(80, 'x'));
+    textAt(5, 1, std::string(80, 'x'));
     expectCursor(5, 81);
     console.printText("A");
     EXPECT_EQ(row(6)[0], 'A');
@@ -116,8 +120,7 @@ TEST_F(TextConsoleTest, EightyGlyphsLeaveWrapPendingUntilNextGlyph) {
 }
 
 TEST_F(TextConsoleTest, MoveCursorCancelsPendingWrap) {
-    console.moveCursor(5, 1);
-    console.printText(std::string(80, 'x'));
+    textAt(5, 1, std::string(80, 'x'));
     console.moveCursor(5, 1);
     console.printText("A");
     EXPECT_EQ(row(5)[0], 'A');
@@ -153,18 +156,15 @@ TEST_F(TextConsoleTest, LineEndPlacement) {
 }
 
 TEST_F(TextConsoleTest, TextWrapsFromColumn80ToNextRow) {
-    console.moveCursor(7, 75);
-    console.printText("0123456789");
+    textAt(7, 75, "0123456789");
     EXPECT_EQ(row(7).substr(74), "012345");
     EXPECT_EQ(row(8).substr(0, 4), "6789");
     expectCursor(8, 5);
 }
 
 TEST_F(TextConsoleTest, ScrollMovesRowsUpBlanksRow24InCurrentColourLeavesRow25) {
-    console.moveCursor(25, 1);
-    console.printText("STATUS");
-    console.moveCursor(2, 1);
-    console.printText("SECOND");
+    textAt(25, 1, "STATUS");
+    textAt(2, 1, "SECOND");
     console.moveCursor(24, 1);
     console.setColour(14, 1);
     console.printLine("BOTTOM");
@@ -177,12 +177,13 @@ TEST_F(TextConsoleTest, ScrollMovesRowsUpBlanksRow24InCurrentColourLeavesRow25) 
 }
 
 TEST_F(TextConsoleTest, PrintLineOnRow25WritesThereThenScrollsTextArea) {
-    console.moveCursor(1, 1);
-    console.printText("FIRST");
+    textAt(1, 1, "FIRST");
+    textAt(2, 1, "SECOND");
     console.moveCursor(25, 1);
     console.printLine("LAST");
     EXPECT_EQ(row(25).substr(0, 4), "LAST");
-    EXPECT_NE(row(1).substr(0, 5), "FIRST");
+    EXPECT_EQ(row(1).substr(0, 6), "SECOND");
+    EXPECT_EQ(row(24), std::string(80, ' '));
     expectCursor(24, 1);
 }
 
@@ -197,8 +198,8 @@ TEST_F(TextConsoleTest, PlainOutputKeepsCellColours) {
 }
 
 TEST_F(TextConsoleTest, PlainCrLfGoesDownToRow25ThenMovesWholeScreen) {
-    console.moveCursor(1, 1);
-    console.printText("ONE");
+    textAt(1, 1, "ONE");
+    textAt(2, 1, "TWO");
     console.moveCursor(24, 1);
     console.plainOutput("\r\n");
     expectCursor(25, 1);
@@ -207,7 +208,7 @@ TEST_F(TextConsoleTest, PlainCrLfGoesDownToRow25ThenMovesWholeScreen) {
     expectCursor(25, 1);
     EXPECT_EQ(row(24).substr(0, 3), "END");
     EXPECT_EQ(row(25), std::string(80, ' '));
-    EXPECT_NE(row(1).substr(0, 3), "ONE");
+    EXPECT_EQ(row(1).substr(0, 3), "TWO");
 }
 
 TEST_F(TextConsoleTest, PollReturnsKeysInOrderAndDropsCtrlBreak) {

@@ -9,22 +9,16 @@
 #include "console/RunEnd.h"
 #include "screens/OpeningScreens.h"
 #include "setup/RunSetup.h"
+#include "support/ScreenPieces.h"
 #include "support/ScriptedHost.h"
 
 namespace meridox {
 namespace {
 
+using test::expectSpan;
 using test::ScriptedHost;
 
 constexpr std::uint8_t attr(int fg, int bg) { return Attribute::make(fg, bg, false); }
-
-void expectSpan(const ScreenCells& cells, int row, int col, std::string_view text, std::uint8_t a) {
-    EXPECT_EQ(test::rowText(cells, row).substr(static_cast<std::size_t>(col - 1), text.size()), text)
-        << "row " << row << " col " << col;
-    for (int c = col; c < col + static_cast<int>(text.size()); ++c) {
-        EXPECT_EQ(cells.at(row, c).attr, a) << "row " << row << " col " << c;
-    }
-}
 
 std::string glyphs(std::initializer_list<std::pair<int, int>> runs) {
     std::string out;
@@ -115,7 +109,7 @@ TEST(BoardTypeMenu, AnythingElseRingsAndRedrawsTheSameMenu) {
         chooseBoardType(console, answers);
         EXPECT_EQ(answers.boardVersion, "1") << wrong;
         ASSERT_EQ(host.waits(), 3) << wrong;
-        EXPECT_GE(host.bells(), 2) << wrong;
+        EXPECT_EQ(host.bells(), 2) << wrong;  // one per wrong answer
         // Every drawing looks like the first one, and nothing of a wrong try
         // is left. (The redraws clear in the 12/0 the answer left, the first
         // in the pair the menu was handed: black blanks either way.)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "screens/ScreenKit.h"
+#include "support/ScreenPieces.h"
 #include "support/ScriptedHost.h"
 
 namespace meridox {
@@ -32,28 +33,13 @@ protected:
     ScriptedHost host;
     TextConsole console{host};
 
-    // The file-creation screen as the batch writer leaves it.
-    void creationScreenUp(const std::string& batchName) {
-        console.setColour(3, 0);
-        console.clearScreen();
-        console.moveCursor(10, 31);
-        console.setColour(15, 0);
-        console.printLine("CREATING");
-        console.moveCursor(10, 40);
-        console.setColour(9, 0);
-        console.printLine(batchName);
-        console.moveCursor(12, 32);
-        console.setColour(10, 0);
-        console.printLine("One moment please");
-    }
-
     const Frame& frame(std::size_t i) const { return host.waitFrames().at(i); }
 };
 
 TEST_F(ClosingScreensTest, CompletionNoteFirstPromptsBelowTheCreationScreen) {
     SetupAnswers answers;
     answers.batchName = "DOORX.BAT";
-    creationScreenUp(answers.batchName);
+    test::drawCreationScreen(console, answers.batchName);
     host.type("a").later().type("b");
     showCompletionNote(console, answers);
 
@@ -71,7 +57,7 @@ TEST_F(ClosingScreensTest, CompletionNoteFirstPromptsBelowTheCreationScreen) {
 TEST_F(ClosingScreensTest, CompletionNoteRowsColoursAndTheNameThreeTimes) {
     SetupAnswers answers;
     answers.batchName = "DOORX.BAT";
-    creationScreenUp(answers.batchName);
+    test::drawCreationScreen(console, answers.batchName);
     host.type("ab");
     showCompletionNote(console, answers);
 
@@ -110,7 +96,7 @@ TEST_F(ClosingScreensTest, NineteenCharacterNameStillEndsRowSevenInColumnEighty)
     SetupAnswers answers;
     answers.batchName = "C:\\WC\\DIR\\DOORX.BAT";
     ASSERT_EQ(answers.batchName.size(), 19u);
-    creationScreenUp(answers.batchName);
+    test::drawCreationScreen(console, answers.batchName);
     host.type("ab");
     showCompletionNote(console, answers);
     const ScreenCells& note = frame(1).cells;

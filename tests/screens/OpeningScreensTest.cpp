@@ -2,22 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ScreenPieces.h"
 #include "support/ScriptedHost.h"
 
 namespace meridox {
 namespace {
 
+using test::expectSpan;
 using test::ScriptedHost;
 
 constexpr std::uint8_t attr(int fg, int bg, bool blink = false) { return Attribute::make(fg, bg, blink); }
-
-void expectSpan(const ScreenCells& cells, int row, int col, std::string_view text, std::uint8_t a) {
-    EXPECT_EQ(test::rowText(cells, row).substr(static_cast<std::size_t>(col - 1), text.size()), text)
-        << "row " << row << " col " << col;
-    for (int c = col; c < col + static_cast<int>(text.size()); ++c) {
-        EXPECT_EQ(cells.at(row, c).attr, a) << "row " << row << " col " << c;
-    }
-}
 
 TEST(OpeningScreens, SplashShowsLogoMakerLineAndBlinkingPrompt) {
     ScriptedHost host;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "console/KeyCodes.h"
-
 #include "support/ScriptedHost.h"
 
 namespace meridox {
@@ -86,8 +85,12 @@ TEST(ScreenKit, GobletLogoRowsAreSymmetricAboutColumn40) {
     };
     for (const auto& r : rows) {
         const std::string want(r.glyphs);
-        EXPECT_EQ(host.text(r.row, r.col, static_cast<int>(want.size())), want) << "row " << r.row;
-        EXPECT_EQ(r.col - 1 + static_cast<int>(want.size()) + r.col - 1, 79) << "row " << r.row << " symmetric";
+        const std::string shown = host.row(r.row);
+        // Nothing else is on the row, and the glyphs are centred on column 40.
+        EXPECT_EQ(shown, std::string(static_cast<std::size_t>(r.col - 1), ' ') + want +
+                             std::string(static_cast<std::size_t>(81 - r.col) - want.size(), ' '))
+            << "row " << r.row;
+        EXPECT_EQ(shown.find_first_not_of(' ') + shown.find_last_not_of(' '), 78u) << "row " << r.row << " symmetric";
         for (int c = r.col; c < r.col + static_cast<int>(want.size()); ++c) {
             EXPECT_EQ(host.attr(r.row, c), Attribute::make(9, 0, false)) << r.row << "," << c;
         }
