@@ -22,7 +22,18 @@ TEST(Cp437, GlyphsTheScreensAndAnswersUse) {
     };
     for (const Row& r : rows) EXPECT_EQ(cp437::toUnicode(static_cast<std::uint8_t>(r.code)), r.ch) << r.code;
     EXPECT_EQ(cp437::utf8(205), "\xe2\x95\x90");
+    EXPECT_EQ(cp437::utf8(130), "\xc3\xa9");
     EXPECT_EQ(cp437::utf8(65), "A");
+}
+
+TEST(Cp437, Utf8OfOneToFourBytes) {
+    EXPECT_EQ(cp437::encodeUtf8(U'A'), "A");
+    EXPECT_EQ(cp437::encodeUtf8(U'\u007F'), "\x7f");
+    EXPECT_EQ(cp437::encodeUtf8(U'\u00A0'), "\xc2\xa0");
+    EXPECT_EQ(cp437::encodeUtf8(U'\u07FF'), "\xdf\xbf");
+    EXPECT_EQ(cp437::encodeUtf8(U'\u0800'), "\xe0\xa0\x80");
+    EXPECT_EQ(cp437::encodeUtf8(U'\u2302'), "\xe2\x8c\x82");
+    EXPECT_EQ(cp437::encodeUtf8(U'\U0001F600'), "\xf0\x9f\x98\x80");
 }
 
 TEST(Cp437, EveryCodeHasOneDistinctPrintableCharacter) {

@@ -190,16 +190,23 @@ Keys decodeSplit(const std::string& bytes, std::size_t at, bool& heldAtSplit) {
     return keys;
 }
 
+// A split inside one key's bytes leaves the decoder holding them, so that
+// the terminal waits for the rest (and ends the wait in time).
 TEST(KeyDecoder, CompleteSequencesWholeAndSplitAtEveryByte) {
     for (const Case& c : completeCases()) {
         EXPECT_EQ(decodeWhole(c.bytes), c.keys) << c.name;
         for (std::size_t at = 1; at < c.bytes.size(); ++at) {
             bool held = false;
             EXPECT_EQ(decodeSplit(c.bytes, at, held), c.keys) << c.name << " split at " << at;
+            if (c.keys.size() == 1) {
+                EXPECT_TRUE(held) << c.name << " split at " << at;
+            }
         }
     }
 }
 
+// Until its last byte has come, a dropped sequence is held too (or, past
+// what the decoder keeps, the rest of it is still being dropped).
 TEST(KeyDecoder, UnknownSequencesAreDroppedWholeEvenWhenSplit) {
     for (const Case& c : droppedCases()) {
         const std::string bytes = c.bytes + "x";
@@ -207,6 +214,7 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWholeEvenWhenSplit) {
         for (std::size_t at = 1; at < c.bytes.size(); ++at) {
             bool held = false;
             EXPECT_EQ(decodeSplit(bytes, at, held), Keys{"x"}) << c.name << " split at " << at;
+            EXPECT_TRUE(held) << c.name << " split at " << at;
         }
     }
 }
@@ -272,6 +280,7 @@ TEST(KeyDecoder, WhatTheWaitEndsIsReadTheShortestWay) {
         {"unfinished CSI is dropped", "\x1b[1;5", {}},
         {"Esc Esc [ is Esc, then dropped", "\x1b\x1b[", {ch(27)}},
         {"unfinished UTF-8 is dropped", "\xe2\x96", {}},
+        {"overlong sequence cut off is over", "\x1b[" + std::string(70, '1'), {}},
     };
     for (const Expiry& c : cases) {
         KeyDecoder decoder;
@@ -291,7 +300,7 @@ TEST(KeyDecoder, EscFollowedByALetterAfterTheWaitIsTwoKeys) {
 }
 
 // Random input never yields anything but one-byte keys and 0-prefixed
-// two-byte keys, and the decoder never holds more than a sequence's start.
+// two-byte keys, and once the wait is over nothing is held.
 TEST(KeyDecoder, RandomInputGivesOnlyWellFormedKeys) {
     std::mt19937 random(12345);
     const std::string alphabet = std::string("\x1b\x1b\x1b[[O;0123456789~^$ABCDHFPQRSabcdz\x7f\xc3\xa9\xe2\x96") +
@@ -304,6 +313,7 @@ TEST(KeyDecoder, RandomInputGivesOnlyWellFormedKeys) {
         Keys keys = decoder.feed(bytes);
         if (random() % 3 == 0) {
             for (auto& k : decoder.elapse(KeyDecoder::kEscapeWait)) keys.push_back(k);
+            ASSERT_FALSE(decoder.holding()) << "round " << round;
         }
         for (const auto& k : keys) {
             ASSERT_TRUE(k.size() == 1 || (k.size() == 2 && k[0] == '\0')) << "round " << round;

@@ -3,22 +3,24 @@
 // pause, output and the bell, the size notice, signals and the hang-up.
 #include "platform/PosixTerminal.h"
 
-#include <fcntl.h>
-#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "console/KeyCodes.h"
-#include "platform/RawMode.h"
 #include "support/VtermScreen.h"
 
 namespace meridox {

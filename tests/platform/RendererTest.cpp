@@ -9,7 +9,6 @@
 #include <random>
 #include <string>
 
-#include "platform/Cp437.h"
 #include "support/VtermScreen.h"
 
 namespace meridox {
@@ -158,7 +157,7 @@ TEST(Renderer, TypingAtTheCursorCostsOnlyTheGlyph) {
     EXPECT_EQ(t.last, "x");
     cells.at(5, 11) = Cell{130, kGrey};
     t.show(cells, CursorView{5, 12, CursorShape::Underline});
-    EXPECT_EQ(t.last, cp437::utf8(130));
+    EXPECT_EQ(t.last, "\xc3\xa9");  // code 130, e acute, in UTF-8
     expectShows(t, cells);
     EXPECT_EQ(t.screen.cursorRow(), 5);
     EXPECT_EQ(t.screen.cursorCol(), 12);
