@@ -1,6 +1,6 @@
 #include "setup/BatchWriter.h"
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -44,8 +44,9 @@ std::string hexBytes(std::initializer_list<int> bytes) {
     return out;
 }
 
-TEST(BatchWriterTest, WorkedExampleOneByteForByte) {
-    const std::string want = hexBytes({
+// The files of the two worked examples, byte by byte.
+std::string example1File() {
+    return hexBytes({
         0x40, 0x45, 0x43, 0x48, 0x4F, 0x20, 0x4F, 0x46, 0x46, 0x0D, 0x0A,                          //
         0x43, 0x3A, 0x0D, 0x0A,                                                                    //
         0x43, 0x44, 0x5C, 0x57, 0x43, 0x5C, 0x44, 0x4F, 0x4F, 0x52, 0x53, 0x5C, 0x51, 0x58, 0x0D, 0x0A,  //
@@ -54,12 +55,10 @@ TEST(BatchWriterTest, WorkedExampleOneByteForByte) {
         0x43, 0x44, 0x5C, 0x57, 0x43, 0x0D, 0x0A,                                                  //
         0x43, 0x41, 0x54, 0x0D, 0x0A,
     });
-    ASSERT_EQ(want.size(), 58u);
-    EXPECT_EQ(composed(example1()), want);
 }
 
-TEST(BatchWriterTest, WorkedExampleTwoByteForByte) {
-    const std::string want = hexBytes({
+std::string example2File() {
+    return hexBytes({
         0x40, 0x45, 0x43, 0x48, 0x4F, 0x20, 0x4F, 0x46, 0x46, 0x0D, 0x0A,  //
         0x44, 0x3A, 0x0D, 0x0A,                                            //
         0x43, 0x44, 0x5C, 0x57, 0x43, 0x33, 0x30, 0x5C, 0x44, 0x4F, 0x4F, 0x52, 0x53, 0x5C, 0x51, 0x58,
@@ -70,8 +69,16 @@ TEST(BatchWriterTest, WorkedExampleTwoByteForByte) {
         0x43, 0x44, 0x5C, 0x57, 0x43, 0x33, 0x30, 0x0D, 0x0A,  //
         0x0D, 0x0A,
     });
-    ASSERT_EQ(want.size(), 69u);
-    EXPECT_EQ(composed(example2()), want);
+}
+
+TEST(BatchWriterTest, WorkedExampleOneByteForByte) {
+    ASSERT_EQ(example1File().size(), 58u);
+    EXPECT_EQ(composed(example1()), example1File());
+}
+
+TEST(BatchWriterTest, WorkedExampleTwoByteForByte) {
+    ASSERT_EQ(example2File().size(), 69u);
+    EXPECT_EQ(composed(example2()), example2File());
 }
 
 TEST(BatchWriterTest, ConfigurationLineIsPlainOnlyForNodeCountExactlyOne) {
@@ -116,7 +123,7 @@ TEST(BatchWriterTest, LastLineIsCatOnlyForBoardVersionOne) {
     // Example 1 on a board other than Wildcat 1.xx/2.xx loses only its CAT.
     auto other = example1();
     other.boardVersion = "2";
-    const std::string withCat = composed(example1());
+    const std::string withCat = example1File();
     EXPECT_EQ(composed(other), withCat.substr(0, withCat.size() - 5) + "\r\n");
 }
 
@@ -190,7 +197,6 @@ TEST(BatchWriterTest, DerivedFieldsAreStoredInTheAnswers) {
 // writeBatchFile in a scratch directory that is the current directory.
 class WriteBatchFileTest : public test::InScratchDir {
 protected:
-
     std::string row(int r) const { return test::rowText(console.cells(), r); }
     std::uint8_t attr(int r, int c) const { return console.cells().at(r, c).attr; }
 
@@ -203,7 +209,7 @@ TEST_F(WriteBatchFileTest, WritesTheFileAndLeavesTheCreationScreenUp) {
     auto answers = example2();
     writeBatchFile(console, answers);
 
-    EXPECT_EQ(ScratchDir::read(dir / "DOORX.BAT"), composed(example2()));
+    EXPECT_EQ(ScratchDir::read(dir / "DOORX.BAT"), example2File());
     EXPECT_EQ(ScratchDir::read(dir / "DOORX.BAT").size(), 69u);
     EXPECT_EQ(answers.doorDir, "\\WC30\\DOORS\\QX");
 
@@ -229,7 +235,7 @@ TEST_F(WriteBatchFileTest, ExistingLongerFileIsReplacedWithExactlyTheNewBytes) {
     ScratchDir::write(dir / "QXDOOR.BAT", std::string(300, 'x') + "\x1A");
     auto answers = example1();
     writeBatchFile(console, answers);
-    EXPECT_EQ(ScratchDir::read(dir / "QXDOOR.BAT"), composed(example1()));
+    EXPECT_EQ(ScratchDir::read(dir / "QXDOOR.BAT"), example1File());
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"QXDOOR.BAT"});
 }
 

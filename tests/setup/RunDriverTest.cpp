@@ -47,7 +47,6 @@ std::vector<std::string> screensShown(const ScriptedHost& host) {
 
 class RunDriverTest : public test::InScratchDir {
 protected:
-
     ScriptedHost host;
 };
 

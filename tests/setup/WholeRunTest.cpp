@@ -1,7 +1,5 @@
 // Whole runs through the program's entry on the scripted host: the batch
 // file written, the closing screens, and the report after a file error.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "platform/HostFilesFaultyOps.h"
@@ -35,7 +33,6 @@ const Pass kExampleOne{"qxdoor", "c:\\wc\\doors\\qx", "c:\\wc", "y", "1"};
 
 class WholeRunTest : public test::InScratchDir {
 protected:
-
     // Splash and title keys, then the menu's choice.
     void start(std::string_view menuChoice) { host.type("s").later().type("t").later().line(menuChoice); }
 
