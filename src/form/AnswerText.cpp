@@ -2,14 +2,6 @@
 
 namespace meridox {
 
-std::string upperCaseAnswer(std::string_view answer) {
-    std::string out(answer);
-    for (char& ch : out) {
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    }
-    return out;
-}
-
 std::string stripExtension(std::string_view answer, std::string_view extension) {
     if (answer.size() > extension.size() && answer.ends_with(extension)) {
         answer.remove_suffix(extension.size());

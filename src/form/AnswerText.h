@@ -5,9 +5,6 @@
 
 namespace meridox {
 
-// The bytes a to z become A to Z; every other byte stays.
-std::string upperCaseAnswer(std::string_view answer);
-
 // The answer without its last four characters when they are exactly the
 // four-character extension and something stands before them; otherwise the
 // answer unchanged. At most one extension goes.

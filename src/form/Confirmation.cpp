@@ -3,7 +3,7 @@
 #include <array>
 
 #include "console/LineInput.h"
-#include "form/AnswerText.h"
+#include "console/AsciiCase.h"
 
 namespace meridox {
 namespace {
@@ -99,7 +99,7 @@ void drawValues(TextConsole& console, const SetupAnswers& answers) {
 std::string askCorrect(TextConsole& console) {
     console.moveCursor(kQuestionRow, kLabelColumn);
     console.setColour(3, 0);
-    return upperCaseAnswer(LineInput(console).readLine(kQuestion));
+    return upperAscii(LineInput(console).readLine(kQuestion));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "console/LineInput.h"
-#include "form/AnswerText.h"
+#include "console/AsciiCase.h"
 
 namespace meridox {
 namespace {
@@ -135,7 +135,7 @@ std::string askFormField(TextConsole& console, const FormField& field, bool firs
     console.setColour(15, 2);
     std::string answer = LineInput(console).readLine("");
     restingColour(console);
-    return field.upperCase ? upperCaseAnswer(answer) : answer;
+    return field.upperCase ? upperAscii(answer) : answer;
 }
 
 }  // namespace meridox

@@ -144,10 +144,6 @@ TEST(DosFileNameTest, CurrentDirectoryIsAskedOnlyForRelativeNames) {
     EXPECT_EQ(asked, 1);
 }
 
-TEST(DosFileNameTest, UpperCasingTouchesOnlyAtoZ) {
-    EXPECT_EQ(upperAscii("az{}@[`AZ09\x84\xE1"), "AZ{}@[`AZ09\x84\xE1");
-}
-
 TEST(DosFileNameTest, HostPathParts) {
     EXPECT_EQ(hostPathParts("/"), std::vector<std::string>{});
     EXPECT_EQ(hostPathParts("/work/main"), (std::vector<std::string>{"work", "main"}));

@@ -34,13 +34,5 @@ TEST(StripExtension, RemovesOneTrailingExtensionWhenSomethingStandsBeforeIt) {
     }
 }
 
-TEST(UpperCaseAnswer, ChangesOnlyTheLettersAToZ) {
-    EXPECT_EQ(upperCaseAnswer("d:\\wc30\\doors\\qx"), "D:\\WC30\\DOORS\\QX");
-    EXPECT_EQ(upperCaseAnswer("az AZ 09 {}`@"), "AZ AZ 09 {}`@");
-    // Code page 437 letters with accents are not letters here.
-    EXPECT_EQ(upperCaseAnswer("\x84\x81\xA4"), "\x84\x81\xA4");
-    EXPECT_EQ(upperCaseAnswer(""), "");
-}
-
 }  // namespace
 }  // namespace meridox

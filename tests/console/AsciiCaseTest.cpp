@@ -1,0 +1,20 @@
+#include "console/AsciiCase.h"
+
+#include <gtest/gtest.h>
+
+namespace meridox {
+namespace {
+
+TEST(UpperAscii, ChangesOnlyTheLettersAToZ) {
+    EXPECT_EQ(upperAscii("d:\\wc30\\doors\\qx"), "D:\\WC30\\DOORS\\QX");
+    EXPECT_EQ(upperAscii("az AZ 09 {}`@"), "AZ AZ 09 {}`@");
+    EXPECT_EQ(upperAscii("az{}@[`AZ09\x84\xE1"), "AZ{}@[`AZ09\x84\xE1");
+    // Code page 437 letters with accents are not letters here.
+    EXPECT_EQ(upperAscii("\x84\x81\xA4"), "\x84\x81\xA4");
+    EXPECT_EQ(upperAscii(""), "");
+    EXPECT_EQ(upperAscii('q'), 'Q');
+    EXPECT_EQ(upperAscii('{'), '{');
+}
+
+}  // namespace
+}  // namespace meridox
