@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/PtySession.h"
+#include "support/WorkedExamples.h"
 #include "support/RunDirectory.h"
 
 namespace meridox {
@@ -15,10 +16,6 @@ namespace {
 
 using test::PtySession;
 
-constexpr std::string_view kExample1 =
-    "@ECHO OFF\r\nC:\r\nCD\\WC\\DOORS\\QX\r\nQX QX.CFG\r\nC:\r\nCD\\WC\r\nCAT\r\n";
-constexpr std::string_view kExample2 =
-    "@ECHO OFF\r\nD:\r\nCD\\WC30\\DOORS\\QX\r\nQX QX%WCNODEID%.CFG\r\nD:\r\nCD\\WC30\r\n\r\n";
 constexpr auto kPastThePause = std::chrono::milliseconds{600};
 
 struct Answers {
@@ -104,7 +101,7 @@ TEST_F(BatchFileEndToEnd, TypicalRunWritesDoorxThroughTheClosingScreens) {
     expectColours(10, 31, 38, 15, 0);
     expectColours(10, 40, 48, 9, 0);
     expectColours(12, 32, 48, 10, 0);
-    EXPECT_EQ(dir.read("DOORX.BAT"), kExample2);
+    EXPECT_EQ(dir.read("DOORX.BAT"), test::kExampleTwoFile);
     session->type("k");
 
     ASSERT_TRUE(session->waitForText("Set up of DOORX.BAT file is complete.  You must now move the")) << screen().dump();
@@ -147,7 +144,7 @@ TEST_F(BatchFileEndToEnd, WorkedExampleOneWritesItsFiftyEightBytes) {
     ASSERT_TRUE(session->waitForText("QUORVEX")) << screen().dump();
     session->type("k");
     expectEnded(0);
-    EXPECT_EQ(dir.read("QXDOOR.BAT"), kExample1);
+    EXPECT_EQ(dir.read("QXDOOR.BAT"), test::kExampleOneFile);
     EXPECT_EQ(dir.read("QXDOOR.BAT").size(), 58u);
 }
 

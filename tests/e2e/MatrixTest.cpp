@@ -26,6 +26,7 @@
 #include "support/PtySession.h"
 #include "support/RunDirectory.h"
 #include "support/TerminalOutputCheck.h"
+#include "support/WorkedExamples.h"
 
 namespace meridox {
 namespace {
@@ -46,12 +47,10 @@ constexpr std::string_view kCtrlC = "\x03";
 constexpr std::string_view kHome = "\x1b[H";
 
 // The bytes of the typical run and of the two worked forms of the file.
-constexpr std::string_view kDoorxPerNode =
-    "@ECHO OFF\r\nD:\r\nCD\\WC30\\DOORS\\QX\r\nQX QX%WCNODEID%.CFG\r\nD:\r\nCD\\WC30\r\n\r\n";
+constexpr std::string_view kDoorxPerNode = test::kExampleTwoFile;
 constexpr std::string_view kDoorxPlain =
     "@ECHO OFF\r\nD:\r\nCD\\WC30\\DOORS\\QX\r\nQX QX.CFG\r\nD:\r\nCD\\WC30\r\n\r\n";
-constexpr std::string_view kQxdoorPlain =
-    "@ECHO OFF\r\nC:\r\nCD\\WC\\DOORS\\QX\r\nQX QX.CFG\r\nC:\r\nCD\\WC\r\nCAT\r\n";
+constexpr std::string_view kQxdoorPlain = test::kExampleOneFile;
 constexpr std::string_view kQxdoorPerNode =
     "@ECHO OFF\r\nC:\r\nCD\\WC\\DOORS\\QX\r\nQX QX%WCNODEID%.CFG\r\nC:\r\nCD\\WC\r\nCAT\r\n";
 

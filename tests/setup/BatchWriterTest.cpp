@@ -9,6 +9,7 @@
 #include "platform/HostFilesFaultyOps.h"
 #include "support/InScratchDir.h"
 #include "support/ScriptedHost.h"
+#include "support/WorkedExamples.h"
 
 namespace meridox {
 namespace {
@@ -73,11 +74,13 @@ std::string example2File() {
 
 TEST(BatchWriterTest, WorkedExampleOneByteForByte) {
     ASSERT_EQ(example1File().size(), 58u);
+    ASSERT_EQ(example1File(), test::kExampleOneFile);  // the text the other tests expect
     EXPECT_EQ(composed(example1()), example1File());
 }
 
 TEST(BatchWriterTest, WorkedExampleTwoByteForByte) {
     ASSERT_EQ(example2File().size(), 69u);
+    ASSERT_EQ(example2File(), test::kExampleTwoFile);
     EXPECT_EQ(composed(example2()), example2File());
 }
 

@@ -7,6 +7,7 @@
 #include "setup/RunSetup.h"
 #include "support/InScratchDir.h"
 #include "support/ScriptedHost.h"
+#include "support/WorkedExamples.h"
 
 namespace meridox {
 namespace {
@@ -59,8 +60,7 @@ TEST_F(RunDriverTest, WholeRunTypedAheadShowsEveryScreenOnceInOrder) {
     const std::vector<std::string> want{"splash", "title",    "menu", "form",
                                         "confirmation", "creation", "note", "farewell"};
     EXPECT_EQ(screensShown(host), want);
-    EXPECT_EQ(ScratchDir::read(dir / "DOORX.BAT"),
-              "@ECHO OFF\r\nD:\r\nCD\\WC30\\DOORS\\QX\r\nQX QX%WCNODEID%.CFG\r\nD:\r\nCD\\WC30\r\n\r\n");
+    EXPECT_EQ(ScratchDir::read(dir / "DOORX.BAT"), test::kExampleTwoFile);
     // The farewell screen's final clear is what the terminal keeps.
     for (int r = 1; r <= kRows; ++r) EXPECT_EQ(host.row(r), std::string(80, ' ')) << r;
     EXPECT_EQ(host.cursor().shape, CursorShape::Default);

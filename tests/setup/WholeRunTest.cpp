@@ -6,6 +6,7 @@
 #include "setup/RunSetup.h"
 #include "support/InScratchDir.h"
 #include "support/ScriptedHost.h"
+#include "support/WorkedExamples.h"
 
 namespace meridox {
 namespace {
@@ -13,10 +14,6 @@ namespace {
 using test::ScratchDir;
 using test::ScriptedHost;
 
-constexpr std::string_view kExample1 =
-    "@ECHO OFF\r\nC:\r\nCD\\WC\\DOORS\\QX\r\nQX QX.CFG\r\nC:\r\nCD\\WC\r\nCAT\r\n";
-constexpr std::string_view kExample2 =
-    "@ECHO OFF\r\nD:\r\nCD\\WC30\\DOORS\\QX\r\nQX QX%WCNODEID%.CFG\r\nD:\r\nCD\\WC30\r\n\r\n";
 
 // The lines typed on one pass of the form; nodeCount only when multiNode is Y.
 struct Pass {
@@ -59,7 +56,7 @@ TEST_F(WholeRunTest, TypicalRunWritesDoorxAndEndsThroughTheClosingScreens) {
     EXPECT_EQ(runProgram(host), 0);
 
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"DOORX.BAT"});
-    EXPECT_EQ(ScratchDir::read(dir / "DOORX.BAT"), kExample2);
+    EXPECT_EQ(ScratchDir::read(dir / "DOORX.BAT"), test::kExampleTwoFile);
     EXPECT_EQ(host.keysLeft(), 0u);
 
     const auto& creation = lastWait(2).cells;
@@ -81,7 +78,7 @@ TEST_F(WholeRunTest, WorkedExampleOneWritesItsFiftyEightBytes) {
     pass(kExampleOne);
     closingKeys();
     EXPECT_EQ(runProgram(host), 0);
-    EXPECT_EQ(ScratchDir::read(dir / "QXDOOR.BAT"), kExample1);
+    EXPECT_EQ(ScratchDir::read(dir / "QXDOOR.BAT"), test::kExampleOneFile);
     EXPECT_EQ(ScratchDir::read(dir / "QXDOOR.BAT").size(), 58u);
 }
 
