@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kNeedsTerminal = "meridox: needs a terminal of at least 80x25\n";
+constexpr const char* kNeedsTerminal = "meridox: no terminal to draw on (it uses /dev/tty, at least 80x25)\n";
 
 }  // namespace
 

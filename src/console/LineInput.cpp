@@ -44,6 +44,21 @@ std::string typedGroup(TextConsole& console, std::string first, std::string& hel
     return group;
 }
 
+// After a group refused because the line would pass its length, the typed
+// keys right behind it in the type-ahead go with it, so that a long paste is
+// never cut into an answer made of its beginning and its end. The first key
+// of another kind is kept for the next turn.
+void refuseTypedRest(TextConsole& console, std::string& held) {
+    for (;;) {
+        std::string key = console.pollRawKey();
+        if (key.empty()) return;
+        if (classifyKey(key) != EditKey::Type) {
+            held = std::move(key);
+            return;
+        }
+    }
+}
+
 void showRedoMessage(TextConsole& console) {
     console.lineEnd();
     console.printText("Redo from start");
@@ -77,6 +92,7 @@ std::string LineInput::editLine() {
         const EditResult result = action == EditKey::Type
                                       ? editor.typeBytes(typedGroup(console_, std::move(key), held))
                                       : editor.apply(action);
+        if (result.bell && action == EditKey::Type && held.empty()) refuseTypedRest(console_, held);
         if (result.bell) console_.soundBell();
         display.show(editor.line(), result.changedFrom, editor.position());
     }

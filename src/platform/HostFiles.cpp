@@ -191,7 +191,7 @@ public:
 
     void finish(const Target& target) {
         check(FileStep::Flush, ops_.flush(descriptor_.fd));
-        if (target.exists) check(FileStep::Chmod, ops_.changeMode(descriptor_.fd, target.info.st_mode & 07777));
+        if (target.exists) keepOwnerAndMode(target.info);
         const int fd = descriptor_.fd;
         descriptor_.fd = -1;
         check(FileStep::Close, ops_.close(fd));
@@ -200,6 +200,15 @@ public:
     }
 
 private:
+    // The owner first: giving a file away may clear its set-id bits, which
+    // the mode then puts back. Where the process may not give the file that
+    // owner or group (not root, another user's file), it keeps its own.
+    void keepOwnerAndMode(const struct stat& old) {
+        const int error = ops_.changeOwner(descriptor_.fd, old.st_uid, old.st_gid);
+        if (error != EPERM) check(FileStep::Chown, error);
+        check(FileStep::Chmod, ops_.changeMode(descriptor_.fd, old.st_mode & 07777));
+    }
+
     FileOps& ops_;
     Descriptor descriptor_;
     std::string path_;
@@ -344,6 +353,8 @@ int PosixFileOps::write(int fd, const char* data, std::size_t size, std::size_t&
 }
 
 int PosixFileOps::flush(int fd) { return result(::fsync(fd)); }
+
+int PosixFileOps::changeOwner(int fd, uid_t owner, gid_t group) { return result(::fchown(fd, owner, group)); }
 
 int PosixFileOps::changeMode(int fd, mode_t mode) { return result(::fchmod(fd, mode)); }
 

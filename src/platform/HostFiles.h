@@ -6,8 +6,9 @@
 // case-insensitive match (DOORS finds doors). A file whose name differs only
 // in case is the file of that name and is replaced; a new file gets the
 // upper-case name. The content goes to a temporary file in the same
-// directory, which is flushed to the disk, given the old file's permissions
-// (a new file keeps those the umask gives it) and renamed over the name only
+// directory, which is flushed to the disk, given the old file's owner and
+// group where the process may give them, and its permissions (a new file
+// keeps those the umask gives it), and renamed over the name only
 // once every byte is written. On any failure the temporary file is removed,
 // the old file stays exactly as it was, and the host's error becomes the
 // file layer's error number (RunError).
@@ -31,6 +32,7 @@ enum class FileStep {
     Create,  // creating the temporary file
     Write,
     Flush,   // fsync of the temporary file
+    Chown,   // giving the old file's owner and group
     Chmod,
     Close,
     Rename,
@@ -55,6 +57,8 @@ public:
     virtual int createExclusive(const std::string& path, mode_t mode, int& fd) = 0;
     virtual int write(int fd, const char* data, std::size_t size, std::size_t& written) = 0;
     virtual int flush(int fd) = 0;
+    // EPERM when the process may not give the file that owner or group.
+    virtual int changeOwner(int fd, uid_t owner, gid_t group) = 0;
     virtual int changeMode(int fd, mode_t mode) = 0;
     virtual int close(int fd) = 0;
     virtual int rename(const std::string& from, const std::string& to) = 0;
@@ -75,6 +79,7 @@ public:
     int createExclusive(const std::string& path, mode_t mode, int& fd) override;
     int write(int fd, const char* data, std::size_t size, std::size_t& written) override;
     int flush(int fd) override;
+    int changeOwner(int fd, uid_t owner, gid_t group) override;
     int changeMode(int fd, mode_t mode) override;
     int close(int fd) override;
     int rename(const std::string& from, const std::string& to) override;

@@ -301,6 +301,9 @@ Match match(std::string_view s) {
 }
 
 Match expire(std::string_view s) {
+    // A UTF-8 lead byte whose continuation never came (a Latin-1 or 8-bit
+    // Alt terminal's byte) is no key at all.
+    if (s[0] != kEsc) return dropped(1);
     if (s.size() == 1 || s[1] == kEsc) return complete(1, std::string(1, keys::kEsc));
     if (s.size() == 2 && s[1] == 'O') return complete(2, altKey('O'));
     return dropped(s.size());

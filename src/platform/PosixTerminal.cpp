@@ -13,6 +13,8 @@
 #include <cstring>
 #include <exception>
 
+#include "console/KeyCodes.h"
+#include "console/RunEnd.h"
 #include "platform/TerminalSequences.h"
 
 namespace meridox {
@@ -90,8 +92,12 @@ void PosixTerminal::restore() {
 }
 
 void PosixTerminal::prepareRestore() {
-    // Before anything is shown, the cursor stays where the shell left it.
-    const std::string bytes = presented_ ? Renderer::restoreSequence(shownCursor_) : Renderer::restoreSequence();
+    // Before anything is shown, the cursor stays where the shell left it; at
+    // the size notice it goes below the notice.
+    std::string bytes = presented_ ? Renderer::restoreSequence(shownCursor_) : Renderer::restoreSequence();
+    if (const int below = renderer_.rowBelowNotice(); below != 0) {
+        bytes = Renderer::restoreSequence(CursorView{below, 1, CursorShape::Default});
+    }
     gRestore.length = std::min(bytes.size(), gRestore.bytes.size());
     std::memcpy(gRestore.bytes.data(), bytes.data(), gRestore.length);
 }
@@ -108,7 +114,9 @@ void PosixTerminal::present(const ScreenCells& cells, const CursorView& cursor) 
 }
 
 void PosixTerminal::repaint() {
-    if (presented_) writeAll(renderer_.render(shownCells_, shownCursor_));
+    if (!presented_) return;
+    writeAll(renderer_.render(shownCells_, shownCursor_));
+    prepareRestore();
 }
 
 void PosixTerminal::bell() { writeAll(seq::kBell); }
@@ -288,8 +296,13 @@ void PosixTerminal::expireEscape() {
     queueKeys(decoder_.elapse(passed));
 }
 
+// Ctrl+C typed at the size notice ends the run at once: the screen cannot be
+// shown, so there is nothing to report and no key to wait for.
 void PosixTerminal::queueKeys(const std::vector<std::string>& keys) {
-    for (const auto& key : keys) typeAhead_.push_back(key);
+    for (const auto& key : keys) {
+        if (keysHeldBack() && key == std::string(1, keys::kCtrlC)) throw HostEnded{kExitBreak};
+        typeAhead_.push_back(key);
+    }
 }
 
 void PosixTerminal::hangUp() const { throw HostEnded{128 + SIGHUP}; }

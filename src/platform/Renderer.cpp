@@ -71,20 +71,39 @@ std::string Renderer::draw(const ScreenCells& cells, const CursorView& cursor) {
     return out;
 }
 
-// One short centred line on a cleared screen; the mirror is then unknown, so
-// the first flush at a large enough size repaints everything.
+std::vector<std::string> Renderer::sizeNotice(int rows, int cols) {
+    const std::string size = "(it is " + std::to_string(cols) + "x" + std::to_string(rows) + ")";
+    const std::string leave = "or press Ctrl+C";
+    std::string whole(kSizeNotice);
+    whole += " " + size + " " + leave;
+    if (static_cast<int>(whole.size()) <= cols) return {whole};
+    std::vector<std::string> lines;
+    std::string_view first = kSizeNotice;
+    if (static_cast<int>(first.size()) > cols) first = first.substr(first.size() - 5);  // "80x25"
+    if (static_cast<int>(first.size()) > cols) first = {};
+    lines.emplace_back(first);
+    for (const std::string& line : {size, leave}) {
+        if (static_cast<int>(line.size()) <= cols && static_cast<int>(lines.size()) < rows) lines.push_back(line);
+    }
+    return lines;
+}
+
+// The notice's lines centred on a cleared screen; the mirror is then
+// unknown, so the first flush at a large enough size repaints everything.
 std::string Renderer::notice() {
     std::string out;
     hideCursor(out);
-    std::string_view text = kSizeNotice;
-    if (static_cast<int>(text.size()) > cols_) text = text.substr(text.size() - 5);  // "80x25"
-    if (static_cast<int>(text.size()) > cols_) text = {};
     out += seq::kResetAttributes;
     out += seq::kClearScreen;
-    const int row = std::max(1, (rows_ + 1) / 2);
-    const int col = std::max(1, (cols_ - static_cast<int>(text.size())) / 2 + 1);
-    out += seq::cursorTo({row, col});
-    out += text;
+    const std::vector<std::string> lines = sizeNotice(rows_, cols_);
+    const int count = static_cast<int>(lines.size());
+    const int top = std::max(1, (rows_ - count) / 2 + 1);
+    for (int i = 0; i < count; ++i) {
+        const int col = std::max(1, (cols_ - static_cast<int>(lines[i].size())) / 2 + 1);
+        out += seq::cursorTo({top + i, col});
+        out += lines[i];
+    }
+    noticeBelow_ = std::min(top + count, std::max(rows_, 1));
     known_ = false;
     pen_.reset();
     curRow_ = curCol_ = 0;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/Screen.h"
 
@@ -14,8 +15,11 @@ namespace meridox {
 
 class Renderer {
 public:
-    // The text shown, centred, while the terminal is smaller than 80 x 25.
+    // The notice shown, centred, while the terminal is smaller than 80 x 25:
+    // this, the size found and how to leave. A terminal too narrow for it on
+    // one row gets it on up to three.
     static constexpr std::string_view kSizeNotice = "Please enlarge the terminal to 80x25";
+    static std::vector<std::string> sizeNotice(int rows, int cols);
 
     // The terminal's size. Every change forgets what the terminal shows, so
     // the next flush repaints everything.
@@ -28,6 +32,9 @@ public:
     std::string render(const ScreenCells& cells, const CursorView& cursor);
 
     bool tooSmall() const { return rows_ < kRows || cols_ < kCols; }
+    // While the notice is up: the terminal's row below it, where the cursor
+    // goes when the terminal is handed back. 0 otherwise.
+    int rowBelowNotice() const { return noticeUp_ ? noticeBelow_ : 0; }
 
     // The bytes that hand the terminal back: attributes reset, the cursor at
     // the model's place (column 80 for a pending wrap; left where it is when
@@ -56,6 +63,7 @@ private:
     int cols_ = kCols;
     bool known_ = false;      // shown_ holds what the terminal shows
     bool noticeUp_ = false;
+    int noticeBelow_ = 1;
     ScreenCells shown_;
     std::optional<std::uint8_t> pen_;   // the terminal's current attributes
     int curRow_ = 0;                    // 0: the cursor's place is unknown

@@ -116,6 +116,37 @@ TEST_F(LineInputTest, AGroupThatWouldOverfillTheLineIsRefusedWhole) {
     EXPECT_EQ(host.bells(), 1);
 }
 
+// 270 letters and digits in one paste, no two neighbours alike: the groups
+// that fit are typed, the first that does not is refused, and so is
+// everything pasted after it.
+std::string pasted270() {
+    constexpr std::string_view kChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string text;
+    for (std::size_t i = 0; i < 270; ++i) text += kChars[i % kChars.size()];
+    return text;
+}
+
+TEST_F(LineInputTest, ALongPasteKeepsOnlyItsBeginning) {
+    const std::string paste = pasted270();
+    host.type(paste).enter();
+    EXPECT_EQ(input.readLine(""), paste.substr(0, 240));
+    EXPECT_EQ(host.bells(), 1);
+}
+
+TEST_F(LineInputTest, AfterARefusedPasteTheNextKeyOfAnotherKindStillActs) {
+    host.type(pasted270()).key(ext(keys::kHome)).type("Z").later().enter();
+    const std::string answer = input.readLine("");
+    EXPECT_EQ(answer, "Z" + pasted270().substr(1, 239));
+    EXPECT_EQ(host.bells(), 1);
+}
+
+TEST_F(LineInputTest, KeysTypedAfterARefusedPasteAreTypedAgain) {
+    host.type(std::string(250, 'x')).later().type(std::string(20, 'y')).later().type(std::string(1, keys::kBackspace));
+    host.later().type("z").later().enter();
+    EXPECT_EQ(input.readLine(""), std::string(249, 'x') + "z");
+    EXPECT_EQ(host.bells(), 1);
+}
+
 TEST_F(LineInputTest, KeysTypedOneAtATimeFillTheLineToTheLast) {
     host.type(std::string(250, 'x'));
     for (char ch : std::string("abcdef")) host.later().type(std::string(1, ch));

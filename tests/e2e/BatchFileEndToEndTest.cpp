@@ -1,6 +1,9 @@
 // Whole runs of the real program in a pseudo-terminal: the batch file it
 // writes, the closing screens, the report after a bad batch name, and the
 // terminal as it is left.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -126,6 +129,30 @@ TEST_F(BatchFileEndToEnd, TypicalRunWritesDoorxThroughTheClosingScreens) {
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(screen().row(r), std::string(80, ' ')) << r;
     EXPECT_EQ(dir.names(), std::vector<std::string>{"DOORX.BAT"});
     EXPECT_EQ(dir.read("DOORX.BAT").size(), 69u);
+}
+
+// Run as root over a batch file of another user: the new file is still
+// that user's, in that group, with that mode.
+TEST_F(BatchFileEndToEnd, ReplacedFileOfAnotherUserKeepsOwnerGroupAndMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    dir.write("DOORX.BAT", "old\r\n", 0640);
+    const std::string path = dir.path() + "/DOORX.BAT";
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65533), 0);
+    start();
+    typeUpToTheConfirmation(Answers{});
+    ASSERT_TRUE(session->waitForText("CREATING DOORX.BAT")) << screen().dump();
+    session->type("k");
+    ASSERT_TRUE(session->waitForText("Set up of DOORX.BAT")) << screen().dump();
+    session->type("k");
+    ASSERT_TRUE(session->waitForText("QUORVEX")) << screen().dump();
+    session->type("k");
+    expectEnded(0);
+    EXPECT_EQ(dir.read("DOORX.BAT"), test::kExampleTwoFile);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65533u);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
 TEST_F(BatchFileEndToEnd, WorkedExampleOneWritesItsFiftyEightBytes) {

@@ -145,5 +145,50 @@ TEST_F(FormEndToEnd, FullPassThenTheTableThenAgainAfterNo) {
     EXPECT_EQ(screen().bells(), 1);
 }
 
+// The edit line of the first question as the screen shows it: from its
+// cell on row 5, continuing at column 1 of the rows below.
+std::string shownLine(const test::VtermScreen& s, std::size_t length) {
+    std::string text = s.text(5, 27, 54);
+    for (int r = 6; text.size() < length; ++r) text += s.text(r, 1, 80);
+    return text.substr(0, length);
+}
+
+// 270 letters and digits pasted at once: the answer is what fitted of its
+// beginning, never its beginning joined to its end.
+TEST_F(FormEndToEnd, ALongPasteIsCutNotSpliced) {
+    passOpeningScreensAndMenu();
+    ASSERT_TRUE(waitForQuestion("BAT File name:", 27)) << screen().dump();
+    constexpr std::string_view kChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string paste;
+    for (std::size_t i = 0; i < 270; ++i) paste += kChars[i % kChars.size()];
+    session.type(paste);
+    ASSERT_TRUE(waitUntil([](const test::VtermScreen& s) { return s.bells() >= 1; })) << screen().dump();
+    session.settle();
+    const std::string shown = shownLine(screen(), 254);
+    EXPECT_EQ(shown.substr(0, 240), paste.substr(0, 240));
+    EXPECT_NE(shown.substr(240), paste.substr(256)) << "the end of the paste typed after a gap";
+    // 240 bytes from (5, 27): 54 on row 5, 80 on rows 6 and 7, 26 on row 8.
+    EXPECT_EQ(screen().cursorRow(), 8);
+    EXPECT_EQ(screen().cursorCol(), 27);
+    EXPECT_EQ(screen().bells(), 1);
+}
+
+// A byte that is no character of the terminal's (Latin-1 e acute, or a
+// UTF-8 lead byte left alone) is dropped; it is not Esc, which would erase
+// the line.
+TEST_F(FormEndToEnd, AStrayEightBitByteLeavesTheLineAsTyped) {
+    passOpeningScreensAndMenu();
+    ASSERT_TRUE(waitForQuestion("BAT File name:", 27)) << screen().dump();
+    session.type("ab");
+    session.type("\xE9");
+    session.settle(std::chrono::milliseconds{200});  // well past the wait for a sequence's rest
+    session.type("cd");
+    ASSERT_TRUE(waitUntil([](const test::VtermScreen& s) { return s.cursorRow() == 5 && s.cursorCol() == 31; }))
+        << screen().dump();
+    session.settle();
+    EXPECT_EQ(screen().text(5, 27, 6), "abcd  ");
+    EXPECT_EQ(screen().bells(), 0);
+}
+
 }  // namespace
 }  // namespace meridox

@@ -142,13 +142,13 @@ TEST(TerminalEndToEnd, SmallTerminalGetsTheNoticeAndAResizeRepaints) {
     ASSERT_TRUE(session.waitFor(showsNotice)) << session.screen().dump();
     session.settle();
     const VtermScreen& s = session.screen();
-    const std::string notice = "Please enlarge the terminal to 80x25";
-    EXPECT_EQ(s.text(10, 18, static_cast<int>(notice.size())), notice) << "centred on row 10 of 20";
+    const std::string notice = "Please enlarge the terminal to 80x25 (it is 70x20) or press Ctrl+C";
+    EXPECT_EQ(s.text(10, 3, static_cast<int>(notice.size())), notice) << "centred on row 10 of 20";
     int shown = 0;
     for (int r = 1; r <= 20; ++r) {
         for (int c = 1; c <= 70; ++c) shown += s.glyph(r, c) != 32;
     }
-    EXPECT_EQ(shown, 31) << "the notice alone\n" << s.dump();
+    EXPECT_EQ(shown, 55) << "the notice alone\n" << s.dump();
     session.resize(25, 80);
     ASSERT_TRUE(session.waitFor(showsSplash)) << session.screen().dump();
     session.settle();
@@ -167,6 +167,40 @@ TEST(TerminalEndToEnd, KeyTypedWhileTheNoticeIsUpWaitsInTheTypeAhead) {
     // The splash is shown, then the waiting key takes it on to the title.
     ASSERT_TRUE(session.waitFor(showsTitle)) << session.screen().dump();
     EXPECT_NE(session.output().find("Quorvex Systems International"), std::string::npos);
+}
+
+// Ctrl+C at the notice ends the run at once with the break's status: no
+// report, no key to wait for, the terminal as it was, nothing written.
+TEST(TerminalEndToEnd, CtrlCAtTheNoticeEndsTheRunAtOnce) {
+    const test::RunDirectory dir("notice");
+    PtyOptions o = sized(20, 70);
+    o.workdir = dir.path();
+    PtySession session(MERIDOX_BINARY, o);
+    ASSERT_TRUE(session.waitFor(showsNotice)) << session.screen().dump();
+    session.type("q\x1b");
+    session.settle();
+    ASSERT_TRUE(session.running()) << "other keys wait for the screen";
+    session.type("\x03");
+    const auto code = session.waitExit();
+    ASSERT_TRUE(code.has_value()) << session.screen().dump();
+    EXPECT_EQ(*code, 130);
+    std::string why;
+    EXPECT_TRUE(session.modesRestored(&why)) << why;
+    EXPECT_TRUE(session.screen().cursorVisible());
+    EXPECT_EQ(session.screen().cursorRow(), 11) << "below the notice";
+    EXPECT_EQ(session.screen().cursorCol(), 1);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{});
+}
+
+// A terminal too narrow for the notice on one row gets it on three.
+TEST(TerminalEndToEnd, NarrowTerminalGetsTheNoticeOnThreeRows) {
+    PtySession session(MERIDOX_BINARY, sized(24, 40));
+    ASSERT_TRUE(session.waitFor(showsNotice)) << session.screen().dump();
+    session.settle();
+    const VtermScreen& s = session.screen();
+    EXPECT_EQ(s.text(11, 3, 36), "Please enlarge the terminal to 80x25");
+    EXPECT_EQ(s.text(12, 14, 13), "(it is 40x24)");
+    EXPECT_EQ(s.text(13, 13, 15), "or press Ctrl+C");
 }
 
 TEST(TerminalEndToEnd, ResizeRepaintsInFullAndALargerTerminalIsBlankBeyond) {
@@ -326,7 +360,7 @@ TEST(TerminalEndToEnd, WithoutATerminalOneLineAndStatusOne) {
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(message, "meridox: needs a terminal of at least 80x25\n");
+    EXPECT_EQ(message, "meridox: no terminal to draw on (it uses /dev/tty, at least 80x25)\n");
 }
 
 // The program's process id under a shell that started it.

@@ -53,7 +53,7 @@ TEST(TerminalOutputCheck, WhatTheRendererSendsPasses) {
     expectClean(out);
 }
 
-TEST(TerminalOutputCheck, MessagesOnStandardErrorPass) { expectClean("meridox: needs a terminal of at least 80x25\n"); }
+TEST(TerminalOutputCheck, MessagesOnStandardErrorPass) { expectClean("meridox: no terminal to draw on (it uses /dev/tty, at least 80x25)\n"); }
 
 struct Bad {
     const char* what;

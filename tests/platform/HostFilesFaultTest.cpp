@@ -38,6 +38,7 @@ const char* stepName(FileStep step) {
         case FileStep::Create: return "create";
         case FileStep::Write: return "write";
         case FileStep::Flush: return "flush";
+        case FileStep::Chown: return "chown";
         case FileStep::Chmod: return "chmod";
         case FileStep::Close: return "close";
         case FileStep::Rename: return "rename";
@@ -80,6 +81,8 @@ const Fault kFaults[] = {
     {FileStep::Flush, EDQUOT, 1, kDiskFull, Scene::Both},
     {FileStep::Flush, EROFS, 1, kPermissionDenied, Scene::Both},
     {FileStep::Flush, EINVAL, 1, kPathFileAccessError, Scene::Both},
+    {FileStep::Chown, EIO, 1, kDeviceIoError, Scene::Existing},
+    {FileStep::Chown, EROFS, 1, kPermissionDenied, Scene::Existing},
     {FileStep::Chmod, EPERM, 1, kPathFileAccessError, Scene::Existing},
     {FileStep::Chmod, EROFS, 1, kPermissionDenied, Scene::Existing},
     {FileStep::Chmod, EIO, 1, kDeviceIoError, Scene::Existing},
@@ -167,6 +170,15 @@ TEST_F(HostFilesFaultTest, ShortWritesAreContinuedUntilEveryByteIsWritten) {
     EXPECT_EQ(writeError(ops), 0);
     EXPECT_EQ(ops.calls, 5);
     EXPECT_EQ(ScratchDir::read(dir / "X.BAT"), kNew);
+}
+
+TEST_F(HostFilesFaultTest, OwnerThatMayNotBeGivenLeavesTheFileToItsWriter) {
+    ScratchDir::write(dir / "X.BAT", std::string(kOld), kOldMode);
+    FaultyFileOps ops(FileStep::Chown, EPERM);
+    EXPECT_EQ(writeError(ops), 0);
+    EXPECT_EQ(ops.calls(FileStep::Chown), 1);
+    EXPECT_EQ(ScratchDir::read(dir / "X.BAT"), kNew);
+    EXPECT_EQ(ScratchDir::mode(dir / "X.BAT"), kOldMode) << "the mode is still given";
 }
 
 TEST_F(HostFilesFaultTest, TemporaryNameTakenByAnotherFileIsTriedAgain) {

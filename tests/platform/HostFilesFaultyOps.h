@@ -60,6 +60,9 @@ public:
         return PosixFileOps::write(fd, data, take, written);
     }
     int flush(int fd) override { return fault(FileStep::Flush) ? error_ : PosixFileOps::flush(fd); }
+    int changeOwner(int fd, uid_t owner, gid_t group) override {
+        return fault(FileStep::Chown) ? error_ : PosixFileOps::changeOwner(fd, owner, group);
+    }
     int changeMode(int fd, mode_t mode) override {
         return fault(FileStep::Chmod) ? error_ : PosixFileOps::changeMode(fd, mode);
     }

@@ -58,6 +58,24 @@ TEST_F(HostFilesTest, ExistingLongerFileIsReplacedExactlyAndKeepsItsMode) {
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"DOORX.BAT"});
 }
 
+// Root replacing another user's file: owner, group and mode stay the old
+// file's, the set-group-id bit included (a change of owner may clear it).
+TEST_F(HostFilesTest, ExistingFileOfAnotherUserKeepsOwnerGroupAndMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    constexpr uid_t kOwner = 65534;
+    constexpr gid_t kGroup = 65533;
+    ScratchDir::write(dir / "DOORX.BAT", "old\r\n", 0664);
+    ASSERT_EQ(::chown((dir / "DOORX.BAT").c_str(), kOwner, kGroup), 0);
+    ASSERT_EQ(::chmod((dir / "DOORX.BAT").c_str(), 02664), 0);
+    ASSERT_EQ(writeError(dosName("DOORX.BAT")), 0);
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "DOORX.BAT").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, kOwner);
+    EXPECT_EQ(info.st_gid, kGroup);
+    EXPECT_EQ(info.st_mode & 07777, 02664u);
+    EXPECT_EQ(ScratchDir::read(dir / "DOORX.BAT"), kBytes);
+}
+
 TEST_F(HostFilesTest, ExistingFileDifferingOnlyInCaseIsReplacedNotTwinned) {
     ScratchDir::write(dir / "DoorX.bat", "old");
     ASSERT_EQ(writeError(dosName("DOORX.BAT")), 0);

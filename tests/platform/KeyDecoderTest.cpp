@@ -280,6 +280,9 @@ TEST(KeyDecoder, WhatTheWaitEndsIsReadTheShortestWay) {
         {"unfinished CSI is dropped", "\x1b[1;5", {}},
         {"Esc Esc [ is Esc, then dropped", "\x1b\x1b[", {ch(27)}},
         {"unfinished UTF-8 is dropped", "\xe2\x96", {}},
+        {"a lone Latin-1 byte is no Esc", "\xe9", {}},
+        {"a lone lead byte of four is no Esc", "\xf0", {}},
+        {"Esc and a lead byte are dropped", "\x1b\xc3", {}},
         {"overlong sequence cut off is over", "\x1b[" + std::string(70, '1'), {}},
     };
     for (const Expiry& c : cases) {
