@@ -10,8 +10,8 @@
 
 #include "console/LineInput.h"
 #include "console/TextConsole.h"
-#include "platform/Cp437.h"
-#include "platform/Renderer.h"
+#include "terminal/Cp437.h"
+#include "terminal/Renderer.h"
 #include "setup/RunSetup.h"
 
 namespace meridox {

@@ -1,6 +1,6 @@
 #include "ShownFrame.h"
 
-#include "platform/Cp437.h"
+#include "terminal/Cp437.h"
 
 namespace meridox::bench {
 namespace {

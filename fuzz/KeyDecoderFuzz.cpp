@@ -18,7 +18,7 @@
 
 #include "FuzzCheck.h"
 #include "console/KeyCodes.h"
-#include "platform/KeyDecoder.h"
+#include "terminal/KeyDecoder.h"
 
 namespace {
 

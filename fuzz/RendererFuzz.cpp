@@ -23,7 +23,7 @@
 
 #include "FuzzCheck.h"
 #include "console/Screen.h"
-#include "platform/Renderer.h"
+#include "terminal/Renderer.h"
 #include "support/VtermScreen.h"
 
 namespace {

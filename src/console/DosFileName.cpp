@@ -17,7 +17,7 @@ bool isRefused(char ch) {
     return static_cast<unsigned char>(ch) < 32 || kRefusedBytes.find(ch) != std::string_view::npos;
 }
 
-[[noreturn]] void badFileName() { throw RunError(kBadFileName); }
+[[noreturn]] void badFileName() { throw RunError(kBadFileName, RaiseSite::NameCheck); }
 
 std::vector<std::string_view> splitParts(std::string_view text) {
     std::vector<std::string_view> parts;
@@ -100,7 +100,7 @@ DosFileName checkDosFileName(std::string_view typed, const CurrentDirectory& cur
         rest.remove_prefix(2);
     }
     const bool fromRoot = !rest.empty() && isSeparator(rest.front());
-    if (drive != kHostDrive) throw RunError(kDeviceUnavailable);
+    if (drive != kHostDrive) throw RunError(kDeviceUnavailable, RaiseSite::NameDrive);
 
     DosFileName name;
     if (fromRoot) {

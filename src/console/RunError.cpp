@@ -25,17 +25,6 @@ constexpr std::array<std::pair<int, std::string_view>, 12> kMessages{{
 // The program's one code module, as it is loaded.
 constexpr std::uint16_t kModuleSegment = 0x0B6C;
 
-// A stable offset for the statement that raised the error, derived from its
-// place in the source so that each raising point shows its own address.
-std::uint16_t statementOffset(const std::source_location& where) {
-    std::uint32_t h = 2166136261u;
-    for (const char* p = where.file_name(); *p != '\0'; ++p) {
-        h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
-    }
-    h = (h ^ where.line()) * 16777619u;
-    return static_cast<std::uint16_t>((h ^ (h >> 16)) & 0xFFFF);
-}
-
 }  // namespace
 
 std::string_view runErrorMessage(int number) {
@@ -45,9 +34,9 @@ std::string_view runErrorMessage(int number) {
     return "Unprintable error";
 }
 
-RunError::RunError(int number, std::source_location where) : number_(number) {
+RunError::RunError(int number, RaiseSite site) : number_(number) {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%04X:%04X", kModuleSegment, statementOffset(where));
+    std::snprintf(buf, sizeof buf, "%04X:%04X", kModuleSegment, static_cast<unsigned>(site));
     location_ = buf;
 }
 

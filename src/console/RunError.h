@@ -4,7 +4,6 @@
 // caught only at the program's entry.
 #include <cstdint>
 #include <exception>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -29,9 +28,34 @@ enum RunErrorNumber : int {
 // The message of an error number; unknown numbers read "Unprintable error".
 std::string_view runErrorMessage(int number);
 
+// The places in the program that raise a RunError. Each has its own fixed
+// offset, which the report shows as the second half of its address, so the
+// same failure reads the same in every build.
+enum class RaiseSite : std::uint16_t {
+    SetColour = 0x0127,
+    MoveCursor = 0x0163,
+    ByteText = 0x0A31,
+    RepeatByte = 0x0A5C,
+    NameCheck = 0x1F0E,        // a part of the name breaks the rules
+    NameDrive = 0x1F3A,        // the name's drive names no drive
+    PathMissing = 0x2104,      // a directory of the path is not there
+    NotAFile = 0x2139,         // the name is a directory, the root or not a plain file
+    ReadOnlyFile = 0x2152,
+    FileLook = 0x2210,
+    FileList = 0x2236,
+    FileLock = 0x2261,
+    FileCreate = 0x22A8,
+    FileWrite = 0x22D3,
+    FileFlush = 0x2307,
+    FileKeep = 0x2325,
+    FileClose = 0x2348,
+    FileReplace = 0x2376,
+    FileRemove = 0x239B,
+};
+
 class RunError : public std::exception {
 public:
-    explicit RunError(int number, std::source_location where = std::source_location::current());
+    RunError(int number, RaiseSite site);
 
     int number() const { return number_; }
     // Location of the failing statement, "HHHH:HHHH".

@@ -16,14 +16,14 @@ void TextConsole::clearScreen() {
 }
 
 void TextConsole::setColour(int fg, int bg) {
-    if (fg < 0 || fg > 31 || bg < 0 || bg > 15) throw RunError(kIllegalFunctionCall);
+    if (fg < 0 || fg > 31 || bg < 0 || bg > 15) throw RunError(kIllegalFunctionCall, RaiseSite::SetColour);
     fg_ = fg;
     bg_ = bg;
     attr_ = Attribute::make(fg % 16, bg & 0x07, fg >= 16);
 }
 
 void TextConsole::moveCursor(int row, int col) {
-    if (row < 1 || row > kRows || col < 1 || col > kCols) throw RunError(kIllegalFunctionCall);
+    if (row < 1 || row > kRows || col < 1 || col > kCols) throw RunError(kIllegalFunctionCall, RaiseSite::MoveCursor);
     row_ = row;
     col_ = col;
 }
@@ -133,12 +133,12 @@ void TextConsole::present(CursorShape shape) {
 }
 
 std::string byteText(int code) {
-    if (code < 0 || code > 255) throw RunError(kIllegalFunctionCall);
+    if (code < 0 || code > 255) throw RunError(kIllegalFunctionCall, RaiseSite::ByteText);
     return std::string(1, static_cast<char>(code));
 }
 
 std::string repeatByte(int count, std::string_view text) {
-    if (count < 0 || text.empty()) throw RunError(kIllegalFunctionCall);
+    if (count < 0 || text.empty()) throw RunError(kIllegalFunctionCall, RaiseSite::RepeatByte);
     return std::string(static_cast<std::size_t>(count), text.front());
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/TextConsole.h"
-#include "setup/SetupAnswers.h"
+#include "setup/answers/SetupAnswers.h"
 
 namespace meridox {
 

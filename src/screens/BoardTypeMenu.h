@@ -1,6 +1,6 @@
 #pragma once
 #include "console/TextConsole.h"
-#include "setup/SetupAnswers.h"
+#include "setup/answers/SetupAnswers.h"
 
 namespace meridox {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The two screens that close a run which has written its batch file.
 #include "console/TextConsole.h"
-#include "setup/SetupAnswers.h"
+#include "setup/answers/SetupAnswers.h"
 
 namespace meridox {
 

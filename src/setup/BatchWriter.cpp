@@ -1,8 +1,6 @@
 #include "setup/BatchWriter.h"
 
 #include "console/AsciiCase.h"
-#include "console/DosFileName.h"
-#include "platform/HostFiles.h"
 
 namespace meridox {
 namespace {
@@ -65,17 +63,12 @@ std::string composeBatchFile(const SetupAnswers& answers) {
     return file;
 }
 
-void writeBatchFile(TextConsole& console, SetupAnswers& answers, FileOps& files) {
+void writeBatchFile(TextConsole& console, SetupAnswers& answers, FileHost& files) {
     console.clearScreen();
     deriveBatchFields(answers);
     const std::string content = composeBatchFile(answers);
     drawCreationScreen(console, answers);
-    writeDosFile(answers.batchName, content, files);
-}
-
-void writeBatchFile(TextConsole& console, SetupAnswers& answers) {
-    PosixFileOps files;
-    writeBatchFile(console, answers, files);
+    files.replace(files.resolve(answers.batchName), content);
 }
 
 }  // namespace meridox

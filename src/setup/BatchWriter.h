@@ -4,12 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "console/FileHost.h"
 #include "console/TextConsole.h"
-#include "setup/SetupAnswers.h"
+#include "setup/answers/SetupAnswers.h"
 
 namespace meridox {
-
-class FileOps;
 
 // Drive and directory of a path: its first character and its characters from
 // the third on. Nothing is looked at; the second character is dropped. A
@@ -28,9 +27,8 @@ void deriveBatchFields(SetupAnswers& answers);
 std::string composeBatchFile(const SetupAnswers& answers);
 
 // Derives, shows the file-creation screen, then writes the file named by
-// batchName (which ends in ".BAT"). Leaves that screen up and 10/0 in force.
-// A failure of the file layer raises RunError.
-void writeBatchFile(TextConsole& console, SetupAnswers& answers);
-void writeBatchFile(TextConsole& console, SetupAnswers& answers, FileOps& files);
+// batchName (which ends in ".BAT") through the file host. Leaves that screen
+// up and 10/0 in force. A failure of the file layer raises RunError.
+void writeBatchFile(TextConsole& console, SetupAnswers& answers, FileHost& files);
 
 }  // namespace meridox

@@ -8,11 +8,11 @@
 #include "screens/ClosingScreens.h"
 #include "screens/OpeningScreens.h"
 #include "setup/BatchWriter.h"
-#include "setup/SetupAnswers.h"
+#include "setup/answers/SetupAnswers.h"
 
 namespace meridox {
 
-int runSetup(TextConsole& console) {
+int runSetup(TextConsole& console, FileHost& files) {
     SetupAnswers answers;
     showSplashScreen(console);
     showTitleScreen(console);
@@ -21,17 +21,17 @@ int runSetup(TextConsole& console) {
     do {
         askDoorSettings(console, answers);
     } while (!confirmDoorSettings(console, answers));
-    writeBatchFile(console, answers);
+    writeBatchFile(console, answers, files);
     showCompletionNote(console, answers);
     showFarewellScreen(console);
     return endRun(console);
 }
 
-int runProgram(ConsoleHost& host) {
+int runProgram(ConsoleHost& host, FileHost& files) {
     TextConsole console(host);
     try {
         try {
-            return runSetup(console);
+            return runSetup(console, files);
         } catch (const RunError& error) {
             return reportRunError(console, error);
         } catch (const BreakRequested&) {

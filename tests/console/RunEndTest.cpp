@@ -21,7 +21,7 @@ TEST(RunErrorReport, MessageModuleAndLocationFormat) {
                  {68, "Device unavailable"},    {70, "Permission denied"}, {71, "Disk not ready"},
                  {72, "Disk-media error"},      {75, "Path/File access error"}, {76, "Path not found"}};
     for (const auto& c : cases) {
-        const RunError error(c.number);
+        const RunError error(c.number, RaiseSite::NameCheck);
         const std::string report = runErrorReport(error);
         EXPECT_TRUE(std::regex_match(report, std::regex(std::string(c.message) +
                                                         " in module KELDRIN  at address [0-9A-F]{4}:[0-9A-F]{4}")))
@@ -29,11 +29,12 @@ TEST(RunErrorReport, MessageModuleAndLocationFormat) {
     }
 }
 
-TEST(RunErrorReport, DifferentRaisingPointsShowDifferentAddresses) {
-    const RunError a(64);
-    const RunError b(64);
-    EXPECT_NE(a.location(), b.location());
-    EXPECT_EQ(a.location().substr(0, 5), b.location().substr(0, 5));
+// The address is the module's segment and the raising place's own offset:
+// the same for every build, different for different places.
+TEST(RunErrorReport, EachRaisingPlaceHasItsOwnFixedAddress) {
+    EXPECT_EQ(RunError(kBadFileName, RaiseSite::NameCheck).location(), "0B6C:1F0E");
+    EXPECT_EQ(RunError(kPathNotFound, RaiseSite::NameCheck).location(), "0B6C:1F0E");
+    EXPECT_EQ(RunError(kIllegalFunctionCall, RaiseSite::MoveCursor).location(), "0B6C:0163");
 }
 
 class EndSequenceTest : public ::testing::Test {
@@ -54,7 +55,7 @@ protected:
 TEST_F(EndSequenceTest, ReportRowsKeepTheColoursTheyLandOn) {
     fileCreationScreen();
     host.later().type("q");  // typed after the prompt appears
-    const int status = reportRunError(console, RunError(kBadFileName));
+    const int status = reportRunError(console, RunError(kBadFileName, RaiseSite::NameCheck));
     EXPECT_EQ(status, kExitRunError);
     EXPECT_EQ(host.row(14).substr(0, 34), "Bad file name in module KELDRIN  a");
     EXPECT_EQ(host.row(15).substr(0, 5), "ROW15");  // one row left as it was
@@ -71,7 +72,7 @@ TEST_F(EndSequenceTest, ReportRowsKeepTheColoursTheyLandOn) {
 TEST_F(EndSequenceTest, KeysTypedBeforeThePromptAreDiscarded) {
     fileCreationScreen();
     host.type("abc").later().type("k");
-    reportRunError(console, RunError(kPathNotFound));
+    reportRunError(console, RunError(kPathNotFound, RaiseSite::PathMissing));
     EXPECT_EQ(host.keysDiscarded(), 3);
     EXPECT_EQ(host.keysLeft(), 0u);
 }
@@ -79,7 +80,7 @@ TEST_F(EndSequenceTest, KeysTypedBeforeThePromptAreDiscarded) {
 TEST_F(EndSequenceTest, RedirectedStdioLeavesPromptAndKeyWaitOut) {
     host.setStdioIsConsole(false);
     fileCreationScreen();
-    const int status = reportRunError(console, RunError(kBadFileName));
+    const int status = reportRunError(console, RunError(kBadFileName, RaiseSite::NameCheck));
     EXPECT_EQ(status, kExitRunError);
     EXPECT_EQ(host.row(14).substr(0, 13), "Bad file name");
     EXPECT_EQ(host.row(16), std::string(80, ' '));

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/Renderer.h"
-#include "platform/TerminalSequences.h"
+#include "terminal/Renderer.h"
+#include "terminal/TerminalSequences.h"
 #include "support/TerminalOutputCheck.h"
 
 namespace meridox {

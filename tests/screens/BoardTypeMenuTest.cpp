@@ -8,7 +8,6 @@
 #include "console/KeyCodes.h"
 #include "console/RunEnd.h"
 #include "screens/OpeningScreens.h"
-#include "setup/RunSetup.h"
 #include "support/ScreenPieces.h"
 #include "support/ScriptedHost.h"
 
@@ -150,7 +149,18 @@ TEST(BoardTypeMenu, BreakAtTheMenuEndsTheRunRightAfterTheTypedAnswer) {
     // typed after the break are thrown away, the last one answers the prompt.
     host.type("x").later().type("x").later().type("12").key(keys::extended(keys::kHome)).later();
     host.type(std::string(1, keys::kCtrlC)).type("3\r").later().type("k");
-    EXPECT_EQ(runProgram(host), kExitBreak);
+    TextConsole console(host);
+    int status = 0;
+    try {
+        showSplashScreen(console);
+        showTitleScreen(console);
+        SetupAnswers answers;
+        chooseBoardType(console, answers);
+        ADD_FAILURE() << "no break";
+    } catch (const BreakRequested&) {
+        status = runBreakSequence(console);
+    }
+    EXPECT_EQ(status, kExitBreak);
     EXPECT_EQ(test::rowText(host.cells(), 18).substr(29, 29), "Enter Your Choice: 12*Break* ");
     // "*Break*" is plain output: it takes the colours of the cells it covers,
     // here the 9/0 in which the menu was cleared after the title screen.

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "console/RunError.h"
-#include "platform/HostFiles.h"
-#include "platform/HostFilesFaultyOps.h"
+#include "support/ScratchDir.h"
+#include "support/FaultyFileSystem.h"
 #include "support/InScratchDir.h"
 #include "support/ScriptedHost.h"
 #include "support/WorkedExamples.h"
@@ -210,7 +210,7 @@ protected:
 TEST_F(WriteBatchFileTest, WritesTheFileAndLeavesTheCreationScreenUp) {
     console.setColour(3, 0);  // the confirmation's pair
     auto answers = example2();
-    writeBatchFile(console, answers);
+    writeBatchFile(console, answers, files);
 
     EXPECT_EQ(ScratchDir::read(dir / "DOORX.BAT"), example2File());
     EXPECT_EQ(ScratchDir::read(dir / "DOORX.BAT").size(), 69u);
@@ -237,7 +237,7 @@ TEST_F(WriteBatchFileTest, WritesTheFileAndLeavesTheCreationScreenUp) {
 TEST_F(WriteBatchFileTest, ExistingLongerFileIsReplacedWithExactlyTheNewBytes) {
     ScratchDir::write(dir / "QXDOOR.BAT", std::string(300, 'x') + "\x1A");
     auto answers = example1();
-    writeBatchFile(console, answers);
+    writeBatchFile(console, answers, files);
     EXPECT_EQ(ScratchDir::read(dir / "QXDOOR.BAT"), example1File());
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"QXDOOR.BAT"});
 }
@@ -246,24 +246,25 @@ TEST_F(WriteBatchFileTest, BatchNameWithDirectoryLandsThere) {
     ASSERT_EQ(::mkdir((dir / "wc").c_str(), 0755), 0);
     auto answers = example2();
     answers.batchName = "WC\\DOORX.BAT";
-    writeBatchFile(console, answers);
+    writeBatchFile(console, answers, files);
     EXPECT_EQ(ScratchDir::entries(dir / "wc"), std::vector<std::string>{"DOORX.BAT"});
     EXPECT_EQ(row(10).substr(30, 21), "CREATING WC\\DOORX.BAT");
 }
 
 TEST_F(WriteBatchFileTest, CreationScreenIsShownBeforeTheFileIsCreated) {
-    struct Watching : PosixFileOps {
+    struct Watching : PosixFileSystem {
         const TextConsole* console = nullptr;
         std::string row10;
-        int createExclusive(const std::string& path, mode_t mode, int& fd) override {
+        FileFault createExclusive(const std::string& path, bool replacing, Handle& file) override {
             row10 = test::rowText(console->cells(), 10);
-            return PosixFileOps::createExclusive(path, mode, fd);
+            return PosixFileSystem::createExclusive(path, replacing, file);
         }
-    } files;
-    files.console = &console;
+    } watching;
+    PosixFileHost watched(watching);
+    watching.console = &console;
     auto answers = example2();
-    writeBatchFile(console, answers, files);
-    EXPECT_EQ(files.row10.substr(30, 18), "CREATING DOORX.BAT");
+    writeBatchFile(console, answers, watched);
+    EXPECT_EQ(watching.row10.substr(30, 18), "CREATING DOORX.BAT");
 }
 
 TEST_F(WriteBatchFileTest, FileLayerFailureRaisesItsNumberWithTheScreenUp) {
@@ -281,14 +282,15 @@ TEST_F(WriteBatchFileTest, FileLayerFailureRaisesItsNumberWithTheScreenUp) {
         auto answers = example2();
         answers.batchName = c.batchName;
         try {
-            writeBatchFile(console, answers);
+            writeBatchFile(console, answers, files);
             ADD_FAILURE() << c.batchName << ": no error";
         } catch (const RunError& error) {
             EXPECT_EQ(error.number(), c.number) << c.batchName;
         }
         EXPECT_EQ(row(10).substr(30, 9 + c.batchName.size()), "CREATING " + c.batchName);
     }
-    test::FaultyFileOps full(FileStep::Write, ENOSPC);
+    test::FaultyFileSystem fullDisk(fileSystem, FileStep::Write, FileFault::NoSpace);
+    PosixFileHost full(fullDisk);
     auto answers = example2();
     try {
         writeBatchFile(console, answers, full);

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/HostFilesFaultyOps.h"
+#include "support/ScratchDir.h"
 #include "setup/RunSetup.h"
 #include "support/InScratchDir.h"
 #include "support/ScriptedHost.h"
@@ -54,7 +54,7 @@ protected:
 TEST_F(RunDriverTest, WholeRunTypedAheadShowsEveryScreenOnceInOrder) {
     // Every key of the run is waiting before the splash screen is drawn.
     host.type("ab2\rdoorx\rd:\\wc30\\doors\\qx\rd:\\wc30\ry\r4\rqx\rqx\ry\rcde");
-    EXPECT_EQ(runProgram(host), 0);
+    EXPECT_EQ(runProgram(host, files), 0);
     EXPECT_EQ(host.keysLeft(), 0u);
     EXPECT_EQ(host.keysDiscarded(), 0);
     const std::vector<std::string> want{"splash", "title",    "menu", "form",
@@ -68,7 +68,7 @@ TEST_F(RunDriverTest, WholeRunTypedAheadShowsEveryScreenOnceInOrder) {
 
 TEST_F(RunDriverTest, OneKeyPassesOneScreen) {
     host.type("a").later();
-    EXPECT_THROW(runProgram(host), test::ScriptExhausted);
+    EXPECT_THROW(runProgram(host, files), test::ScriptExhausted);
     ASSERT_EQ(host.waits(), 2);
     EXPECT_EQ(screenOf(host.waitFrames()[0].cells), "splash");
     EXPECT_EQ(screenOf(host.waitFrames()[1].cells), "title");
@@ -76,7 +76,7 @@ TEST_F(RunDriverTest, OneKeyPassesOneScreen) {
 
 TEST_F(RunDriverTest, TwoKeysTypedEarlyPassBothOpeningScreens) {
     host.type("ab").later();
-    EXPECT_THROW(runProgram(host), test::ScriptExhausted);
+    EXPECT_THROW(runProgram(host, files), test::ScriptExhausted);
     EXPECT_EQ(screensShown(host), (std::vector<std::string>{"splash", "title", "menu"}));
     EXPECT_EQ(host.keysDiscarded(), 0);
 }
@@ -99,7 +99,7 @@ TEST_F(RunDriverTest, ExitStatusesOfTheThreeEndings) {
         ScriptedHost h;
         h.type(c.keys);
         if (c.status != 0) h.later().type("k");  // answers "Hit any key to return to system"
-        EXPECT_EQ(runProgram(h), c.status) << c.what;
+        EXPECT_EQ(runProgram(h, files), c.status) << c.what;
         EXPECT_EQ(scratch.entries().empty(), !c.fileWritten) << c.what;
         EXPECT_EQ(h.keysLeft(), 0u) << c.what;
     }

@@ -2,7 +2,7 @@
 // file written, the closing screens, and the report after a file error.
 #include <gtest/gtest.h>
 
-#include "platform/HostFilesFaultyOps.h"
+#include "support/ScratchDir.h"
 #include "setup/RunSetup.h"
 #include "support/InScratchDir.h"
 #include "support/ScriptedHost.h"
@@ -53,7 +53,7 @@ TEST_F(WholeRunTest, TypicalRunWritesDoorxAndEndsThroughTheClosingScreens) {
     start("2");
     pass(kTypical);
     closingKeys();
-    EXPECT_EQ(runProgram(host), 0);
+    EXPECT_EQ(runProgram(host, files), 0);
 
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"DOORX.BAT"});
     EXPECT_EQ(ScratchDir::read(dir / "DOORX.BAT"), test::kExampleTwoFile);
@@ -77,7 +77,7 @@ TEST_F(WholeRunTest, WorkedExampleOneWritesItsFiftyEightBytes) {
     start("1");
     pass(kExampleOne);
     closingKeys();
-    EXPECT_EQ(runProgram(host), 0);
+    EXPECT_EQ(runProgram(host, files), 0);
     EXPECT_EQ(ScratchDir::read(dir / "QXDOOR.BAT"), test::kExampleOneFile);
     EXPECT_EQ(ScratchDir::read(dir / "QXDOOR.BAT").size(), 58u);
 }
@@ -106,7 +106,7 @@ TEST_F(WholeRunTest, NodeCountOfAnEarlierPassDecidesTheConfigurationLine) {
         start("1");
         for (const auto& p : c.passes) pass(p);
         closingKeys();
-        EXPECT_EQ(runProgram(host), 0) << c.what;
+        EXPECT_EQ(runProgram(host, files), 0) << c.what;
         const std::string file = ScratchDir::read(dir / "QXDOOR.BAT");
         EXPECT_NE(file.find("\r\n" + std::string(c.line4) + "\r\n"), std::string::npos) << c.what << ": " << file;
         EXPECT_TRUE(file.ends_with("\r\nCAT\r\n")) << c.what;
@@ -120,7 +120,7 @@ TEST_F(WholeRunTest, BadBatchNameIsReportedBelowTheCreationScreen) {
     nine.batchName = "abcdefghi";
     pass(nine);
     host.later().type("k");  // the key for "Hit any key to return to system"
-    EXPECT_EQ(runProgram(host), 1);
+    EXPECT_EQ(runProgram(host, files), 1);
 
     EXPECT_EQ(dir.entries(), std::vector<std::string>{});
     const std::string report = host.row(14);
@@ -159,7 +159,7 @@ TEST_F(WholeRunTest, FileErrorsEndTheRunWithTheirMessages) {
         p.batchName = c.batchName;
         pass(p);
         host.later().type("k");
-        EXPECT_EQ(runProgram(host), 1) << c.batchName;
+        EXPECT_EQ(runProgram(host, files), 1) << c.batchName;
         EXPECT_TRUE(host.row(14).starts_with(c.message)) << c.batchName << "\n" << host.dump();
         EXPECT_EQ(dir.entries(), std::vector<std::string>{"RO.BAT"}) << c.batchName;
     }
@@ -173,7 +173,7 @@ TEST_F(WholeRunTest, WithOutputRedirectedTheReportHasNoPromptAndNoKey) {
     nine.batchName = "abcdefghi";
     pass(nine);
     // A wait for a key the script does not have would throw out of the run.
-    EXPECT_EQ(runProgram(host), 1);
+    EXPECT_EQ(runProgram(host, files), 1);
     EXPECT_TRUE(host.row(14).starts_with("Bad file name in module KELDRIN  at address "));
     EXPECT_EQ(host.row(16), std::string(80, ' '));
     EXPECT_EQ(host.cursor().row, 15);

@@ -1,13 +1,16 @@
 #pragma once
 // A test fixture whose current directory is a fresh scratch directory for the
-// length of the test; the previous one is restored afterwards.
+// length of the test; the previous one is restored afterwards. Its file host
+// is this system's, as the program's entry makes it.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/HostFilesFaultyOps.h"
+#include "posix/PosixFileHost.h"
+#include "posix/PosixFileSystem.h"
+#include "support/ScratchDir.h"
 
 namespace meridox::test {
 
@@ -21,6 +24,8 @@ protected:
     void TearDown() override { ASSERT_EQ(::chdir(home.c_str()), 0); }
 
     ScratchDir dir;
+    PosixFileSystem fileSystem;
+    PosixFileHost files{fileSystem};
 
 private:
     std::string home = std::string(4096, '\0');

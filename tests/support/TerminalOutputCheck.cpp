@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/Cp437.h"
+#include "terminal/Cp437.h"
 
 namespace meridox::test {
 namespace {

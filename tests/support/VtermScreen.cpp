@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/Cp437.h"
+#include "terminal/Cp437.h"
 
 namespace meridox::test {
 

@@ -1,4 +1,4 @@
-#include "platform/PosixTerminal.h"
+#include "posix/PosixTerminal.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -15,7 +15,7 @@
 
 #include "console/KeyCodes.h"
 #include "console/RunEnd.h"
-#include "platform/TerminalSequences.h"
+#include "terminal/TerminalSequences.h"
 
 namespace meridox {
 namespace {

@@ -1,7 +1,7 @@
 // The terminal host on a pseudo-terminal pair: raw mode and its undoing,
 // keys typed before the start, decoding and the Esc wait, the type-ahead,
 // pause, output and the bell, the size notice, signals and the hang-up.
-#include "platform/PosixTerminal.h"
+#include "posix/PosixTerminal.h"
 
 #include <poll.h>
 #include <pty.h>

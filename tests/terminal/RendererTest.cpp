@@ -1,7 +1,7 @@
 // The renderer's bytes replayed into libvterm and compared cell by cell
 // (glyph, colours, blink), plus the places where the bytes themselves are
 // the point: an unchanged flush, a typed character, the cursor's shape.
-#include "platform/Renderer.h"
+#include "terminal/Renderer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/TerminalSequences.h"
+#include "terminal/TerminalSequences.h"
 
 #include <array>
 #include <initializer_list>

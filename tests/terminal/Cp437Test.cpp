@@ -1,6 +1,6 @@
 // The code page 437 table: the glyphs the screens use, the blanks, the
 // pictures of the control codes, and typing back.
-#include "platform/Cp437.h"
+#include "terminal/Cp437.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,22 @@
-// Every step of the file layer failing with the host errors it can meet: the
-// error number raised, the old file left exactly as it was and no temporary
-// file left behind.
+// Every step of the file layer failing with the host errors it can meet, as
+// this host reports them: the error number raised, the old file left exactly
+// as it was and no temporary file left behind.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "console/DosFileName.h"
 #include "console/RunError.h"
-#include "platform/HostFiles.h"
-#include "platform/HostFilesFaultyOps.h"
+#include "posix/PosixFileHost.h"
+#include "posix/PosixFileSystem.h"
+#include "support/FaultyFileSystem.h"
+#include "support/ScratchDir.h"
 
 namespace meridox {
 namespace {
 
-using test::FaultyFileOps;
+using test::FaultyFileSystem;
 using test::ScratchDir;
 
 constexpr std::string_view kOld = "@ECHO OFF\r\nOLD CONTENT THAT IS LONGER THAN THE NEW\r\n";
@@ -38,10 +41,9 @@ const char* stepName(FileStep step) {
         case FileStep::Create: return "create";
         case FileStep::Write: return "write";
         case FileStep::Flush: return "flush";
-        case FileStep::Chown: return "chown";
-        case FileStep::Chmod: return "chmod";
+        case FileStep::Keep: return "keep";
         case FileStep::Close: return "close";
-        case FileStep::Rename: return "rename";
+        case FileStep::Replace: return "replace";
         case FileStep::Remove: return "remove";
     }
     return "?";
@@ -52,13 +54,13 @@ const Fault kFaults[] = {
     {FileStep::Look, ENOTDIR, 1, kPathNotFound, Scene::Both},
     {FileStep::Look, EACCES, 1, kPathFileAccessError, Scene::Both},
     {FileStep::Look, ELOOP, 1, kPathFileAccessError, Scene::Both},
-    {FileStep::Look, EROFS, 4, kPermissionDenied, Scene::Existing},  // the access test of the old file
+    {FileStep::Look, EROFS, 5, kPermissionDenied, Scene::Existing},  // the access test of the old file
     {FileStep::List, EIO, 1, kDeviceIoError, Scene::New},
     {FileStep::List, EMFILE, 1, kTooManyFiles, Scene::New},
     {FileStep::List, EACCES, 1, kPathFileAccessError, Scene::New},
     {FileStep::Lock, EMFILE, 1, kTooManyFiles, Scene::Existing},
     {FileStep::Lock, EIO, 1, kDeviceIoError, Scene::Existing},
-    {FileStep::Lock, EWOULDBLOCK, 2, kPermissionDenied, Scene::Existing},
+    {FileStep::Lock, EWOULDBLOCK, 1, kPermissionDenied, Scene::Existing},
     {FileStep::Create, EACCES, 1, kPathFileAccessError, Scene::Both},
     {FileStep::Create, EPERM, 1, kPathFileAccessError, Scene::Both},
     {FileStep::Create, EROFS, 1, kPermissionDenied, Scene::Both},
@@ -81,28 +83,27 @@ const Fault kFaults[] = {
     {FileStep::Flush, EDQUOT, 1, kDiskFull, Scene::Both},
     {FileStep::Flush, EROFS, 1, kPermissionDenied, Scene::Both},
     {FileStep::Flush, EINVAL, 1, kPathFileAccessError, Scene::Both},
-    {FileStep::Chown, EIO, 1, kDeviceIoError, Scene::Existing},
-    {FileStep::Chown, EROFS, 1, kPermissionDenied, Scene::Existing},
-    {FileStep::Chmod, EPERM, 1, kPathFileAccessError, Scene::Existing},
-    {FileStep::Chmod, EROFS, 1, kPermissionDenied, Scene::Existing},
-    {FileStep::Chmod, EIO, 1, kDeviceIoError, Scene::Existing},
+    {FileStep::Keep, EPERM, 1, kPathFileAccessError, Scene::Existing},
+    {FileStep::Keep, EROFS, 1, kPermissionDenied, Scene::Existing},
+    {FileStep::Keep, EIO, 1, kDeviceIoError, Scene::Existing},
     {FileStep::Close, EIO, 1, kDeviceIoError, Scene::Both},
     {FileStep::Close, ENOSPC, 1, kDiskFull, Scene::Both},
     {FileStep::Close, EDQUOT, 1, kDiskFull, Scene::Both},
     {FileStep::Close, EINTR, 1, kPathFileAccessError, Scene::Both},
-    {FileStep::Rename, EACCES, 1, kPathFileAccessError, Scene::Both},
-    {FileStep::Rename, EPERM, 1, kPathFileAccessError, Scene::Both},
-    {FileStep::Rename, EROFS, 1, kPermissionDenied, Scene::Both},
-    {FileStep::Rename, EIO, 1, kDeviceIoError, Scene::Both},
-    {FileStep::Rename, ENOSPC, 1, kTooManyFiles, Scene::Both},
-    {FileStep::Rename, EDQUOT, 1, kTooManyFiles, Scene::Both},
-    {FileStep::Rename, EBUSY, 1, kPathFileAccessError, Scene::Both},
-    {FileStep::Rename, ENOENT, 1, kPathNotFound, Scene::Both},
+    {FileStep::Replace, EACCES, 1, kPathFileAccessError, Scene::Both},
+    {FileStep::Replace, EPERM, 1, kPathFileAccessError, Scene::Both},
+    {FileStep::Replace, EROFS, 1, kPermissionDenied, Scene::Both},
+    {FileStep::Replace, EIO, 1, kDeviceIoError, Scene::Both},
+    {FileStep::Replace, ENOSPC, 1, kTooManyFiles, Scene::Both},
+    {FileStep::Replace, EDQUOT, 1, kTooManyFiles, Scene::Both},
+    {FileStep::Replace, EBUSY, 1, kPathFileAccessError, Scene::Both},
+    {FileStep::Replace, ENOENT, 1, kPathNotFound, Scene::Both},
 };
 
-class HostFilesFaultTest : public ::testing::Test {
+class FileReplaceFaultTest : public ::testing::Test {
 protected:
     ScratchDir dir;
+    PosixFileSystem real;
 
     DosFileName nameIn(const std::string& file) const {
         DosFileName name;
@@ -112,10 +113,11 @@ protected:
         return name;
     }
 
-    // The error number writing X.BAT raises under ops, or 0.
-    int writeError(FileOps& ops) const {
+    // The error number writing X.BAT raises on this file system, or 0.
+    int writeError(FileSystem& files) const {
+        PosixFileHost host(files);
         try {
-            writeHostFile(nameIn("X.BAT"), kNew, ops);
+            host.replace(HostFile{"X.BAT", host.hostPath(nameIn("X.BAT"))}, kNew);
             return 0;
         } catch (const RunError& error) {
             return error.number();
@@ -125,11 +127,11 @@ protected:
     void runFault(const Fault& fault, bool existing) {
         const std::string file = dir / "X.BAT";
         if (existing) ScratchDir::write(file, std::string(kOld), kOldMode);
-        FaultyFileOps ops(fault.step, fault.error, fault.nth);
+        FaultyFileSystem files(real, fault.step, posixFault(fault.error), fault.nth);
         const std::string what = std::string(stepName(fault.step)) + " " + std::strerror(fault.error) +
                                  (existing ? " over an existing file" : " for a new file");
-        EXPECT_EQ(writeError(ops), fault.number) << what;
-        EXPECT_GE(ops.calls(fault.step), fault.nth) << what << ": the step was not reached";
+        EXPECT_EQ(writeError(files), fault.number) << what;
+        EXPECT_GE(files.calls(fault.step), fault.nth) << what << ": the step was not reached";
         if (existing) {
             EXPECT_EQ(dir.entries(), std::vector<std::string>{"X.BAT"}) << what;
             EXPECT_EQ(ScratchDir::read(file), kOld) << what;
@@ -141,7 +143,7 @@ protected:
     }
 };
 
-TEST_F(HostFilesFaultTest, EveryStepFailingLeavesTheOldFileAndNoTemporary) {
+TEST_F(FileReplaceFaultTest, EveryStepFailingLeavesTheOldFileAndNoTemporary) {
     ASSERT_FALSE(dir.path().empty());
     for (const auto& fault : kFaults) {
         if (fault.scene != Scene::New) runFault(fault, true);
@@ -149,64 +151,56 @@ TEST_F(HostFilesFaultTest, EveryStepFailingLeavesTheOldFileAndNoTemporary) {
     }
 }
 
-TEST_F(HostFilesFaultTest, DiskFullAfterPartOfTheBytesKeepsTheOldFile) {
+TEST_F(FileReplaceFaultTest, DiskFullAfterPartOfTheBytesKeepsTheOldFile) {
     ScratchDir::write(dir / "X.BAT", std::string(kOld), kOldMode);
-    FaultyFileOps ops(FileStep::Write, ENOSPC);
-    ops.takeBeforeFailing(5);
-    EXPECT_EQ(writeError(ops), kDiskFull);
-    EXPECT_EQ(ops.calls(FileStep::Write), 2);
+    FaultyFileSystem files(real, FileStep::Write, FileFault::NoSpace);
+    files.takeBeforeFailing(5);
+    EXPECT_EQ(writeError(files), kDiskFull);
+    EXPECT_EQ(files.calls(FileStep::Write), 2);
     EXPECT_EQ(ScratchDir::read(dir / "X.BAT"), kOld);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"X.BAT"});
 }
 
-TEST_F(HostFilesFaultTest, ShortWritesAreContinuedUntilEveryByteIsWritten) {
-    struct ThreeBytesAtATime : PosixFileOps {
+TEST_F(FileReplaceFaultTest, ShortWritesAreContinuedUntilEveryByteIsWritten) {
+    struct ThreeBytesAtATime : PosixFileSystem {
         int calls = 0;
-        int write(int fd, const char* data, std::size_t size, std::size_t& written) override {
+        FileFault write(Handle file, const char* data, std::size_t size, std::size_t& written) override {
             ++calls;
-            return PosixFileOps::write(fd, data, std::min<std::size_t>(size, 3), written);
+            return PosixFileSystem::write(file, data, std::min<std::size_t>(size, 3), written);
         }
-    } ops;
-    EXPECT_EQ(writeError(ops), 0);
-    EXPECT_EQ(ops.calls, 5);
+    } files;
+    EXPECT_EQ(writeError(files), 0);
+    EXPECT_EQ(files.calls, 5);
     EXPECT_EQ(ScratchDir::read(dir / "X.BAT"), kNew);
 }
 
-TEST_F(HostFilesFaultTest, OwnerThatMayNotBeGivenLeavesTheFileToItsWriter) {
-    ScratchDir::write(dir / "X.BAT", std::string(kOld), kOldMode);
-    FaultyFileOps ops(FileStep::Chown, EPERM);
-    EXPECT_EQ(writeError(ops), 0);
-    EXPECT_EQ(ops.calls(FileStep::Chown), 1);
-    EXPECT_EQ(ScratchDir::read(dir / "X.BAT"), kNew);
-    EXPECT_EQ(ScratchDir::mode(dir / "X.BAT"), kOldMode) << "the mode is still given";
-}
-
-TEST_F(HostFilesFaultTest, TemporaryNameTakenByAnotherFileIsTriedAgain) {
-    FaultyFileOps ops(FileStep::Create, EEXIST);
-    EXPECT_EQ(writeError(ops), 0);
-    EXPECT_EQ(ops.calls(FileStep::Create), 2);
+TEST_F(FileReplaceFaultTest, TemporaryNameTakenByAnotherFileIsTriedAgain) {
+    FaultyFileSystem files(real, FileStep::Create, FileFault::Exists);
+    EXPECT_EQ(writeError(files), 0);
+    EXPECT_EQ(files.calls(FileStep::Create), 2);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"X.BAT"});
     EXPECT_EQ(ScratchDir::read(dir / "X.BAT"), kNew);
 }
 
-TEST_F(HostFilesFaultTest, FailingFlushOfTheDirectoryIsNotAnErrorOnceTheFileIsInPlace) {
+TEST_F(FileReplaceFaultTest, FailingFlushOfTheDirectoryIsNotAnErrorOnceTheFileIsInPlace) {
     // The file layer's last step only hastens the new entry to the disk.
-    struct FlushlessOps : PosixFileOps {
-        int flushDirectory(const std::string&) override { return EIO; }
-    } ops;
-    EXPECT_EQ(writeError(ops), 0);
+    struct FlushlessFiles : PosixFileSystem {
+        FileFault flushDirectory(const std::string&) override { return FileFault::IoError; }
+    } files;
+    EXPECT_EQ(writeError(files), 0);
     EXPECT_EQ(ScratchDir::read(dir / "X.BAT"), kNew);
 }
 
-TEST_F(HostFilesFaultTest, CurrentDirectoryGoneIsPathNotFound) {
-    FaultyFileOps ops(FileStep::Look, ENOENT);
+TEST_F(FileReplaceFaultTest, CurrentDirectoryGoneIsPathNotFound) {
+    FaultyFileSystem files(real, FileStep::Look, FileFault::Missing);
+    PosixFileHost host(files);
     try {
-        writeDosFile("X.BAT", kNew, ops);
+        host.resolve("X.BAT");
         FAIL() << "no error";
     } catch (const RunError& error) {
         EXPECT_EQ(error.number(), kPathNotFound);
     }
-    EXPECT_EQ(ops.calls(FileStep::Create), 0);
+    EXPECT_EQ(files.calls(FileStep::Create), 0);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/KeySequences.h"
+#include "terminal/KeySequences.h"
 
 namespace meridox {
 

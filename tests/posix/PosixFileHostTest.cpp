@@ -1,15 +1,20 @@
-// The file layer on this machine's own file system, in a scratch directory.
-#include "platform/HostFiles.h"
+// The POSIX file host on this machine's own file system, in a scratch
+// directory.
+#include "posix/PosixFileHost.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "console/AsciiCase.h"
+#include "console/AsciiCase.h"
 #include "console/RunError.h"
-#include "platform/HostFilesFaultyOps.h"
+#include "posix/PosixFileSystem.h"
+#include "support/ScratchDir.h"
 
 namespace meridox {
 namespace {
@@ -19,7 +24,7 @@ using test::ScratchDir;
 
 constexpr std::string_view kBytes = "@ECHO OFF\r\nD:\r\nCD\\WC30\r\n";
 
-class HostFilesTest : public ::testing::Test {
+class PosixFileHostTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(dir.path().empty()); }
 
@@ -28,8 +33,10 @@ protected:
 
     // The error number writing the DOS name raises, or 0.
     static int writeError(const std::string& name, std::string_view bytes = kBytes) {
+        PosixFileSystem fileSystem;
+        PosixFileHost files(fileSystem);
         try {
-            writeDosFile(name, bytes);
+            files.replace(files.resolve(name), bytes);
             return 0;
         } catch (const RunError& error) {
             return error.number();
@@ -39,7 +46,7 @@ protected:
     ScratchDir dir;
 };
 
-TEST_F(HostFilesTest, NewFileGetsTheUpperCaseNameAndTheModeTheUmaskGives) {
+TEST_F(PosixFileHostTest, NewFileGetsTheUpperCaseNameAndTheModeTheUmaskGives) {
     const mode_t old = ::umask(027);
     const int error = writeError(dosName("doorx.bat"));
     ::umask(old);
@@ -49,7 +56,7 @@ TEST_F(HostFilesTest, NewFileGetsTheUpperCaseNameAndTheModeTheUmaskGives) {
     EXPECT_EQ(ScratchDir::mode(dir / "DOORX.BAT"), 0640u);
 }
 
-TEST_F(HostFilesTest, ExistingLongerFileIsReplacedExactlyAndKeepsItsMode) {
+TEST_F(PosixFileHostTest, ExistingLongerFileIsReplacedExactlyAndKeepsItsMode) {
     const std::string old = std::string(kBytes) + "QX QX.CFG\r\nD:\r\nCD\\WC30\r\nCAT\r\n\x1A";
     ScratchDir::write(dir / "DOORX.BAT", old, 0604);
     ASSERT_EQ(writeError(dosName("DOORX.BAT")), 0);
@@ -60,7 +67,7 @@ TEST_F(HostFilesTest, ExistingLongerFileIsReplacedExactlyAndKeepsItsMode) {
 
 // Root replacing another user's file: owner, group and mode stay the old
 // file's, the set-group-id bit included (a change of owner may clear it).
-TEST_F(HostFilesTest, ExistingFileOfAnotherUserKeepsOwnerGroupAndMode) {
+TEST_F(PosixFileHostTest, ExistingFileOfAnotherUserKeepsOwnerGroupAndMode) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
     constexpr uid_t kOwner = 65534;
     constexpr gid_t kGroup = 65533;
@@ -76,14 +83,50 @@ TEST_F(HostFilesTest, ExistingFileOfAnotherUserKeepsOwnerGroupAndMode) {
     EXPECT_EQ(ScratchDir::read(dir / "DOORX.BAT"), kBytes);
 }
 
-TEST_F(HostFilesTest, ExistingFileDifferingOnlyInCaseIsReplacedNotTwinned) {
+// Not root, over a file of another user that anyone may write: the owner
+// cannot be given, so the new file is the writer's, with the old mode.
+TEST_F(PosixFileHostTest, FileOfAnotherUserReplacedByAnOrdinaryUserKeepsItsMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to become another user and to make the other user's file";
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    ScratchDir::write(dir / "DOORX.BAT", "old\r\n", 0666);
+    ASSERT_EQ(::chown((dir / "DOORX.BAT").c_str(), 65533, 65533), 0);
+    const std::string name = dosName("DOORX.BAT");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        ::_exit(writeError(name) == 0 ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "3: could not become another user; 4: the write failed";
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "DOORX.BAT").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_mode & 07777, 0666u);
+    EXPECT_EQ(ScratchDir::read(dir / "DOORX.BAT"), kBytes);
+}
+
+// What a name resolves to: its full DOS name and the host path it lands on.
+TEST_F(PosixFileHostTest, ResolvedNameCarriesTheFullDosNameAndTheHostPath) {
+    ASSERT_EQ(::mkdir((dir / "wc").c_str(), 0755), 0);
+    PosixFileSystem fileSystem;
+    PosixFileHost files(fileSystem);
+    const HostFile file = files.resolve(dosName("WC\\doorx.bat"));
+    EXPECT_EQ(file.dosName, "C:" + upperAscii(dosName("WC\\DOORX.BAT")));
+    EXPECT_EQ(file.path, dir / "wc/DOORX.BAT");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"wc"}) << "nothing is written by resolving";
+}
+
+TEST_F(PosixFileHostTest, ExistingFileDifferingOnlyInCaseIsReplacedNotTwinned) {
     ScratchDir::write(dir / "DoorX.bat", "old");
     ASSERT_EQ(writeError(dosName("DOORX.BAT")), 0);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"DoorX.bat"});
     EXPECT_EQ(ScratchDir::read(dir / "DoorX.bat"), kBytes);
 }
 
-TEST_F(HostFilesTest, DirectoryIsFoundCaseInsensitivelyAndExactSpellingComesFirst) {
+TEST_F(PosixFileHostTest, DirectoryIsFoundCaseInsensitivelyAndExactSpellingComesFirst) {
     ASSERT_EQ(::mkdir((dir / "doors").c_str(), 0755), 0);
     ASSERT_EQ(writeError(dosName("DOORS\\QX.BAT")), 0);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"doors"});
@@ -94,14 +137,14 @@ TEST_F(HostFilesTest, DirectoryIsFoundCaseInsensitivelyAndExactSpellingComesFirs
     EXPECT_EQ(ScratchDir::entries(dir / "DOORS"), std::vector<std::string>{"QX2.BAT"});
 }
 
-TEST_F(HostFilesTest, MissingDirectoryIsPathNotFound) {
+TEST_F(PosixFileHostTest, MissingDirectoryIsPathNotFound) {
     EXPECT_EQ(writeError(dosName("NOSUCH\\X.BAT")), kPathNotFound);
     ScratchDir::write(dir / "FILE", "x");
     EXPECT_EQ(writeError(dosName("FILE\\X.BAT")), kPathNotFound);  // a file where a directory is named
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"FILE"});
 }
 
-TEST_F(HostFilesTest, ReadOnlyFileIsRefusedEvenForRootAndStaysUnchanged) {
+TEST_F(PosixFileHostTest, ReadOnlyFileIsRefusedEvenForRootAndStaysUnchanged) {
     // Whoever runs this (root here), no write permission bit means read-only.
     ScratchDir::write(dir / "RO.BAT", "keep me", 0444);
     EXPECT_EQ(writeError(dosName("RO.BAT")), kPathFileAccessError);
@@ -110,7 +153,7 @@ TEST_F(HostFilesTest, ReadOnlyFileIsRefusedEvenForRootAndStaysUnchanged) {
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"RO.BAT"});
 }
 
-TEST_F(HostFilesTest, DirectoryOrOtherNonFileOfThatNameIsRefused) {
+TEST_F(PosixFileHostTest, DirectoryOrOtherNonFileOfThatNameIsRefused) {
     ASSERT_EQ(::mkdir((dir / "X.BAT").c_str(), 0755), 0);
     ASSERT_EQ(::mkdir((dir / "y.bat").c_str(), 0755), 0);
     ASSERT_EQ(::mkfifo((dir / "P.BAT").c_str(), 0644), 0);
@@ -122,7 +165,7 @@ TEST_F(HostFilesTest, DirectoryOrOtherNonFileOfThatNameIsRefused) {
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"P.BAT", "X.BAT", "y.bat"}));
 }
 
-TEST_F(HostFilesTest, FileLockedByAnotherProgramIsPermissionDenied) {
+TEST_F(PosixFileHostTest, FileLockedByAnotherProgramIsPermissionDenied) {
     const std::string file = dir / "L.BAT";
     ScratchDir::write(file, "locked");
     {
@@ -150,7 +193,7 @@ TEST_F(HostFilesTest, FileLockedByAnotherProgramIsPermissionDenied) {
     EXPECT_EQ(ScratchDir::read(file), kBytes);
 }
 
-TEST_F(HostFilesTest, SymbolicLinkIsWrittenThroughAndStaysALink) {
+TEST_F(PosixFileHostTest, SymbolicLinkIsWrittenThroughAndStaysALink) {
     ScratchDir::write(dir / "target.txt", "old", 0600);
     ASSERT_EQ(::symlink("target.txt", (dir / "LINK.BAT").c_str()), 0);
     ASSERT_EQ(::symlink("nowhere.txt", (dir / "DANGLE.BAT").c_str()), 0);
@@ -164,7 +207,7 @@ TEST_F(HostFilesTest, SymbolicLinkIsWrittenThroughAndStaysALink) {
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"DANGLE.BAT", "LINK.BAT", "target.txt"}));
 }
 
-TEST_F(HostFilesTest, RelativeNameLandsInTheCurrentDirectory) {
+TEST_F(PosixFileHostTest, RelativeNameLandsInTheCurrentDirectory) {
     ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0755), 0);
     std::string home(4096, '\0');
     ASSERT_NE(::getcwd(home.data(), home.size()), nullptr);
@@ -178,7 +221,7 @@ TEST_F(HostFilesTest, RelativeNameLandsInTheCurrentDirectory) {
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"UP.BAT", "sub"}));
 }
 
-TEST_F(HostFilesTest, NameCheckFailsBeforeAnythingIsTouched) {
+TEST_F(PosixFileHostTest, NameCheckFailsBeforeAnythingIsTouched) {
     EXPECT_EQ(writeError(dosName("ABCDEFGHI.BAT")), kBadFileName);
     EXPECT_EQ(writeError("D:" + dosName("X.BAT")), kDeviceUnavailable);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{});

@@ -1,5 +1,5 @@
 // Cursor moves by cost and SGR deltas: here the bytes are the point.
-#include "platform/TerminalSequences.h"
+#include "terminal/TerminalSequences.h"
 
 #include <gtest/gtest.h>
 

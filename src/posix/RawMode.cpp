@@ -1,4 +1,4 @@
-#include "platform/RawMode.h"
+#include "posix/RawMode.h"
 
 #include <cerrno>
 #include <system_error>

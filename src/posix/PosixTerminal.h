@@ -19,10 +19,10 @@
 #include <string_view>
 
 #include "console/ConsoleHost.h"
-#include "platform/KeyDecoder.h"
-#include "platform/RawMode.h"
-#include "platform/Renderer.h"
-#include "platform/SignalRelay.h"
+#include "terminal/KeyDecoder.h"
+#include "posix/RawMode.h"
+#include "terminal/Renderer.h"
+#include "posix/SignalRelay.h"
 
 namespace meridox {
 

@@ -1,11 +1,11 @@
-#include "platform/KeySequences.h"
+#include "terminal/KeySequences.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "console/KeyCodes.h"
-#include "platform/Cp437.h"
+#include "terminal/Cp437.h"
 
 namespace meridox::keyseq {
 namespace {

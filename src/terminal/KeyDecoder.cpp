@@ -1,8 +1,8 @@
-#include "platform/KeyDecoder.h"
+#include "terminal/KeyDecoder.h"
 
 #include <algorithm>
 
-#include "platform/KeySequences.h"
+#include "terminal/KeySequences.h"
 
 namespace meridox {
 

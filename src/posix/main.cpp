@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <exception>
 
-#include "platform/PosixTerminal.h"
+#include "posix/PosixFileHost.h"
+#include "posix/PosixFileSystem.h"
+#include "posix/PosixTerminal.h"
 #include "setup/RunSetup.h"
 
 namespace {
@@ -23,11 +25,13 @@ int main() {
         return 1;
     }
     int status = 1;
+    meridox::PosixFileSystem fileSystem;
+    meridox::PosixFileHost files(fileSystem);
     try {
         // The terminal is handed back when this goes out of scope, before
         // the program exits with the run's status.
         meridox::PosixTerminal terminal(tty, tty);
-        status = meridox::runProgram(terminal);
+        status = meridox::runProgram(terminal, files);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "meridox: %s\n", error.what());
         status = 1;

@@ -1,10 +1,10 @@
-#include "platform/Renderer.h"
+#include "terminal/Renderer.h"
 
 #include <algorithm>
 #include <array>
 
-#include "platform/Cp437.h"
-#include "platform/TerminalSequences.h"
+#include "terminal/Cp437.h"
+#include "terminal/TerminalSequences.h"
 
 namespace meridox {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/SignalRelay.h"
+#include "posix/SignalRelay.h"
 
 #include <fcntl.h>
 #include <signal.h>

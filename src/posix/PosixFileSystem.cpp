@@ -1,0 +1,184 @@
+#include "posix/PosixFileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+namespace meridox {
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;   // the umask takes its share
+constexpr mode_t kTempFileMode = 0600;  // until the old file's mode is given
+constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+
+FileFault result(int rc) { return rc == 0 ? FileFault::None : posixFault(errno); }
+
+int fdOf(FileSystem::Handle file) { return static_cast<int>(file); }
+
+FileKind kindOf(mode_t mode) {
+    if (S_ISREG(mode)) return FileKind::File;
+    if (S_ISDIR(mode)) return FileKind::Directory;
+    if (S_ISLNK(mode)) return FileKind::Link;
+    return FileKind::Other;
+}
+
+struct DirCloser {
+    void operator()(DIR* stream) const { ::closedir(stream); }
+};
+
+}  // namespace
+
+FileFault posixFault(int error) {
+    switch (error) {
+        case 0: return FileFault::None;
+        case ENOENT: return FileFault::Missing;
+        case ENOTDIR: return FileFault::NotADirectory;
+        case EEXIST: return FileFault::Exists;
+        case EROFS: return FileFault::ReadOnlyMedium;
+        case EWOULDBLOCK: return FileFault::Locked;
+        case EMFILE:
+        case ENFILE: return FileFault::TooManyOpen;
+        case ENOSPC:
+        case EDQUOT: return FileFault::NoSpace;
+        case EIO: return FileFault::IoError;
+        case ENXIO:
+        case ENODEV: return FileFault::NoDevice;
+        default: return FileFault::Refused;
+    }
+}
+
+FileFault PosixFileSystem::currentDirectory(std::string& path) {
+    std::string buffer(PATH_MAX, '\0');
+    for (;;) {
+        if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
+            path = buffer.c_str();
+            return FileFault::None;
+        }
+        if (errno != ERANGE) return posixFault(errno);
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+FileFault PosixFileSystem::inspect(const std::string& path, bool followLinks, FileInfo& info) {
+    struct stat st {};
+    const int rc = followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+    if (rc != 0) return posixFault(errno);
+    info.kind = kindOf(st.st_mode);
+    info.readOnly = (st.st_mode & kWriteBits) == 0;
+    info.attributes = st.st_mode & 07777;
+    info.owner = st.st_uid;
+    info.group = st.st_gid;
+    return FileFault::None;
+}
+
+FileFault PosixFileSystem::resolveLink(const std::string& path, std::string& target) {
+    std::unique_ptr<char, decltype(&std::free)> text(::realpath(path.c_str(), nullptr), &std::free);
+    if (!text) return posixFault(errno);
+    target = text.get();
+    return FileFault::None;
+}
+
+FileFault PosixFileSystem::checkWritable(const std::string& path) { return result(::access(path.c_str(), W_OK)); }
+
+FileFault PosixFileSystem::list(const std::string& dir, std::vector<std::string>& names) {
+    std::unique_ptr<DIR, DirCloser> stream(::opendir(dir.c_str()));
+    if (!stream) return posixFault(errno);
+    errno = 0;
+    while (const dirent* entry = ::readdir(stream.get())) {
+        names.emplace_back(entry->d_name);
+        errno = 0;
+    }
+    return posixFault(errno);
+}
+
+// A record lock of another program shows through F_OFD_GETLK; a whole-file
+// lock through flock, which we then hold ourselves until the file is replaced.
+FileFault PosixFileSystem::claim(const std::string& path, Handle& held) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return posixFault(errno);
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    FileFault fault = FileFault::None;
+    if (::fcntl(fd, F_OFD_GETLK, &probe) != 0) {
+        fault = posixFault(errno);
+    } else if (probe.l_type != F_UNLCK) {
+        fault = FileFault::Locked;
+    } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        fault = posixFault(errno);
+    }
+    if (fault != FileFault::None) {
+        ::close(fd);
+        return fault;
+    }
+    held = fd;
+    return FileFault::None;
+}
+
+FileFault PosixFileSystem::createExclusive(const std::string& path, bool replacing, Handle& file) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                          replacing ? kTempFileMode : kNewFileMode);
+    if (fd < 0) return posixFault(errno);
+    file = fd;
+    return FileFault::None;
+}
+
+FileFault PosixFileSystem::write(Handle file, const char* data, std::size_t size, std::size_t& written) {
+    for (;;) {
+        const ssize_t n = ::write(fdOf(file), data, size);
+        if (n >= 0) {
+            written = static_cast<std::size_t>(n);
+            return FileFault::None;
+        }
+        if (errno != EINTR) return posixFault(errno);
+    }
+}
+
+FileFault PosixFileSystem::flush(Handle file) { return result(::fsync(fdOf(file))); }
+
+// The owner first: giving a file away may clear its set-id bits, which the
+// mode then puts back.
+FileFault PosixFileSystem::keepAttributes(Handle file, const FileInfo& old) {
+    if (::fchown(fdOf(file), old.owner, old.group) != 0 && errno != EPERM) return posixFault(errno);
+    return result(::fchmod(fdOf(file), static_cast<mode_t>(old.attributes)));
+}
+
+FileFault PosixFileSystem::close(Handle file) { return result(::close(fdOf(file))); }
+
+FileFault PosixFileSystem::replace(const std::string& from, const std::string& to) {
+    return result(::rename(from.c_str(), to.c_str()));
+}
+
+FileFault PosixFileSystem::remove(const std::string& path) { return result(::unlink(path.c_str())); }
+
+FileFault PosixFileSystem::flushDirectory(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return posixFault(errno);
+    const FileFault fault = result(::fsync(fd));
+    ::close(fd);
+    return fault;
+}
+
+std::string PosixFileSystem::join(const std::string& dir, const std::string& name) const {
+    return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+std::string PosixFileSystem::parent(const std::string& path) const {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string PosixFileSystem::baseName(const std::string& path) const {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace meridox
