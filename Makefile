@@ -5,22 +5,41 @@ TEST_BUILD ?= build-test
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE      ?= cmake
 
-.PHONY: all run test install package clean
+.PHONY: all run test install package package-check clean deps
 .PHONY: fuzz fuzz-ci fuzz-build fuzz-run
 .PHONY: bench
 
 PREFIX     ?= /usr/local
 
+# The Debian packages the goals of a run need are checked (and, as root,
+# installed) by scripts/deps before any build tree is configured: one check
+# for all the goals, so whatever is missing is named in one apt-get line.
+DEPS_SET_test          := test
+DEPS_SET_fuzz          := fuzz
+DEPS_SET_fuzz-ci       := fuzz
+DEPS_SET_fuzz-build    := fuzz
+DEPS_SET_bench         := bench
+DEPS_SET_package-check := build package-check
+DEPS_SETS := $(sort $(foreach g,$(or $(MAKECMDGOALS),all),$(or $(DEPS_SET_$(g)),build)))
+
+deps:
+	@scripts/deps $(DEPS_SETS)
+
 all: $(BUILD)/Makefile
 	$(CMAKE) --build $(BUILD) -j $(JOBS) --target meridox
 
-$(BUILD)/Makefile: CMakeLists.txt
+$(BUILD)/Makefile: CMakeLists.txt | deps
 	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DMERIDOX_TESTS=OFF
 
-run: all
-	./$(BUILD)/meridox
+# In a scratch directory of the build tree: the batch file the program
+# writes to its current directory stays out of the checkout.
+RUN_DIR ?= $(BUILD)/run
 
-$(TEST_BUILD)/Makefile: CMakeLists.txt
+run: all
+	mkdir -p $(RUN_DIR)
+	cd $(RUN_DIR) && $(abspath $(BUILD))/meridox
+
+$(TEST_BUILD)/Makefile: CMakeLists.txt | deps
 	$(CMAKE) -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DMERIDOX_TESTS=ON -DMERIDOX_SANITIZE=ON \
 	    -DMERIDOX_E2E_BINARY=$(abspath $(BUILD))/meridox
 
@@ -33,8 +52,18 @@ install: all
 	DESTDIR=$(DESTDIR) $(CMAKE) --install $(BUILD) --prefix $(PREFIX)
 
 # A Debian package in build/: meridox_<version>_<arch>.deb
+VERSION := $(shell grep -o -m1 'meridox VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
+DEB      = $(BUILD)/meridox_$(VERSION)_$(shell dpkg --print-architecture 2>/dev/null || echo amd64).deb
+
 package: all
 	cd $(BUILD) && cpack -G DEB
+
+# The package as Debian's tools see it: any error or warning from lintian,
+# or any warning from groff on the man page, fails.
+package-check: package
+	@out=$$(groff -ww -man -Tutf8 doc/meridox.1 2>&1 >/dev/null); \
+	if [ -n "$$out" ]; then echo "$$out"; echo "package-check: groff warns on doc/meridox.1"; exit 1; fi
+	lintian --fail-on error,warning $(DEB)
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
@@ -46,7 +75,7 @@ clean:
 BENCH_BUILD ?= build-bench
 BENCH_ARGS  ?=
 
-$(BENCH_BUILD)/Makefile: CMakeLists.txt bench/CMakeLists.txt
+$(BENCH_BUILD)/Makefile: CMakeLists.txt bench/CMakeLists.txt | deps
 	$(CMAKE) -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DMERIDOX_TESTS=OFF -DMERIDOX_BENCH=ON
 
 bench: all $(BENCH_BUILD)/Makefile
@@ -62,7 +91,7 @@ FUZZ_SECONDS    ?= 60
 FUZZ_CI_SECONDS ?= 6
 FUZZ_TARGETS    := $(basename $(notdir $(wildcard fuzz/*.cpp)))
 
-$(FUZZ_BUILD)/Makefile: CMakeLists.txt fuzz/CMakeLists.txt
+$(FUZZ_BUILD)/Makefile: CMakeLists.txt fuzz/CMakeLists.txt | deps
 	CC=clang CXX=clang++ $(CMAKE) -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
 	    -DMERIDOX_TESTS=OFF -DMERIDOX_FUZZ=ON
 
