@@ -12,6 +12,8 @@
 #include "console/TextConsole.h"
 #include "terminal/Cp437.h"
 #include "terminal/Renderer.h"
+#include "posix/PosixFileHost.h"
+#include "posix/PosixFileSystem.h"
 #include "setup/RunSetup.h"
 
 namespace meridox {
@@ -78,7 +80,9 @@ void rendererOpeningScreens() {
                 "is cheaper to clear and draw than cell by cell, so those frames come in below it.\n");
     std::printf("Renderer, opening screens (a frame per key wait):\n");
     MeasuringHost host({" ", " "});
-    runProgram(host);
+    PosixFileSystem fileSystem;
+    PosixFileHost files(fileSystem);  // the run ends at the menu: nothing is written
+    runProgram(host, files);
     const char* names[] = {"splash (first frame, terminal unknown)", "title", "menu"};
     for (std::size_t i = 0; i < host.frames().size() && i < 3; ++i) {
         row(names[i], host.frames()[i].bytes, host.frames()[i].bound);
