@@ -22,11 +22,11 @@ DEPS_SET_bench         := bench
 DEPS_SET_package-check := build package-check
 DEPS_SETS := $(sort $(foreach g,$(or $(MAKECMDGOALS),all),$(or $(DEPS_SET_$(g)),build)))
 
-deps:
-	@scripts/deps $(DEPS_SETS)
-
 all: $(BUILD)/Makefile
 	$(CMAKE) --build $(BUILD) -j $(JOBS) --target meridox
+
+deps:
+	@scripts/deps $(DEPS_SETS)
 
 $(BUILD)/Makefile: CMakeLists.txt | deps
 	$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DMERIDOX_TESTS=OFF
