@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "console/Colours.h"
+
 namespace meridox {
 
 inline constexpr int kRows = 25;
@@ -23,7 +25,7 @@ struct Attribute {
 
 struct Cell {
     std::uint8_t glyph = 32;
-    std::uint8_t attr = Attribute::make(7, 0, false);
+    std::uint8_t attr = Attribute::make(colour::kLightGrey, colour::kBlack, false);
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -38,7 +40,7 @@ struct CursorView {
     CursorShape shape = CursorShape::Hidden;
     // The attribute of the current colour pair: what a glyph written at the
     // cursor next will have.
-    std::uint8_t pen = Attribute::make(7, 0, false);
+    std::uint8_t pen = Attribute::make(colour::kLightGrey, colour::kBlack, false);
     // Two views are the same cursor when place and shape agree; the pen only
     // says how the next glyph will look.
     friend bool operator==(const CursorView& a, const CursorView& b) {

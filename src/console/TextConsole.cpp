@@ -16,10 +16,12 @@ void TextConsole::clearScreen() {
 }
 
 void TextConsole::setColour(int fg, int bg) {
-    if (fg < 0 || fg > 31 || bg < 0 || bg > 15) throw RunError(kIllegalFunctionCall, RaiseSite::SetColour);
+    if (fg < 0 || fg > colour::blinking(colour::kWhite) || bg < 0 || bg > colour::kWhite) {
+        throw RunError(kIllegalFunctionCall, RaiseSite::SetColour);
+    }
     fg_ = fg;
     bg_ = bg;
-    attr_ = Attribute::make(fg % 16, bg & 0x07, fg >= 16);
+    attr_ = Attribute::make(fg % 16, bg & 0x07, fg >= colour::blinking(colour::kBlack));
 }
 
 void TextConsole::moveCursor(int row, int col) {

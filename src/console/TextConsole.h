@@ -59,9 +59,9 @@ private:
 
     ConsoleHost& host_;
     ScreenCells cells_;
-    int fg_ = 7;
-    int bg_ = 0;
-    std::uint8_t attr_ = Attribute::make(7, 0, false);
+    int fg_ = colour::kLightGrey;
+    int bg_ = colour::kBlack;
+    std::uint8_t attr_ = Attribute::make(colour::kLightGrey, colour::kBlack, false);
     int row_ = 1;
     int col_ = 1;
 };

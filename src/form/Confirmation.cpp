@@ -2,10 +2,14 @@
 
 #include <array>
 
-#include "console/LineInput.h"
 #include "console/AsciiCase.h"
+#include "console/Colours.h"
+#include "console/LineInput.h"
 
 namespace meridox {
+
+using namespace colour;
+
 namespace {
 
 constexpr int kTableColumn = 11;
@@ -68,19 +72,19 @@ void drawTable(TextConsole& console) {
 void drawTitleBand(TextConsole& console) {
     const std::string side = repeatByte(23, " ");
     console.moveCursor(2, 12);
-    console.setColour(15, 5);
+    console.setColour(kWhite, kMagenta);
     console.printText(side);
     console.printText("BAT FILE INFO");
     console.printLine(side);
-    console.setColour(3, 0);
+    console.setColour(kCyan, kBlack);
 }
 
 void drawLabels(TextConsole& console) {
     for (const auto& entry : kEntries) {
         console.moveCursor(entry.row, kLabelColumn);
-        console.setColour(15, 1);
+        console.setColour(kWhite, kBlue);
         console.printLine(entry.label);
-        console.setColour(3, 0);
+        console.setColour(kCyan, kBlack);
     }
 }
 
@@ -90,22 +94,22 @@ void drawValues(TextConsole& console, const SetupAnswers& answers) {
     };
     for (std::size_t i = 0; i < kEntries.size(); ++i) {
         console.moveCursor(kEntries[i].row, kValueColumn);
-        console.setColour(15, 2);
+        console.setColour(kWhite, kGreen);
         console.printLine(padInfoValue(values[i]));
-        console.setColour(3, 0);
+        console.setColour(kCyan, kBlack);
     }
 }
 
 std::string askCorrect(TextConsole& console) {
     console.moveCursor(kQuestionRow, kLabelColumn);
-    console.setColour(3, 0);
+    console.setColour(kCyan, kBlack);
     return upperAscii(LineInput(console).readLine(kQuestion));
 }
 
 }  // namespace
 
 bool confirmDoorSettings(TextConsole& console, SetupAnswers& answers) {
-    console.setColour(7, 0);
+    console.setColour(kLightGrey, kBlack);
     console.clearScreen();
     drawTable(console);
     drawTitleBand(console);

@@ -10,7 +10,7 @@
 namespace meridox {
 
 // Appends ".BAT" to batchName, shows the table and asks until the answer is
-// Y (true) or N (false). Leaves 3/0 in force.
+// Y (true) or N (false). Leaves cyan on black in force.
 bool confirmDoorSettings(TextConsole& console, SetupAnswers& answers);
 
 // A value for the table's value column: below 32 characters, one blank, the

@@ -2,10 +2,14 @@
 
 #include <array>
 
-#include "console/LineInput.h"
 #include "console/AsciiCase.h"
+#include "console/Colours.h"
+#include "console/LineInput.h"
 
 namespace meridox {
+
+using namespace colour;
+
 namespace {
 
 constexpr int kQuestionRow = 5;
@@ -14,7 +18,7 @@ constexpr int kInnerWidth = 56;
 constexpr int kFirstHelpRow = 7;
 constexpr int kHelpRows = 3;
 
-void restingColour(TextConsole& console) { console.setColour(1, 7); }
+void restingColour(TextConsole& console) { console.setColour(kBlue, kLightGrey); }
 
 // A frame line of the window: its end glyphs around 58 fill glyphs.
 struct FrameGlyphs {
@@ -60,7 +64,7 @@ void drawFrame(TextConsole& console) {
 void clearHelpPanel(TextConsole& console) {
     for (int i = 0; i < kHelpRows; ++i) {
         console.moveCursor(kFirstHelpRow + i, kInnerColumn);
-        console.setColour(15, 5);
+        console.setColour(kWhite, kMagenta);
         console.printLine(repeatByte(kInnerWidth, " "));
         restingColour(console);
     }
@@ -69,7 +73,7 @@ void clearHelpPanel(TextConsole& console) {
 void drawTitleBand(TextConsole& console) {
     const std::string side = repeatByte(25, " ");
     console.moveCursor(3, 11);
-    console.setColour(9, 7);
+    console.setColour(kLightBlue, kLightGrey);
     console.printText(side);
     console.printText("BAT INFO");
     console.printLine(side);
@@ -83,11 +87,11 @@ void clearQuestionRow(TextConsole& console) {
 
 void drawLabelAndCell(TextConsole& console, const FormField& field) {
     console.moveCursor(kQuestionRow, kInnerColumn);
-    console.setColour(15, 1);
+    console.setColour(kWhite, kBlue);
     console.printLine(field.label);
     restingColour(console);
     console.moveCursor(kQuestionRow, field.cellColumn);
-    console.setColour(15, 2);
+    console.setColour(kWhite, kGreen);
     console.printLine(repeatByte(field.cellWidth, " "));
     restingColour(console);
 }
@@ -96,7 +100,7 @@ void drawHelpLines(TextConsole& console, const FormField& field) {
     for (std::size_t i = 0; i < field.helpLines.size() && i < kHelpRows; ++i) {
         const HelpLine& pieces = field.helpLines[i];
         console.moveCursor(kFirstHelpRow + static_cast<int>(i), kInnerColumn);
-        console.setColour(15, 5);
+        console.setColour(kWhite, kMagenta);
         for (std::size_t p = 0; p + 1 < pieces.size(); ++p) console.printText(pieces[p]);
         console.printLine(pieces.empty() ? std::string() : pieces.back());
         restingColour(console);
@@ -116,7 +120,7 @@ void drawFormWindow(TextConsole& console) {
 void drawFormShadow(TextConsole& console) {
     for (int row = 3; row <= 10; ++row) {
         console.moveCursor(row, 70);
-        console.setColour(3, 0);
+        console.setColour(kCyan, kBlack);
         console.printLine(" ");
     }
     console.moveCursor(11, 11);
@@ -132,7 +136,7 @@ std::string askFormField(TextConsole& console, const FormField& field, bool firs
     drawHelpLines(console, field);
     if (first) drawFormShadow(console);
     console.moveCursor(kQuestionRow, field.cellColumn);
-    console.setColour(15, 2);
+    console.setColour(kWhite, kGreen);
     std::string answer = LineInput(console).readLine("");
     restingColour(console);
     return field.upperCase ? upperAscii(answer) : answer;

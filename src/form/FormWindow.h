@@ -21,15 +21,16 @@ struct FormField {
 };
 
 // Clears the screen and draws the background, the window, the help panel
-// and the title band. Leaves 1/7 in force.
+// and the title band. Leaves blue on light grey in force.
 void drawFormWindow(TextConsole& console);
 
-// The shadow right of and below the window, in 3/0; leaves 3/0 in force.
+// The shadow right of and below the window, in cyan on black, which stays in
+// force.
 void drawFormShadow(TextConsole& console);
 
 // Shows the field and reads its answer in the cell. The first field of a
 // pass skips the clearing of the question row and help panel, and draws the
-// shadow before the answer is read. Leaves 1/7 in force.
+// shadow before the answer is read. Leaves blue on light grey in force.
 std::string askFormField(TextConsole& console, const FormField& field, bool first);
 
 }  // namespace meridox

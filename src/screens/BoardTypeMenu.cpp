@@ -4,9 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "console/Colours.h"
 #include "console/LineInput.h"
 
 namespace meridox {
+
+using namespace colour;
+
 namespace {
 
 constexpr int kFrameCol = 22;
@@ -63,32 +67,32 @@ constexpr int kAnswerCol = 49;
 
 void drawMenu(TextConsole& console) {
     console.clearScreen();
-    console.setColour(1, 0);
+    console.setColour(kBlue, kBlack);
     for (std::size_t i = 0; i < kFrame.size(); ++i) {
         console.moveCursor(kFrameTop + static_cast<int>(i), kFrameCol);
         console.printLine(frameText(kFrame[i]));
     }
-    console.setColour(10, 0);
+    console.setColour(kLightGreen, kBlack);
     console.moveCursor(9, 32);
     console.printLine("BBS CONFIGURATION");
-    console.setColour(12, 0);
+    console.setColour(kLightRed, kBlack);
     for (const auto& choice : kChoices) {
         console.moveCursor(choice.row, kNumberCol);
         console.printLine(choice.number);
     }
-    console.setColour(11, 0);
+    console.setColour(kLightCyan, kBlack);
     for (const auto& choice : kChoices) {
         console.moveCursor(choice.row, kLabelCol);
         console.printLine(choice.label);
     }
     console.moveCursor(kPromptRow, kPromptCol);
-    console.setColour(15, 0);
+    console.setColour(kWhite, kBlack);
     console.printLine("Enter Your Choice: ");
 }
 
 std::string readChoice(TextConsole& console) {
     console.moveCursor(kPromptRow, kAnswerCol);
-    console.setColour(12, 0);
+    console.setColour(kLightRed, kBlack);
     return LineInput(console).readLine("");
 }
 

@@ -3,9 +3,13 @@
 #include <array>
 #include <string_view>
 
+#include "console/Colours.h"
 #include "screens/ScreenKit.h"
 
 namespace meridox {
+
+using namespace colour;
+
 namespace {
 
 // One row of the completion note: the batch name, when the row has it,
@@ -48,9 +52,9 @@ void showCompletionNote(TextConsole& console, const SetupAnswers& answers) {
     pressAnyKeyColoured(console);
     console.clearScreen();
     console.moveCursor(6, kNoteColumn);
-    console.setColour(10, 0);
+    console.setColour(kLightGreen, kBlack);
     for (const auto& line : kMoveRows) printNoteRow(console, line, answers);
-    console.setColour(15, 0);
+    console.setColour(kWhite, kBlack);
     for (const auto& line : kOtherBoardRows) printNoteRow(console, line, answers);
     pressAnyKeyColoured(console);
 }
@@ -58,7 +62,7 @@ void showCompletionNote(TextConsole& console, const SetupAnswers& answers) {
 void showFarewellScreen(TextConsole& console) {
     console.clearScreen();
     drawGobletLogo(console);
-    console.setColour(15, 0);
+    console.setColour(kWhite, kBlack);
     console.moveCursor(3, 13);
     console.printLine("Thank you for choosing a Quorvex Systems utility program!");
     console.moveCursor(18, 5);
@@ -66,10 +70,10 @@ void showFarewellScreen(TextConsole& console) {
     console.moveCursor(19, 5);
     console.printLine("The choice becomes ");
     console.moveCursor(19, 24);
-    console.setColour(9, 0);
+    console.setColour(kLightBlue, kBlack);
     console.printLine("QUORVEX");
     console.moveCursor(19, 32);
-    console.setColour(15, 0);
+    console.setColour(kWhite, kBlack);
     console.printLine("clear!  Quorvex Systems International, Inc.!");
     pressAnyKeyBlinking(console);
     console.clearScreen();

@@ -3,9 +3,13 @@
 #include <array>
 #include <string_view>
 
+#include "console/Colours.h"
 #include "screens/ScreenKit.h"
 
 namespace meridox {
+
+using namespace colour;
+
 namespace {
 
 struct TitleLine {
@@ -15,10 +19,10 @@ struct TitleLine {
 };
 
 const std::array<TitleLine, 4> kTitleLines{{
-    {9, 10, "MERIDOX"},
-    {11, 4, "Version 2.0"},
-    {13, 9, "File Set-up Program for Wildcat and Other BBS door programs."},
-    {15, 15, "Used to create generic door program .BAT files."},
+    {9, kLightGreen, "MERIDOX"},
+    {11, kRed, "Version 2.0"},
+    {13, kLightBlue, "File Set-up Program for Wildcat and Other BBS door programs."},
+    {15, kWhite, "Used to create generic door program .BAT files."},
 }};
 
 }  // namespace
@@ -26,7 +30,7 @@ const std::array<TitleLine, 4> kTitleLines{{
 void showSplashScreen(TextConsole& console) {
     console.clearScreen();
     drawGobletLogo(console);
-    console.setColour(15, 0);
+    console.setColour(kWhite, kBlack);
     console.moveCursor(18, 1);
     console.printLine(centerText("Quorvex Systems International, Inc. Presents..."));
     pressAnyKeyBlinking(console);
@@ -35,7 +39,7 @@ void showSplashScreen(TextConsole& console) {
 void showTitleScreen(TextConsole& console) {
     console.clearScreen();
     for (const auto& line : kTitleLines) {
-        console.setColour(line.fg, 0);
+        console.setColour(line.fg, kBlack);
         console.moveCursor(line.row, 1);
         console.printLine(centerText(line.text));
     }

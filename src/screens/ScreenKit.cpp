@@ -2,7 +2,12 @@
 
 #include <array>
 
+#include "console/Colours.h"
+
 namespace meridox {
+
+using namespace colour;
+
 namespace {
 
 struct LogoRow {
@@ -34,10 +39,10 @@ struct PromptPiece {
 };
 
 const std::array<PromptPiece, 4> kColouredPrompt{{
-    {1, 15, "Press "},
-    {7, 10, "any key "},
-    {15, 15, "to continue"},
-    {26, 9, "..."},
+    {1, kWhite, "Press "},
+    {7, kLightGreen, "any key "},
+    {15, kWhite, "to continue"},
+    {26, kLightBlue, "..."},
 }};
 
 }  // namespace
@@ -55,23 +60,23 @@ void waitForAnyKey(TextConsole& console) { console.waitKey(); }
 
 void pressAnyKeyBlinking(TextConsole& console) {
     console.moveCursor(22, 1);
-    console.setColour(31, 1);
+    console.setColour(blinking(kWhite), kBlue);
     console.printLine("Press any key to continue...");
-    console.setColour(3, 0);
+    console.setColour(kCyan, kBlack);
     waitForAnyKey(console);
 }
 
 void pressAnyKeyColoured(TextConsole& console) {
     for (const auto& piece : kColouredPrompt) {
         console.moveCursor(22, piece.col);
-        console.setColour(piece.fg, 0);
+        console.setColour(piece.fg, kBlack);
         console.printLine(piece.text);
     }
     waitForAnyKey(console);
 }
 
 void drawGobletLogo(TextConsole& console) {
-    console.setColour(9, 0);
+    console.setColour(kLightBlue, kBlack);
     for (const auto& line : kGobletLogo) {
         console.moveCursor(line.row, line.col);
         console.printLine(line.glyphs);

@@ -15,14 +15,14 @@ std::string centerText(std::string_view text);
 void waitForAnyKey(TextConsole& console);
 
 // "Press any key to continue..." blinking white on blue on row 22, then a key.
-// Leaves 3/0 in force.
+// Leaves cyan on black in force.
 void pressAnyKeyBlinking(TextConsole& console);
 
 // The same prompt in four coloured pieces on row 22, then a key.
-// Leaves 9/0 in force.
+// Leaves light blue on black in force.
 void pressAnyKeyColoured(TextConsole& console);
 
-// The goblet logo in 9/0 on rows 5-16. Leaves 9/0 in force.
+// The goblet logo in light blue on black on rows 5-16, which stays in force.
 void drawGobletLogo(TextConsole& console);
 
 }  // namespace meridox
