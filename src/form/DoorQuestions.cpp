@@ -10,35 +10,30 @@ namespace {
 
 enum Question { kBatchName, kDoorPath, kBoardPath, kMultiNode, kNodeCount, kExeName, kCfgName };
 
-const std::string kBackslash = byteText(92);
-
 const std::string kPathHelp = "Enter the full DOS drive and path specification to";
 const std::string kNoExtension = "this door program.  (DO NOT INCLUDE EXTENSION)!";
 
 const std::array<FormField, 7> kQuestions{{
     {"BAT File name:", 27, 41,
-     {{"Enter the name of the .BAT file used to call this"},
-      {"door from the BBS.  DO NOT INCLUDE THE .BAT EXTENSION!"}},
+     {"Enter the name of the .BAT file used to call this", "door from the BBS.  DO NOT INCLUDE THE .BAT EXTENSION!"},
      true},
     {"Enter path to game .EXE file:", 42, 26,
-     {{kPathHelp},
-      {"where the file QX.EXE is located."},
-      {"For example: D:", kBackslash, "WC30", kBackslash, "DOORS", kBackslash, "QX."}},
+     {kPathHelp, "where the file QX.EXE is located.", "For example: D:\\WC30\\DOORS\\QX."},
      true},
     {"Enter path to BBS program:", 39, 29,
-     {{kPathHelp}, {"where the main BBS program is located."}, {"For example: D:", kBackslash, "WC30."}},
+     {kPathHelp, "where the main BBS program is located.", "For example: D:\\WC30."},
      true},
     {"Is this BBS Multi-Node:", 36, 26,
-     {{"Enter [Y] if multi-node (multi-line) or [N] if"}, {"single-line BBS."}},
+     {"Enter [Y] if multi-node (multi-line) or [N] if", "single-line BBS."},
      true},
     {"Enter number of nodes:", 35, 27,
-     {{"Enter the number of nodes (lines) used by"}, {"your multi-node BBS."}},
+     {"Enter the number of nodes (lines) used by", "your multi-node BBS."},
      false},
     {"Enter the .EXE file name:", 38, 24,
-     {{"Enter the name of the .EXE file needed to run"}, {kNoExtension}},
+     {"Enter the name of the .EXE file needed to run", kNoExtension},
      true},
     {"Enter the .CFG file name:", 38, 24,
-     {{"Enter the name of the .CFG file needed to run"}, {kNoExtension}},
+     {"Enter the name of the .CFG file needed to run", kNoExtension},
      true},
 }};
 

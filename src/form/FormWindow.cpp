@@ -4,6 +4,7 @@
 
 #include "console/AsciiCase.h"
 #include "console/Colours.h"
+#include "console/Glyphs.h"
 #include "console/LineInput.h"
 
 namespace meridox {
@@ -44,7 +45,7 @@ constexpr std::array<FrameLine, 9> kFrame{{
 }};
 
 void drawBackground(TextConsole& console) {
-    const std::string shade = repeatByte(79, byteText(177));
+    const std::string shade(79, static_cast<char>(glyph::kMediumShade));
     for (int row = 1; row <= 23; ++row) {
         console.moveCursor(row, 1);
         restingColour(console);
@@ -98,11 +99,9 @@ void drawLabelAndCell(TextConsole& console, const FormField& field) {
 
 void drawHelpLines(TextConsole& console, const FormField& field) {
     for (std::size_t i = 0; i < field.helpLines.size() && i < kHelpRows; ++i) {
-        const HelpLine& pieces = field.helpLines[i];
         console.moveCursor(kFirstHelpRow + static_cast<int>(i), kInnerColumn);
         console.setColour(kWhite, kMagenta);
-        for (std::size_t p = 0; p + 1 < pieces.size(); ++p) console.printText(pieces[p]);
-        console.printLine(pieces.empty() ? std::string() : pieces.back());
+        console.printLine(field.helpLines[i]);
         restingColour(console);
     }
 }

@@ -8,15 +8,12 @@
 
 namespace meridox {
 
-// One help line: pieces written one after the other as a single line.
-using HelpLine = std::vector<std::string>;
-
 // One question of the form.
 struct FormField {
     std::string label;             // on row 5 from column 12
     int cellColumn = 0;            // first column of the input cell on row 5
     int cellWidth = 0;             // the cell's width in blanks
-    std::vector<HelpLine> helpLines;  // one to three, on rows 7, 8 and 9
+    std::vector<std::string> helpLines;  // one to three, on rows 7, 8 and 9
     bool upperCase = true;         // the answer is upper-cased after reading
 };
 

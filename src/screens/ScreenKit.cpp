@@ -3,6 +3,7 @@
 #include <array>
 
 #include "console/Colours.h"
+#include "console/Glyphs.h"
 
 namespace meridox {
 
@@ -13,24 +14,38 @@ namespace {
 struct LogoRow {
     int row;
     int col;
-    std::string_view glyphs;
+    std::string_view picture;
 };
 
-// The goblet: bowl (rows 5-10), stem (11-13), foot (14-16).
+// The goblet: bowl (rows 5-10), stem (11-13), foot (14-16). In the picture
+// # is a full block, _ a lower half block and ^ an upper half block.
 const std::array<LogoRow, 12> kGobletLogo{{
-    {5, 33, "\xDB             \xDB"},
-    {6, 33, "\xDB             \xDB"},
-    {7, 34, "\xDB           \xDB"},
-    {8, 35, "\xDB         \xDB"},
-    {9, 36, "\xDB       \xDB"},
-    {10, 37, "\xDB\xDC\xDC \xDC\xDC\xDB"},
-    {11, 39, "\xDB \xDB"},
-    {12, 39, "\xDB \xDB"},
-    {13, 39, "\xDB \xDB"},
-    {14, 37, "\xDC\xDF   \xDF\xDC"},
-    {15, 35, "\xDC\xDF       \xDF\xDC"},
-    {16, 34, "\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF"},
+    {5, 33, "#             #"},
+    {6, 33, "#             #"},
+    {7, 34, "#           #"},
+    {8, 35, "#         #"},
+    {9, 36, "#       #"},
+    {10, 37, "#__ __#"},
+    {11, 39, "# #"},
+    {12, 39, "# #"},
+    {13, 39, "# #"},
+    {14, 37, "_^   ^_"},
+    {15, 35, "_^       ^_"},
+    {16, 34, "^^^^^^^^^^^^^"},
 }};
+
+std::string logoGlyphs(std::string_view picture) {
+    std::string glyphs;
+    for (const char mark : picture) {
+        switch (mark) {
+            case '#': glyphs += static_cast<char>(glyph::kFullBlock); break;
+            case '_': glyphs += static_cast<char>(glyph::kLowerHalfBlock); break;
+            case '^': glyphs += static_cast<char>(glyph::kUpperHalfBlock); break;
+            default: glyphs += mark;
+        }
+    }
+    return glyphs;
+}
 
 struct PromptPiece {
     int col;
@@ -79,7 +94,7 @@ void drawGobletLogo(TextConsole& console) {
     console.setColour(kLightBlue, kBlack);
     for (const auto& line : kGobletLogo) {
         console.moveCursor(line.row, line.col);
-        console.printLine(line.glyphs);
+        console.printLine(logoGlyphs(line.picture));
     }
 }
 

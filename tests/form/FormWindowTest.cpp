@@ -21,7 +21,7 @@ protected:
 
     ScriptedHost host;
     TextConsole console{host};
-    const FormField nameField{"Name:", 18, 10, {{"First help line"}, {"Second ", "in ", "pieces"}}, true};
+    const FormField nameField{"Name:", 18, 10, {"First help line", "Second help line"}, true};
 };
 
 TEST_F(FormWindowTest, FirstQuestionOnTheFreshWindowWithTheShadowBeforeTheRead) {
@@ -33,7 +33,7 @@ TEST_F(FormWindowTest, FirstQuestionOnTheFreshWindowWithTheShadowBeforeTheRead) 
     const auto& atRead = host.waitFrames()[0];
     auto want = ExpectedScreen(kMenuPair)
                     .formWindow()
-                    .question("Name:", 18, 10, {"First help line", "Second in pieces"})
+                    .question("Name:", 18, 10, {"First help line", "Second help line"})
                     .formShadow();
     EXPECT_TRUE(test::sameCells(want.cells(), atRead.cells));
     EXPECT_EQ(atRead.cursor, (CursorView{5, 18, CursorShape::Underline}));
@@ -72,8 +72,8 @@ TEST_F(FormWindowTest, EmptyAnswerLeavesTheCellBlank) {
 // first question's label, help and answer go; what its long answer echoed
 // past column 67 stays.
 TEST_F(FormWindowTest, LaterQuestionRedrawsOnClearedAreasAndLeavesEchoBeyondThem) {
-    const FormField longField{"A long first label:", 32, 36, {{"one"}, {"two"}, {"three"}}, true};
-    const FormField shortField{"Short:", 19, 10, {{"only help"}}, true};
+    const FormField longField{"A long first label:", 32, 36, {"one", "two", "three"}, true};
+    const FormField shortField{"Short:", 19, 10, {"only help"}, true};
     const std::string typed(45, 'x');
     host.line(typed);
     drawFormWindow(console);
