@@ -55,8 +55,8 @@ std::string checkedPart(std::string_view part) {
     return result;
 }
 
-std::string joinParts(const std::vector<std::string>& parts, std::size_t from) {
-    std::string text = std::string(1, kHostDrive) + ":\\";
+std::string joinParts(char drive, const std::vector<std::string>& parts, std::size_t from) {
+    std::string text = std::string(1, drive) + ":\\";
     for (std::size_t i = from; i < parts.size(); ++i) {
         if (i > from) text += '\\';
         text += parts[i];
@@ -77,7 +77,7 @@ void applyPart(DosFileName& name, std::string_view part) {
 
 }  // namespace
 
-std::string DosFileName::fullName() const { return joinParts(parts, 0); }
+std::string DosFileName::fullName() const { return joinParts(drive, parts, 0); }
 
 std::vector<std::string> hostPathParts(std::string_view path) {
     std::vector<std::string> parts;
@@ -91,29 +91,41 @@ std::vector<std::string> hostPathParts(std::string_view path) {
     return parts;
 }
 
-DosFileName checkDosFileName(std::string_view typed, const CurrentDirectory& currentDirectory) {
+DosFileName checkDosFileName(std::string_view typed, const DosDrives& drives) {
     const std::string upper = upperAscii(typed);
     std::string_view rest = upper;
-    char drive = kHostDrive;
+    DosFileName name;
+    name.drive = drives.current;
     if (rest.size() >= 2 && rest[1] == ':') {
-        drive = rest[0];
+        name.drive = rest[0];
         rest.remove_prefix(2);
     }
     const bool fromRoot = !rest.empty() && isSeparator(rest.front());
-    if (drive != kHostDrive) throw RunError(kDeviceUnavailable, RaiseSite::NameDrive);
+    const bool isLetter = name.drive >= 'A' && name.drive <= 'Z';
+    if (!isLetter || !drives.exists(name.drive)) throw RunError(kDeviceUnavailable, RaiseSite::NameDrive);
 
-    DosFileName name;
+    bool counted = true;
     if (fromRoot) {
         rest.remove_prefix(1);
     } else {
-        name.parts = currentDirectory();
+        DriveDirectory current = drives.currentDirectory(name.drive);
+        name.parts = std::move(current.parts);
         name.hostParts = name.parts.size();
+        name.hostRooted = current.hostRooted;
+        counted = current.counted;
     }
     for (std::string_view part : splitParts(rest)) applyPart(name, part);
 
-    // The host's current directory is not counted: only what was typed is.
-    if (joinParts(name.parts, name.hostParts).size() > kMaxFullNameLength) badFileName();
+    const std::size_t from = counted ? 0 : name.hostParts;
+    if (joinParts(name.drive, name.parts, from).size() > kMaxFullNameLength) badFileName();
     return name;
+}
+
+DosFileName checkDosFileName(std::string_view typed, const CurrentDirectory& currentDirectory) {
+    DosDrives one;
+    one.exists = [](char letter) { return letter == kHostDrive; };
+    one.currentDirectory = [&currentDirectory](char) { return DriveDirectory{currentDirectory(), false, false}; };
+    return checkDosFileName(typed, one);
 }
 
 }  // namespace meridox

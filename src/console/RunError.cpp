@@ -40,6 +40,10 @@ RunError::RunError(int number, RaiseSite site) : number_(number) {
     location_ = buf;
 }
 
+RunError::RunError(int number, RaiseSite site, std::string detail) : RunError(number, site) {
+    detail_ = std::move(detail);
+}
+
 // The messages are string literals, so their data is NUL-terminated.
 const char* RunError::what() const noexcept { return runErrorMessage(number_).data(); }
 

@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace meridox {
 
@@ -56,15 +57,28 @@ enum class RaiseSite : std::uint16_t {
 class RunError : public std::exception {
 public:
     RunError(int number, RaiseSite site);
+    // With what the host can say about the failure beyond its number (the
+    // directory that is missing, say); never part of the report.
+    RunError(int number, RaiseSite site, std::string detail);
 
     int number() const { return number_; }
     // Location of the failing statement, "HHHH:HHHH".
     const std::string& location() const { return location_; }
     const char* what() const noexcept override;
+    const std::string& detail() const { return detail_; }
+    // The host path the failure concerns, when the host knows it.
+    const std::string& hostPath() const { return hostPath_; }
+    RunError withHostPath(std::string path) const {
+        RunError copy = *this;
+        copy.hostPath_ = std::move(path);
+        return copy;
+    }
 
 private:
     int number_;
     std::string location_;
+    std::string detail_;
+    std::string hostPath_;
 };
 
 // The report row: "<message> in module KELDRIN  at address HHHH:HHHH".

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/AsciiCase.h"
 #include "console/FileReplace.h"
 #include "console/RunError.h"
 
@@ -15,26 +16,100 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
 }
 
+std::string mappedLetters(const DriveMap& drives) {
+    std::string letters;
+    for (const auto& entry : drives) letters += std::string(letters.empty() ? "" : " ") + entry.first + ":";
+    return letters;
+}
+
 }  // namespace
 
-HostFile PosixFileHost::resolve(std::string_view dosName) {
-    const DosFileName name = checkDosFileName(dosName, [this] {
+// The drives the name check sees: today's one drive, or the map's.
+DosDrives PosixFileHost::dosDrives() {
+    const auto hostDirectory = [this] {
         std::string path;
         checkFileStep(FileStep::Look, files_.currentDirectory(path));
-        return hostPathParts(path);
-    });
-    return HostFile{name.fullName(), hostPath(name)};
+        return path;
+    };
+    DosDrives drives;
+    if (drives_.empty()) {
+        drives.exists = [](char letter) { return letter == kHostDrive; };
+        drives.currentDirectory = [hostDirectory](char) {
+            return DriveDirectory{hostPathParts(hostDirectory()), false, false};
+        };
+        return drives;
+    }
+    const std::string cwd = hostDirectory();
+    const DrivePlace place = drivePlaceOf(drives_, cwd);
+    drives.current = place.letter != 0 ? place.letter : drives_.count('C') != 0 ? 'C' : drives_.begin()->first;
+    drives.exists = [this](char letter) { return drives_.count(letter) != 0; };
+    drives.currentDirectory = [place, cwd, current = drives.current](char letter) {
+        if (letter != current) return DriveDirectory{};
+        if (place.letter != 0) return DriveDirectory{place.parts, true, false};
+        return DriveDirectory{hostPathParts(cwd), false, true};
+    };
+    return drives;
 }
 
-void PosixFileHost::replace(const HostFile& file, std::string_view bytes) {
-    replaceFileWhole(files_, file.path, bytes);
+std::string PosixFileHost::rootOf(const DosFileName& name) const {
+    if (drives_.empty() || name.hostRooted) return "/";
+    return drives_.at(name.drive);
 }
+
+HostFile PosixFileHost::resolve(std::string_view dosName) {
+    DosFileName name;
+    try {
+        name = checkDosFileName(dosName, dosDrives());
+    } catch (const RunError& error) {
+        if (error.number() != kDeviceUnavailable || drives_.empty()) throw;
+        throw RunError(error.number(), RaiseSite::NameDrive, "the drives are " + mappedLetters(drives_));
+    }
+    // Outside every drive the name is the host's; it has no DOS full name.
+    const std::string full = name.hostRooted ? upperAscii(dosName) : name.fullName();
+    try {
+        return HostFile{full, hostPath(name)};
+    } catch (const RunError& error) {
+        throw error.withHostPath(spelledPath(name));
+    }
+}
+
+// The host path of a name as it is spelled, for saying where a file would
+// have gone.
+std::string PosixFileHost::spelledPath(const DosFileName& name) const {
+    std::string path = rootOf(name);
+    for (const auto& part : name.parts) path = files_.join(path, part);
+    return path;
+}
+
+void PosixFileHost::replace(const HostFile& file, std::string_view bytes) { replaceFileWhole(files_, file.path, bytes); }
 
 std::string PosixFileHost::hostPath(const DosFileName& name) {
     if (name.parts.empty()) throw RunError(kPathFileAccessError, RaiseSite::NotAFile);  // the root directory itself
-    std::string dir = "/";
-    for (std::size_t i = 0; i + 1 < name.parts.size(); ++i) dir = findDirectory(dir, name.parts[i]);
-    return findFile(dir, name.parts.back());
+    std::string dir = rootOf(name);
+    for (std::size_t i = 0; i + 1 < name.parts.size(); ++i) dir = findDirectoryPart(dir, name.parts[i]);
+    return findFilePart(dir, name.parts.back());
+}
+
+std::optional<std::string> PosixFileHost::findDirectory(std::string_view dosPath) {
+    try {
+        const DosFileName name = checkDosFileName(dosPath, dosDrives());
+        std::string dir = rootOf(name);
+        for (const auto& part : name.parts) dir = findDirectoryPart(dir, part);
+        return dir;
+    } catch (const RunError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> PosixFileHost::findFile(const std::string& hostDir, const std::string& name) {
+    try {
+        const std::string path = findFilePart(hostDir, name);
+        FileInfo info;
+        if (files_.inspect(path, true, info) != FileFault::None || info.kind != FileKind::File) return std::nullopt;
+        return path;
+    } catch (const RunError&) {
+        return std::nullopt;
+    }
 }
 
 // The entries of dir that match name ignoring case, in byte order.
@@ -51,26 +126,26 @@ std::vector<std::string> PosixFileHost::caseMatches(const std::string& dir, cons
 
 // The directory part below dir: exactly as spelled, else the first entry that
 // matches ignoring case. A part that is missing or not a directory is 76.
-std::string PosixFileHost::findDirectory(const std::string& dir, const std::string& part) {
+std::string PosixFileHost::findDirectoryPart(const std::string& dir, const std::string& part) {
     const std::string exact = files_.join(dir, part);
     FileInfo info;
     const FileFault fault = files_.inspect(exact, true, info);
     if (fault == FileFault::None) {
         if (info.kind == FileKind::Directory) return exact;
-        throw RunError(kPathNotFound, RaiseSite::PathMissing);
+        throw RunError(kPathNotFound, RaiseSite::PathMissing, exact + " is not a directory");
     }
     if (fault != FileFault::Missing) raiseFileFault(FileStep::Look, fault);
     for (const auto& entry : caseMatches(dir, part)) {
         const std::string path = files_.join(dir, entry);
         if (files_.inspect(path, true, info) == FileFault::None && info.kind == FileKind::Directory) return path;
     }
-    throw RunError(kPathNotFound, RaiseSite::PathMissing);
+    throw RunError(kPathNotFound, RaiseSite::PathMissing, "no directory " + exact);
 }
 
 // The file's path: exactly as spelled when something stands there, else the
 // first entry that matches ignoring case, else the name as spelled (upper
 // case) for a new file.
-std::string PosixFileHost::findFile(const std::string& dir, const std::string& name) {
+std::string PosixFileHost::findFilePart(const std::string& dir, const std::string& name) {
     const std::string exact = files_.join(dir, name);
     FileInfo info;
     const FileFault fault = files_.inspect(exact, false, info);

@@ -1,12 +1,21 @@
 #pragma once
-// The file host of a POSIX system. There is one drive, C:, whose root is the
-// host's root directory, and the host's current directory is the drive's.
+// The file host of a POSIX system.
+//
+// Without a drive map there is one drive, C:, whose root is the host's root
+// directory, and the host's current directory is the drive's. With a map the
+// mapped letters are the drives. When the host's current directory lies on
+// one of them (the deepest, where they nest), that drive is current and the
+// rest of the path is its current directory, counted in the full name as
+// DOS counts it. Otherwise C: (or the lowest letter when C: is not mapped) is
+// current with its root as current directory, and a name that starts with no
+// drive and no backslash is taken from the host's current directory.
 //
 // Directory parts are found exactly as spelled first, otherwise by a
 // case-insensitive match (DOORS finds doors). A file whose name differs only
 // in case is the file of that name and is replaced; a new file gets the
 // upper-case name. Replacing goes through the file layer's whole-file
 // replace on the given FileSystem.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +23,14 @@
 #include "console/DosFileName.h"
 #include "console/FileHost.h"
 #include "console/FileSystem.h"
+#include "host/DosLookup.h"
+#include "posix/DriveMap.h"
 
 namespace meridox {
 
-class PosixFileHost : public FileHost {
+class PosixFileHost : public FileHost, public DosLookup {
 public:
-    explicit PosixFileHost(FileSystem& files) : files_(files) {}
+    explicit PosixFileHost(FileSystem& files, DriveMap drives = {}) : files_(files), drives_(std::move(drives)) {}
 
     HostFile resolve(std::string_view dosName) override;
     void replace(const HostFile& file, std::string_view bytes) override;
@@ -27,12 +38,20 @@ public:
     // The host path of a checked name, found part by part as above.
     std::string hostPath(const DosFileName& name);
 
+    bool hasDriveMap() const override { return !drives_.empty(); }
+    std::optional<std::string> findDirectory(std::string_view dosPath) override;
+    std::optional<std::string> findFile(const std::string& hostDir, const std::string& name) override;
+
 private:
-    std::string findDirectory(const std::string& dir, const std::string& part);
-    std::string findFile(const std::string& dir, const std::string& name);
+    DosDrives dosDrives();
+    std::string rootOf(const DosFileName& name) const;
+    std::string spelledPath(const DosFileName& name) const;
+    std::string findDirectoryPart(const std::string& dir, const std::string& part);
+    std::string findFilePart(const std::string& dir, const std::string& name);
     std::vector<std::string> caseMatches(const std::string& dir, const std::string& name);
 
     FileSystem& files_;
+    DriveMap drives_;
 };
 
 }  // namespace meridox

@@ -66,8 +66,8 @@ bool isControllingTerminal(int fd) {
 
 }  // namespace
 
-PosixTerminal::PosixTerminal(int inFd, int outFd)
-    : in_(inFd), out_(outFd), modes_(isatty(outFd) ? outFd : inFd) {
+PosixTerminal::PosixTerminal(int inFd, int outFd, Charset charset)
+    : in_(inFd), out_(outFd), modes_(isatty(outFd) ? outFd : inFd), renderer_(charset), decoder_(charset) {
     stdioIsConsole_ = isControllingTerminal(0) && isControllingTerminal(1);
     gRestore.fd = out_;
     gRestore.haveModes = modes_.isTerminal();

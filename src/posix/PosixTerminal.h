@@ -30,8 +30,10 @@ class PosixTerminal : public ConsoleHost {
 public:
     // Keys are read from inFd, the screen written to outFd; the terminal's
     // modes and size are those of outFd (or of inFd when outFd is no
-    // terminal). The descriptors stay open; the caller closes them.
-    PosixTerminal(int inFd, int outFd);
+    // terminal). The descriptors stay open; the caller closes them. The
+    // character set is the terminal's: what its cells are sent as and what
+    // its typed bytes 128-255 are.
+    PosixTerminal(int inFd, int outFd, Charset charset = Charset::Utf8);
     ~PosixTerminal() override;
     PosixTerminal(const PosixTerminal&) = delete;
     PosixTerminal& operator=(const PosixTerminal&) = delete;

@@ -12,8 +12,7 @@
 
 namespace meridox {
 
-int runSetup(TextConsole& console, FileHost& files) {
-    SetupAnswers answers;
+int runSetup(TextConsole& console, FileHost& files, SetupAnswers& answers) {
     showSplashScreen(console);
     showTitleScreen(console);
     chooseBoardType(console, answers);
@@ -27,11 +26,12 @@ int runSetup(TextConsole& console, FileHost& files) {
     return endRun(console);
 }
 
-int runProgram(ConsoleHost& host, FileHost& files) {
-    TextConsole console(host);
+namespace {
+
+int runToItsEnd(TextConsole& console, FileHost& files, SetupAnswers& answers) {
     try {
         try {
-            return runSetup(console, files);
+            return runSetup(console, files, answers);
         } catch (const RunError& error) {
             return reportRunError(console, error);
         } catch (const BreakRequested&) {
@@ -41,6 +41,16 @@ int runProgram(ConsoleHost& host, FileHost& files) {
         // The terminal is gone or a signal ended the run: no prompt, no key.
         return ended.status;
     }
+}
+
+}  // namespace
+
+int runProgram(ConsoleHost& host, FileHost& files, SetupAnswers* answersOut) {
+    TextConsole console(host);
+    SetupAnswers answers;
+    const int status = runToItsEnd(console, files, answers);
+    if (answersOut != nullptr) *answersOut = answers;
+    return status;
 }
 
 }  // namespace meridox

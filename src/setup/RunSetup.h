@@ -2,17 +2,21 @@
 #include "console/ConsoleHost.h"
 #include "console/FileHost.h"
 #include "console/TextConsole.h"
+#include "setup/answers/SetupAnswers.h"
 
 namespace meridox {
 
-// One run, screen after screen in their fixed order; returns the exit status
-// of the normal end.
-int runSetup(TextConsole& console, FileHost& files);
+// One run, screen after screen in their fixed order, into the run's one
+// record of answers (empty when it starts); returns the exit status of the
+// normal end.
+int runSetup(TextConsole& console, FileHost& files, SetupAnswers& answers);
 
 // The program's entry: a run on the given hosts, with the report of a fatal
 // run-time error and the break handled here and nowhere else. Returns the
 // exit status: 0 completed, 1 after an error report, 130 after a break, or
 // the status a host ending carries.
-int runProgram(ConsoleHost& console, FileHost& files);
+// When answersOut is given it receives the run's answers as they stood at
+// its end, for the host to say what the file cannot do.
+int runProgram(ConsoleHost& console, FileHost& files, SetupAnswers* answersOut = nullptr);
 
 }  // namespace meridox

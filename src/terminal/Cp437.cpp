@@ -79,6 +79,21 @@ char32_t toUnicode(std::uint8_t code) { return kUnicode[code]; }
 
 std::string_view utf8(std::uint8_t code) { return utf8Table().bytes[code]; }
 
+std::string_view glyphBytes(std::uint8_t code, Charset charset) {
+    if (charset == Charset::Utf8) return utf8(code);
+    static const std::array<std::string, 256> bytes = [] {
+        std::array<std::string, 256> table;
+        for (int c = 0; c < 256; ++c) {
+            const bool control = c < 32 || c == 127;
+            table[static_cast<std::size_t>(c)] = c == 0 || c == 255 ? std::string(" ")
+                                                 : control         ? std::string(1, static_cast<char>(254))
+                                                                   : std::string(1, static_cast<char>(c));
+        }
+        return table;
+    }();
+    return bytes[code];
+}
+
 std::optional<std::uint8_t> codeOfGlyph(char32_t ch) {
     const auto& entries = reverseTable().entries;
     auto it = std::lower_bound(entries.begin(), entries.end(), std::pair<char32_t, std::uint8_t>{ch, 0});

@@ -6,6 +6,14 @@
 #include <string>
 #include <string_view>
 
+namespace meridox {
+
+// What a terminal is set to: UTF-8 (every modern terminal), or code page 437
+// (BBS terminal programs, PuTTY set to CP437), whose bytes are the glyphs.
+enum class Charset { Utf8, Cp437 };
+
+}  // namespace meridox
+
 namespace meridox::cp437 {
 
 // The Unicode character drawn for a glyph code. Codes 0, 32 and 255 are a
@@ -15,6 +23,12 @@ char32_t toUnicode(std::uint8_t code);
 
 // The UTF-8 bytes of a glyph code's character (1 to 3 bytes).
 std::string_view utf8(std::uint8_t code);
+
+// The bytes a terminal of this character set is sent for a glyph code. On a
+// code page 437 terminal a code is its own byte, but for 0 and 255 (a blank)
+// and the control codes 1-31 and 127, which such a terminal would act on:
+// those go out as the small square of code 254.
+std::string_view glyphBytes(std::uint8_t code, Charset charset);
 
 // The code page 437 code of a typed character, for the characters of codes
 // 127-255 (and the no-break space as 255). Printable ASCII maps to itself.

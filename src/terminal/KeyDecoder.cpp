@@ -34,7 +34,7 @@ std::chrono::milliseconds KeyDecoder::waitLeft() const {
 void KeyDecoder::decode(std::vector<std::string>& keys) {
     std::size_t at = skipTail(0);
     while (at < pending_.size()) {
-        const keyseq::Match m = keyseq::match(std::string_view(pending_).substr(at));
+        const keyseq::Match m = keyseq::match(std::string_view(pending_).substr(at), charset_);
         if (m.partial) break;
         if (m.key) keys.push_back(*m.key);
         if (m.overlong) tail_ = keyseq::SequenceTail::after(std::string_view(pending_).substr(at, m.length));

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "terminal/Cp437.h"
 #include "terminal/KeySequences.h"
 
 namespace meridox {
@@ -18,7 +19,10 @@ class KeyDecoder {
 public:
     static constexpr std::chrono::milliseconds kEscapeWait{40};
 
-    explicit KeyDecoder(std::chrono::milliseconds escapeWait = kEscapeWait) : wait_(escapeWait) {}
+    // On a code page 437 terminal a byte 128-255 is the character of that
+    // code; on a UTF-8 one it starts a UTF-8 character.
+    explicit KeyDecoder(Charset charset = Charset::Utf8, std::chrono::milliseconds escapeWait = kEscapeWait)
+        : charset_(charset), wait_(escapeWait) {}
 
     // The keys these bytes complete, in order. New bytes restart the wait.
     std::vector<std::string> feed(std::string_view bytes);
@@ -37,6 +41,7 @@ private:
     void expire(std::vector<std::string>& keys);
     std::size_t skipTail(std::size_t at);
 
+    Charset charset_;
     std::chrono::milliseconds wait_;
     std::chrono::milliseconds idle_{0};
     std::string pending_;

@@ -293,10 +293,14 @@ Match escape(std::string_view s) {
 
 }  // namespace
 
-Match match(std::string_view s) {
+Match match(std::string_view s, Charset charset) {
     const auto b = static_cast<unsigned char>(s[0]);
-    if (b == kEsc) return escape(s);
-    if (b >= 0x80) return utf8Char(s);
+    if (b == kEsc) {
+        // Alt with a character of code page 437: dropped, as in UTF-8.
+        if (charset == Charset::Cp437 && s.size() >= 2 && static_cast<unsigned char>(s[1]) >= 0x80) return dropped(2);
+        return escape(s);
+    }
+    if (b >= 0x80) return charset == Charset::Cp437 ? complete(1, std::string(1, static_cast<char>(b))) : utf8Char(s);
     return complete(1, plainByte(b));
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/Cp437.h"
+
 namespace meridox::keyseq {
 
 struct Match {
@@ -40,7 +42,7 @@ struct SequenceTail {
 };
 
 // bytes is not empty.
-Match match(std::string_view bytes);
+Match match(std::string_view bytes, Charset charset = Charset::Utf8);
 
 // The reading of an incomplete start once no more bytes come: a lone Esc is
 // Esc, Esc O is Alt+O; anything else incomplete is dropped. Takes at least

@@ -147,7 +147,7 @@ void Renderer::drawCell(std::string& out, int row, int col, const Cell& cell) {
     moveTo(out, row, col);
     out += seq::attributeChange(pen_, cell.attr);
     pen_ = cell.attr;
-    out += cp437::utf8(cell.glyph);
+    out += cp437::glyphBytes(cell.glyph, charset_);
     shown_.at(row, col) = cell;
     // After the last column the terminal holds a pending wrap, which
     // terminals treat differently: the next move is absolute. Nothing is ever
@@ -179,7 +179,7 @@ std::optional<std::string> Renderer::rewriteGap(int row, int fromCol, int toCol)
     for (int c = fromCol; c < toCol; ++c) {
         const Cell& cell = shown_.at(row, c);
         if (!pen_ || cell.attr != *pen_) return std::nullopt;
-        out += cp437::utf8(cell.glyph);
+        out += cp437::glyphBytes(cell.glyph, charset_);
         if (out.size() > 8) return std::nullopt;
     }
     return out;

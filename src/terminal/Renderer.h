@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "console/Screen.h"
+#include "terminal/Cp437.h"
 
 namespace meridox {
 
 class Renderer {
 public:
+    explicit Renderer(Charset charset = Charset::Utf8) : charset_(charset) {}
+
     // The notice shown, centred, while the terminal is smaller than 80 x 25:
     // this, the size found and how to leave. A terminal too narrow for it on
     // one row gets it on up to three.
@@ -59,6 +62,7 @@ private:
     void showCursor(std::string& out, const CursorView& cursor);
     void hideCursor(std::string& out);
 
+    Charset charset_;
     int rows_ = kRows;
     int cols_ = kCols;
     bool known_ = false;      // shown_ holds what the terminal shows

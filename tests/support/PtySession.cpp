@@ -32,9 +32,16 @@ bool sameModes(const termios& a, const termios& b, std::string* why) {
 }  // namespace
 
 PtySession::PtySession(const std::string& binary, PtyOptions options) : screen_(options.rows, options.cols) {
-    PtyStart start{options.launcher, options.rows, options.cols, options.workdir, options.stdoutPath,
-                   options.stdinFromNull};
+    PtyStart start;
+    start.argv = options.launcher;
+    start.rows = options.rows;
+    start.cols = options.cols;
+    start.workdir = options.workdir;
+    start.stdoutPath = options.stdoutPath;
+    start.stderrPath = options.stderrPath;
+    start.stdinFromNull = options.stdinFromNull;
     start.argv.push_back(binary);
+    start.argv.insert(start.argv.end(), options.args.begin(), options.args.end());
     const PtyChildProcess child = startInPty(start);
     master_ = child.master;
     pid_ = child.pid;

@@ -24,6 +24,8 @@ struct PtyOptions {
     int cols = 80;
     std::string workdir;     // where the program runs; empty: the test's own directory
     std::string stdoutPath;  // when set, the program's standard output goes to this file
+    std::string stderrPath;  // when set, the program's standard error goes to this file
+    std::vector<std::string> args;  // the program's arguments
     bool stdinFromNull = false;  // standard input from /dev/null instead of the terminal
     // When set, the program is started through this command: launcher[0]
     // (an absolute path) runs with the rest of it as its arguments and the

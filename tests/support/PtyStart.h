@@ -19,6 +19,7 @@ struct PtyStart {
     int cols = 80;
     std::string workdir;         // where the program runs; empty: here
     std::string stdoutPath;      // when set, standard output goes to this file
+    std::string stderrPath;      // when set, standard error goes to this file
     bool stdinFromNull = false;  // standard input from /dev/null instead of the terminal
 };
 

@@ -1,0 +1,99 @@
+#include "host/CommandLine.h"
+
+namespace meridox {
+namespace {
+
+// An option's value: the rest of "--name=value", or the next argument.
+class Arguments {
+public:
+    explicit Arguments(const std::vector<std::string_view>& args) : args_(args) {}
+
+    bool done() const { return next_ >= args_.size(); }
+    std::string_view take() { return args_[next_++]; }
+    std::string_view value(std::string_view option, std::optional<std::string_view> attached) {
+        if (attached) return *attached;
+        if (done()) throw UsageError{"option '" + std::string(option) + "' needs a value"};
+        return take();
+    }
+
+private:
+    const std::vector<std::string_view>& args_;
+    std::size_t next_ = 0;
+};
+
+std::pair<char, std::string> driveValue(std::string_view value) {
+    const bool letter = value.size() >= 2 && ((value[0] >= 'A' && value[0] <= 'Z') || (value[0] >= 'a' && value[0] <= 'z'));
+    if (!letter || value[1] != '=' || value.size() == 2) {
+        throw UsageError{"--drive wants a drive letter, '=' and a directory (C=DIR), not '" + std::string(value) + "'"};
+    }
+    const char upper = value[0] >= 'a' ? static_cast<char>(value[0] - 'a' + 'A') : value[0];
+    return {upper, std::string(value.substr(2))};
+}
+
+Charset charsetValue(std::string_view value) {
+    if (value == "utf-8" || value == "UTF-8" || value == "utf8") return Charset::Utf8;
+    if (value == "cp437" || value == "CP437" || value == "437") return Charset::Cp437;
+    throw UsageError{"unknown character set '" + std::string(value) + "' (utf-8 or cp437)"};
+}
+
+}  // namespace
+
+HostOptions parseCommandLine(const std::vector<std::string_view>& args) {
+    HostOptions options;
+    Arguments in(args);
+    while (!in.done()) {
+        const std::string_view arg = in.take();
+        std::string_view name = arg;
+        std::optional<std::string_view> attached;
+        if (arg.rfind("--", 0) == 0) {
+            if (const auto eq = arg.find('='); eq != std::string_view::npos) {
+                name = arg.substr(0, eq);
+                attached = arg.substr(eq + 1);
+            }
+        }
+        if ((name == "-h" || name == "--help") && !attached) {
+            options.help = true;
+        } else if ((name == "-V" || name == "--version") && !attached) {
+            options.version = true;
+        } else if (name == "-d" || name == "--drive") {
+            options.drives.push_back(driveValue(in.value(name, attached)));
+        } else if (name == "--dosbox") {
+            options.dosboxConfig = std::string(in.value(name, attached));
+            if (options.dosboxConfig->empty()) throw UsageError{"--dosbox needs a configuration file"};
+        } else if (name == "--charset") {
+            options.charset = charsetValue(in.value(name, attached));
+        } else if (!arg.empty() && arg[0] == '-') {
+            throw UsageError{"unknown option '" + std::string(arg) + "'"};
+        } else {
+            throw UsageError{"takes no operands, but was given '" + std::string(arg) + "'"};
+        }
+    }
+    return options;
+}
+
+std::string versionText() { return "meridox 2.0\n"; }
+
+std::string usageText() {
+    return "Usage: meridox [OPTION]...\n"
+           "Asks, on an 80x25 text screen, how a BBS starts a door program and writes\n"
+           "the DOS batch file that does it.\n"
+           "\n"
+           "  -d, --drive X=DIR   DOS drive X: is the directory DIR (repeatable)\n"
+           "      --dosbox FILE   the drives of the mount lines of a DOSBox\n"
+           "                      configuration's [autoexec] section; --drive\n"
+           "                      given as well overrides the same letters\n"
+           "      --charset SET   the terminal's character set: utf-8 (default)\n"
+           "                      or cp437\n"
+           "  -h, --help          show this text and exit\n"
+           "  -V, --version       show the version and exit\n"
+           "\n"
+           "Without a drive map there is one drive, C:, the host's root directory.\n"
+           "What was written, and what the file cannot do, is said on standard\n"
+           "error once the terminal is handed back.\n"
+           "\n"
+           "Exit status: 0 after a completed run, 1 after a run-time error report\n"
+           "or without a terminal, 2 for a bad command line, 130 after a break,\n"
+           "128+N after signal N (129 when the terminal hangs up).\n";
+}
+
+}  // namespace meridox

@@ -1,0 +1,42 @@
+#pragma once
+// The command line of this host. With no arguments the program runs as it
+// always has: one drive C: at the host's root, a UTF-8 terminal. The options
+// say what DOS would know by itself: where its drives are, and what the
+// terminal's character set is.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "terminal/Cp437.h"
+
+namespace meridox {
+
+struct HostOptions {
+    bool help = false;
+    bool version = false;
+    // --drive X=DIR, in the order given (letters upper case).
+    std::vector<std::pair<char, std::string>> drives;
+    // --dosbox FILE.
+    std::optional<std::string> dosboxConfig;
+    Charset charset = Charset::Utf8;
+};
+
+// Why the command line cannot be used: the text after "meridox: ".
+struct UsageError {
+    std::string message;
+};
+
+// Reads the arguments after the program's name. Checks their form only
+// (whether a directory exists is the host's to say). Throws UsageError.
+HostOptions parseCommandLine(const std::vector<std::string_view>& args);
+
+// The text of --help and of --version.
+std::string usageText();
+std::string versionText();
+
+// The exit status of a usage error.
+inline constexpr int kExitUsage = 2;
+
+}  // namespace meridox

@@ -1,0 +1,287 @@
+// The command line of the real program: drives mapped to host directories
+// (by --drive and from a DOSBox configuration), the current drive and
+// directory, what is said on standard error after the run, --help, --version
+// and usage errors, and a code page 437 terminal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/PtySession.h"
+#include "support/RunDirectory.h"
+#include "support/WorkedExamples.h"
+
+namespace meridox {
+namespace {
+
+namespace fs = std::filesystem;
+using test::PtySession;
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Answers {
+    std::string batchName = "doorx";
+    std::string doorPath = "d:\\wc30\\doors\\qx";
+    std::string boardPath = "d:\\wc30";
+};
+
+class DriveMapEndToEnd : public ::testing::Test {
+protected:
+    // A directory beside the run directory, made with its parents.
+    std::string place(const std::string& name) const {
+        const std::string path = dir.beside(name);
+        fs::create_directories(path);
+        return path;
+    }
+
+    void start(std::vector<std::string> args, const std::string& workdir = {}) {
+        test::PtyOptions o;
+        o.workdir = workdir.empty() ? dir.path() : workdir;
+        o.stderrPath = dir.beside("stderr");
+        o.args = std::move(args);
+        session = std::make_unique<PtySession>(MERIDOX_BINARY, o);
+    }
+
+    std::string errors() const { return readAll(dir.beside("stderr")); }
+    // The line about the file, before any warning.
+    std::string fileLine() const {
+        const std::string said = errors();
+        return said.substr(0, said.find('\n') + 1);
+    }
+    const test::VtermScreen& screen() const { return session->screen(); }
+
+    void answer(std::string_view label, int cellColumn, std::string_view typed) {
+        ASSERT_TRUE(session->waitFor([&](const test::VtermScreen& s) {
+            return s.text(5, 12, static_cast<int>(label.size())) == label && s.cursorRow() == 5 &&
+                   s.cursorCol() == cellColumn;
+        })) << label << "\n" << screen().dump();
+        session->type(typed);
+        session->type("\r");
+    }
+
+    // The typical run with these answers, up to the Y at the confirmation.
+    void typeTheRun(const Answers& a) { typeTheRunWithExe(a, "qx"); }
+    void typeTheRunWithExe(const Answers& a, std::string_view exe) {
+        ASSERT_TRUE(session->waitForText("Quorvex Systems International")) << screen().dump();
+        session->type(" ");
+        ASSERT_TRUE(session->waitForText("Used to create generic door program .BAT files.")) << screen().dump();
+        session->type(" ");
+        ASSERT_TRUE(session->waitForText("Wildcat Version 3.xx")) << screen().dump();
+        session->type("2\r");
+        answer("BAT File name:", 27, a.batchName);
+        answer("Enter path to game .EXE file:", 42, a.doorPath);
+        answer("Enter path to BBS program:", 39, a.boardPath);
+        answer("Is this BBS Multi-Node:", 36, "y");
+        answer("Enter number of nodes:", 35, "4");
+        answer("Enter the .EXE file name:", 38, exe);
+        answer("Enter the .CFG file name:", 38, "qx");
+        ASSERT_TRUE(session->waitForText("Is this information correct (Y/N)?")) << screen().dump();
+        session->type("y\r");
+    }
+
+    // A whole run that writes its file: the closing screens passed, status 0.
+    void runThrough(const Answers& a) {
+        typeTheRun(a);
+        ASSERT_TRUE(session->waitForText("One moment please")) << screen().dump();
+        session->type("k");
+        ASSERT_TRUE(session->waitForText("Set up of")) << screen().dump();
+        session->type("k");
+        ASSERT_TRUE(session->waitForText("QUORVEX")) << screen().dump();
+        session->type("k");
+        expectExit(0);
+    }
+
+    // A run ended by a file error: the report, a key, status 1.
+    void runIntoTheReport(const Answers& a, std::string_view message) {
+        typeTheRun(a);
+        ASSERT_TRUE(session->waitForText("Hit any key to return to system")) << screen().dump();
+        EXPECT_TRUE(screen().contains(message)) << screen().dump();
+        session->pump(std::chrono::milliseconds{600});
+        session->type("k");
+        expectExit(1);
+    }
+
+    void expectExit(int status) {
+        const auto code = session->waitExit();
+        ASSERT_TRUE(code.has_value()) << screen().dump();
+        EXPECT_EQ(*code, status) << errors();
+    }
+
+    test::RunDirectory dir{"drives"};
+    std::unique_ptr<PtySession> session;
+};
+
+TEST_F(DriveMapEndToEnd, DriveCWritesBelowItsDirectoryAndSaysWhere) {
+    const std::string c = place("c");
+    fs::create_directory(c + "/WC");
+    start({"--drive", "C=" + c});
+    Answers a;
+    a.batchName = "C:\\WC\\DOORX";
+    runThrough(a);
+    EXPECT_EQ(readAll(c + "/WC/DOORX.BAT"), test::kExampleTwoFile);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{}) << "nothing in the current directory";
+    const std::string said = errors();
+    EXPECT_EQ(said.substr(0, said.find('\n') + 1), "meridox: wrote C:\\WC\\DOORX.BAT as " + c + "/WC/DOORX.BAT (69 bytes)\n");
+    EXPECT_NE(said.find("warning: the door directory D:\\WC30\\DOORS\\QX does not exist on its drive"), std::string::npos)
+        << "drive D: is not mapped\n" << said;
+}
+
+TEST_F(DriveMapEndToEnd, ShortOptionAndLowerCaseDriveWriteAtThatDrivesRoot) {
+    const std::string d = place("d");
+    start({"-d", "d=" + d});
+    Answers a;
+    a.batchName = "d:\\doorx";
+    runThrough(a);
+    EXPECT_EQ(readAll(d + "/DOORX.BAT"), test::kExampleTwoFile);
+}
+
+TEST_F(DriveMapEndToEnd, ALetterThatIsNotMappedIsDeviceUnavailable) {
+    const std::string d = place("d");
+    start({"--drive=D=" + d});
+    Answers a;
+    a.batchName = "C:\\DOORX";
+    runIntoTheReport(a, "Device unavailable in module KELDRIN");
+    EXPECT_EQ(fs::is_empty(d), true);
+    EXPECT_EQ(fileLine(), "meridox: could not write C:\\DOORX.BAT: Device unavailable: the drives are D:\n");
+}
+
+// Started in DIR/WC/SUB with C: = DIR: that is the current directory of C:.
+TEST_F(DriveMapEndToEnd, TheCurrentDirectoryOnAMappedDriveIsWhereNamesStart) {
+    const std::string c = place("c");
+    fs::create_directories(c + "/WC/SUB");
+    const struct {
+        const char* typed;
+        const char* lands;
+    } cases[] = {
+        {"\\WC\\DOORX", "/WC/DOORX.BAT"},
+        {"NEXT", "/WC/SUB/NEXT.BAT"},
+        {"..\\UP", "/WC/UP.BAT"},
+    };
+    for (const auto& cs : cases) {
+        start({"--drive", "C=" + c}, c + "/WC/SUB");
+        Answers a;
+        a.batchName = cs.typed;
+        runThrough(a);
+        EXPECT_EQ(readAll(c + cs.lands), test::kExampleTwoFile) << cs.typed;
+        EXPECT_NE(errors().find(" as " + c + cs.lands + " "), std::string::npos) << cs.typed << ": " << errors();
+    }
+}
+
+TEST_F(DriveMapEndToEnd, DosboxMountWithAQuotedDirectoryHoldingABlank) {
+    const std::string d = place("my bbs");
+    const std::string config = dir.beside("dosbox.conf");
+    std::ofstream(config) << "[sdl]\nfullscreen=false\nmount c /nonexistent\n\n[autoexec]\n"
+                          << "# drives\nMOUNT D \"" << d << "\" -t dir\nd:\n";
+    start({"--dosbox", config});
+    Answers a;
+    a.batchName = "D:\\DOORX";
+    runThrough(a);
+    EXPECT_EQ(readAll(d + "/DOORX.BAT"), test::kExampleTwoFile);
+}
+
+TEST_F(DriveMapEndToEnd, AFailedWriteNamesTheHostPathAndWhatIsMissing) {
+    const std::string c = place("c");
+    start({"--drive", "C=" + c});
+    Answers a;
+    a.batchName = "C:\\WC\\DOORX";
+    runIntoTheReport(a, "Path not found in module KELDRIN");
+    EXPECT_EQ(fileLine(), "meridox: could not write C:\\WC\\DOORX.BAT as " + c + "/WC/DOORX.BAT: Path not found: no directory " +
+                            c + "/WC\n");
+}
+
+TEST_F(DriveMapEndToEnd, WarningsForADrivelessDoorPathAndAMissingDoorDirectory) {
+    const std::string d = place("d");
+    fs::create_directories(d + "/WC30");
+    start({"--drive", "D=" + d});
+    Answers a;
+    a.batchName = "D:\\DOORX";
+    a.doorPath = "wc30\\doors\\qx";
+    runThrough(a);
+    const std::string said = errors();
+    EXPECT_EQ(said.rfind("meridox: wrote D:\\DOORX.BAT as " + d + "/DOORX.BAT (", 0), 0u) << said;
+    EXPECT_NE(said.find("meridox: warning: the door path WC30\\DOORS\\QX has no drive letter and colon: the batch "
+                        "file changes to drive W:"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("board directory"), std::string::npos) << "D:\\WC30 is there\n" << said;
+
+    start({"--drive", "D=" + d});
+    a.doorPath = "d:\\wc30\\doors\\qx";
+    runThrough(a);
+    EXPECT_NE(errors().find("meridox: warning: the door directory D:\\WC30\\DOORS\\QX does not exist on its drive\n"),
+              std::string::npos)
+        << errors();
+}
+
+// None of these takes the terminal: no escape sequence is written.
+TEST_F(DriveMapEndToEnd, HelpVersionAndUsageErrorsLeaveTheTerminalAlone) {
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* said;  // on standard error, or for 0 on standard output
+    } cases[] = {
+        {{"--help"}, 0, "Usage: meridox [OPTION]..."},
+        {{"-h"}, 0, "Usage: meridox [OPTION]..."},
+        {{"--version"}, 0, "meridox 2.0"},
+        {{"-V"}, 0, "meridox 2.0"},
+        {{"--drive", "Q"}, 2, "meridox: --drive wants a drive letter"},
+        {{"--drive", "C=/no/such/directory"}, 2, "no such directory /no/such/directory"},
+        {{"--dosbox", "/no/such/file.conf"}, 2, "cannot read the DOSBox configuration /no/such/file.conf"},
+        {{"--charset", "ebcdic"}, 2, "unknown character set 'ebcdic'"},
+        {{"--frobnicate"}, 2, "unknown option '--frobnicate'"},
+        {{"DOORX"}, 2, "takes no operands"},
+        {{"--drive"}, 2, "needs a value"},
+    };
+    for (const auto& c : cases) {
+        test::PtyOptions o;
+        o.workdir = dir.path();
+        o.stdoutPath = dir.beside("stdout");
+        o.stderrPath = dir.beside("stderr");
+        o.args = c.args;
+        PtySession run(MERIDOX_BINARY, o);
+        const auto code = run.waitExit();
+        ASSERT_TRUE(code.has_value()) << c.args[0];
+        EXPECT_EQ(*code, c.status) << c.args[0];
+        run.settle(std::chrono::milliseconds{50});
+        EXPECT_EQ(run.output(), "") << c.args[0] << ": the terminal was written to";
+        const std::string said = readAll(dir.beside(c.status == 0 ? "stdout" : "stderr"));
+        EXPECT_NE(said.find(c.said), std::string::npos) << c.args[0] << ": " << said;
+        if (c.status == 2) {
+            EXPECT_NE(said.find("Try 'meridox --help'"), std::string::npos) << said;
+        }
+        EXPECT_EQ(said.find('\x1b'), std::string::npos) << c.args[0];
+    }
+}
+
+// A code page 437 terminal: cells go out as their bytes (the form's shade as
+// B1), never as UTF-8, and a typed byte 82 is the character of code 130.
+TEST_F(DriveMapEndToEnd, CodePage437TerminalGetsAndGivesCodePageBytes) {
+    start({"--charset", "cp437"});
+    Answers a;
+    a.batchName = "doorx";
+    typeTheRunWithExe(a, "q\x82x");
+    ASSERT_TRUE(session->waitForText("One moment please")) << screen().dump();
+    const std::string& out = session->output();
+    EXPECT_NE(out.find(std::string(79, '\xB1')), std::string::npos) << "the form's shade row as code page bytes";
+    EXPECT_EQ(out.find("\xE2\x96\x92"), std::string::npos) << "the shade in UTF-8";
+    EXPECT_EQ(out.find("\xE2\x95"), std::string::npos) << "a double line in UTF-8";
+    EXPECT_EQ(out.find("\xC3\xA9"), std::string::npos) << "e acute in UTF-8";
+    session->type("k");
+    ASSERT_TRUE(session->waitForText("Set up of")) << screen().dump();
+    session->type("k");
+    ASSERT_TRUE(session->waitForText("QUORVEX")) << screen().dump();
+    session->type("k");
+    expectExit(0);
+    EXPECT_EQ(dir.read("DOORX.BAT"),
+              "@ECHO OFF\r\nD:\r\nCD\\WC30\\DOORS\\QX\r\nQ\x82X QX%WCNODEID%.CFG\r\nD:\r\nCD\\WC30\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace meridox
