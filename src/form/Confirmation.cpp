@@ -5,6 +5,7 @@
 #include "console/AsciiCase.h"
 #include "console/Colours.h"
 #include "console/LineInput.h"
+#include "screens/ScreenKit.h"
 
 namespace meridox {
 
@@ -17,28 +18,6 @@ constexpr int kLabelColumn = 12;
 constexpr int kValueColumn = 37;
 constexpr int kQuestionRow = 15;
 constexpr std::string_view kQuestion = "Is this information correct (Y/N)? ";
-
-// A table line: left end, the label column's fill, the column split, the
-// value column's fill and the right end.
-struct TableGlyphs {
-    int left;
-    int labelFill;
-    int split;
-    int valueFill;
-    int right;
-};
-
-constexpr TableGlyphs kTop{201, 205, 205, 205, 187};
-constexpr TableGlyphs kTitleRow{186, 32, 32, 32, 186};
-constexpr TableGlyphs kHeadingDivider{204, 205, 209, 205, 185};
-constexpr TableGlyphs kDataRow{186, 32, 179, 32, 186};
-constexpr TableGlyphs kRowSeparator{199, 196, 197, 196, 182};
-constexpr TableGlyphs kBottom{200, 205, 207, 205, 188};
-
-std::string tableLine(const TableGlyphs& g) {
-    return byteText(g.left) + repeatByte(24, byteText(g.labelFill)) + byteText(g.split) +
-           repeatByte(34, byteText(g.valueFill)) + byteText(g.right);
-}
 
 struct Entry {
     int row;
@@ -53,21 +32,18 @@ constexpr std::array<Entry, 5> kEntries{{
     {12, " Configuration File Name"},
 }};
 
-void writeLine(TextConsole& console, int row, const TableGlyphs& glyphs) {
-    console.moveCursor(row, kTableColumn);
-    console.printLine(tableLine(glyphs));
-}
+// The table's frame, rows 1-13 from column 11: the title band over a label
+// column of 24 and a value column of 34, one row of each for every entry.
+constexpr std::array<FrameRow, 13> kTable{
+    frame::kTop,     frame::kOpen, frame::kDivider,
+    frame::kColumns, frame::kRule,    // batch name
+    frame::kColumns, frame::kRule,    // door path
+    frame::kColumns, frame::kRule,    // board path
+    frame::kColumns, frame::kRule,    // executable
+    frame::kColumns, frame::kBottom,  // configuration file
+};
 
-void drawTable(TextConsole& console) {
-    writeLine(console, 1, kTop);
-    writeLine(console, 2, kTitleRow);
-    writeLine(console, 3, kHeadingDivider);
-    for (const auto& entry : kEntries) {
-        writeLine(console, entry.row, kDataRow);
-        writeLine(console, entry.row + 1, kRowSeparator);
-    }
-    writeLine(console, 13, kBottom);
-}
+void drawTable(TextConsole& console) { drawFrame(console, 1, kTableColumn, kTable, {24, 34}); }
 
 void drawTitleBand(TextConsole& console) {
     const std::string side = repeatByte(23, " ");

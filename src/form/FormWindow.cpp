@@ -6,6 +6,7 @@
 #include "console/Colours.h"
 #include "console/Glyphs.h"
 #include "console/LineInput.h"
+#include "screens/ScreenKit.h"
 
 namespace meridox {
 
@@ -21,28 +22,18 @@ constexpr int kHelpRows = 3;
 
 void restingColour(TextConsole& console) { console.setColour(kBlue, kLightGrey); }
 
-// A frame line of the window: its end glyphs around 58 fill glyphs.
-struct FrameGlyphs {
-    int left;
-    int fill;
-    int right;
+// The window's frame, rows 2-10 in columns 10-69, of one column.
+constexpr std::array<FrameRow, 9> kFrame{
+    frame::kTop,
+    frame::kOpen,  // the title band
+    frame::kDivider,
+    frame::kOpen,  // the question row
+    frame::kDivider,
+    frame::kOpen,  // the help panel's three rows
+    frame::kOpen,
+    frame::kOpen,
+    frame::kBottom,
 };
-
-constexpr FrameGlyphs kTop{201, 205, 187};
-constexpr FrameGlyphs kInner{186, 32, 186};
-constexpr FrameGlyphs kDivider{204, 205, 185};
-constexpr FrameGlyphs kBottom{200, 205, 188};
-
-struct FrameLine {
-    int row;
-    FrameGlyphs glyphs;
-};
-
-// In drawing order.
-constexpr std::array<FrameLine, 9> kFrame{{
-    {2, kTop}, {3, kInner}, {4, kDivider}, {5, kInner}, {6, kDivider},
-    {7, kInner}, {8, kInner}, {9, kInner}, {10, kBottom},
-}};
 
 void drawBackground(TextConsole& console) {
     const std::string shade(79, static_cast<char>(glyph::kMediumShade));
@@ -53,13 +44,9 @@ void drawBackground(TextConsole& console) {
     }
 }
 
-void drawFrame(TextConsole& console) {
+void drawWindowFrame(TextConsole& console) {
     restingColour(console);
-    for (const auto& line : kFrame) {
-        console.moveCursor(line.row, 10);
-        const FrameGlyphs& g = line.glyphs;
-        console.printLine(byteText(g.left) + repeatByte(58, byteText(g.fill)) + byteText(g.right));
-    }
+    drawFrame(console, 2, 10, kFrame, {58});
 }
 
 void clearHelpPanel(TextConsole& console) {
@@ -111,7 +98,7 @@ void drawHelpLines(TextConsole& console, const FormField& field) {
 void drawFormWindow(TextConsole& console) {
     console.clearScreen();
     drawBackground(console);
-    drawFrame(console);
+    drawWindowFrame(console);
     clearHelpPanel(console);
     drawTitleBand(console);
 }

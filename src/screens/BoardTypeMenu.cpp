@@ -6,6 +6,7 @@
 
 #include "console/Colours.h"
 #include "console/LineInput.h"
+#include "screens/ScreenKit.h"
 
 namespace meridox {
 
@@ -18,32 +19,18 @@ constexpr int kFrameTop = 8;
 
 // Nine rows of 36 glyphs: a title band over a table of three rows with a
 // narrow number column (columns 23-25), a rule in column 26 and a wide label
-// column (27-56). Each row is its left glyph, 3 fill glyphs, the glyph where
-// the rule crosses it, 30 fill glyphs and its right glyph.
-struct FrameRow {
-    unsigned char left, fill, rule, right;
+// column (27-56).
+constexpr std::array<FrameRow, 9> kFrame{
+    frame::kTop,
+    frame::kOpen,     // the title band
+    frame::kDivider,
+    frame::kColumns,  // choice 1
+    frame::kRule,
+    frame::kColumns,  // choice 2
+    frame::kRule,
+    frame::kColumns,  // choice 3
+    frame::kBottom,
 };
-
-const std::array<FrameRow, 9> kFrame{{
-    {201, 205, 205, 187},  // top
-    {186, 32, 32, 186},    // title band
-    {204, 205, 209, 185},  // below the title
-    {186, 32, 179, 186},   // choice 1
-    {199, 196, 197, 182},
-    {186, 32, 179, 186},   // choice 2
-    {199, 196, 197, 182},
-    {186, 32, 179, 186},   // choice 3
-    {200, 205, 207, 188},  // bottom
-}};
-
-std::string frameText(const FrameRow& row) {
-    std::string text = byteText(row.left);
-    text += repeatByte(3, byteText(row.fill));
-    text += byteText(row.rule);
-    text += repeatByte(30, byteText(row.fill));
-    text += byteText(row.right);
-    return text;
-}
 
 struct Choice {
     int row;
@@ -68,10 +55,7 @@ constexpr int kAnswerCol = 49;
 void drawMenu(TextConsole& console) {
     console.clearScreen();
     console.setColour(kBlue, kBlack);
-    for (std::size_t i = 0; i < kFrame.size(); ++i) {
-        console.moveCursor(kFrameTop + static_cast<int>(i), kFrameCol);
-        console.printLine(frameText(kFrame[i]));
-    }
+    drawFrame(console, kFrameTop, kFrameCol, kFrame, {3, 30});
     console.setColour(kLightGreen, kBlack);
     console.moveCursor(9, 32);
     console.printLine("BBS CONFIGURATION");

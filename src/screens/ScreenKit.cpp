@@ -71,6 +71,23 @@ std::string centerText(std::string_view text) {
     return std::string(static_cast<std::size_t>(p), ' ') + std::string(text);
 }
 
+void drawFrame(TextConsole& console, int top, int col, std::span<const FrameRow> rows,
+               std::initializer_list<int> columnWidths) {
+    int row = top;
+    for (const FrameRow& glyphs : rows) {
+        std::string text(1, static_cast<char>(glyphs.left));
+        bool firstColumn = true;
+        for (const int width : columnWidths) {
+            if (!firstColumn) text += static_cast<char>(glyphs.rule);
+            text.append(static_cast<std::size_t>(width), static_cast<char>(glyphs.fill));
+            firstColumn = false;
+        }
+        text += static_cast<char>(glyphs.right);
+        console.moveCursor(row++, col);
+        console.printLine(text);
+    }
+}
+
 void waitForAnyKey(TextConsole& console) { console.waitKey(); }
 
 void pressAnyKeyBlinking(TextConsole& console) {

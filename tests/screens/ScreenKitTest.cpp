@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+#include <vector>
+
 #include "console/KeyCodes.h"
 #include "support/ScriptedHost.h"
 
@@ -52,6 +56,48 @@ TEST(ScreenKit, ColouredPromptPiecesAndColourLeft) {
     }
     EXPECT_EQ(console.colourFg(), 9);
     EXPECT_EQ(console.colourBg(), 0);
+}
+
+// Every kind of frame row, in the pair in force, with the rule between two
+// columns however narrow; a single column shows no rule.
+TEST(ScreenKit, FrameRowsOfEveryKind) {
+    struct Case {
+        const char* what;
+        std::vector<FrameRow> rows;
+        std::vector<std::string> want;  // from column 5 of row 3 down
+    };
+    const Case cases[] = {
+        {"two columns",
+         {frame::kTop, frame::kOpen, frame::kDivider, frame::kColumns, frame::kRule, frame::kBottom},
+         {"\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xBB", "\xBA      \xBA", "\xCC\xCD\xCD\xD1\xCD\xCD\xCD\xB9",
+          "\xBA  \xB3   \xBA", "\xC7\xC4\xC4\xC5\xC4\xC4\xC4\xB6", "\xC8\xCD\xCD\xCF\xCD\xCD\xCD\xBC"}},
+        {"one column",
+         {frame::kTop, frame::kDivider, frame::kColumns, frame::kRule, frame::kBottom},
+         {"\xC9\xCD\xCD\xCD\xCD\xCD\xBB", "\xCC\xCD\xCD\xCD\xCD\xCD\xB9", "\xBA     \xBA",
+          "\xC7\xC4\xC4\xC4\xC4\xC4\xB6", "\xC8\xCD\xCD\xCD\xCD\xCD\xBC"}},
+        {"an empty column between two", {frame::kDivider, frame::kColumns},
+         {"\xCC\xCD\xD1\xD1\xCD\xCD\xB9", "\xBA \xB3\xB3  \xBA"}},
+    };
+    const std::initializer_list<int> widths[] = {{2, 3}, {5}, {1, 0, 2}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        ScriptedHost host;
+        TextConsole console(host);
+        console.setColour(1, 7);
+        drawFrame(console, 3, 5, c.rows, widths[i]);
+        for (std::size_t r = 0; r < c.want.size(); ++r) {
+            const int row = 3 + static_cast<int>(r);
+            const std::string shown = test::rowText(console.cells(), row);
+            EXPECT_EQ(shown, "    " + c.want[r] + std::string(76 - c.want[r].size(), ' ')) << c.what << ", row " << row;
+            for (int col = 5; col < 5 + static_cast<int>(c.want[r].size()); ++col) {
+                EXPECT_EQ(console.cells().at(row, col).attr, Attribute::make(1, 7, false)) << c.what << " " << col;
+            }
+        }
+        EXPECT_EQ(test::rowText(console.cells(), 3 + static_cast<int>(c.want.size())), std::string(80, ' '))
+            << c.what;
+        EXPECT_EQ(console.cursorRow(), 3 + static_cast<int>(c.want.size())) << c.what;
+        EXPECT_EQ(console.cursorCol(), 1) << c.what;
+    }
 }
 
 TEST(ScreenKit, WaitTakesExactlyOneKeyAndAnyKindOfKey) {
