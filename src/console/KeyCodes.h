@@ -3,6 +3,7 @@
 // byte followed by the key's PC keyboard scan code for an extended key.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace meridox::keys {
 
@@ -54,11 +55,22 @@ inline constexpr std::uint8_t kAltMinus = 130;
 inline constexpr std::uint8_t kAltEquals = 131;
 inline constexpr std::uint8_t kCtrlPgUp = 132;
 
-// Alt plus a letter: the scan code of the letter's key.
+// The letter keys in the three rows of the keyboard, each row with the scan
+// code of its first key; the codes count on along the row.
+struct LetterRow {
+    std::string_view letters;
+    std::uint8_t firstScan;
+};
+inline constexpr LetterRow kLetterRows[] = {{"QWERTYUIOP", 16}, {"ASDFGHJKL", 30}, {"ZXCVBNM", 44}};
+
+// Alt plus a letter A-Z: the scan code of the letter's key (0 for any other
+// character).
 inline constexpr std::uint8_t altLetterScan(char upper) {
-    constexpr std::uint8_t table[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                        49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-    return table[upper - 'A'];
+    for (const LetterRow& row : kLetterRows) {
+        const auto at = row.letters.find(upper);
+        if (at != std::string_view::npos) return static_cast<std::uint8_t>(row.firstScan + at);
+    }
+    return 0;
 }
 
 // Ctrl+Break arrives as 0 followed by 0. The key poll drops it; only line

@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/KeyCodes.h"
 #include "console/LineAnswer.h"
 #include "console/LineEditor.h"
 #include "console/LineInput.h"
+#include "support/KeyNames.h"
 #include "support/ScriptedHost.h"
 
 namespace meridox {
 namespace {
 
+using test::ctrl;
 using test::ScriptedHost;
 
 std::string ch(int code) { return std::string(1, static_cast<char>(code)); }
@@ -36,37 +39,37 @@ const std::vector<KeyCase>& keyCases() {
         {"printable overwrites", "abc", 1, false, "X", "aXc", 2, false, false},
         {"printable at end appends", "abc", 3, false, "X", "abcX", 4, false, false},
         {"printable inserts", "abc", 1, true, "X", "aXbc", 2, true, false},
-        {"Ctrl+Backspace typed", "ab", 2, false, ch(127), "ab\x7F", 3, false, false},
+        {"Ctrl+Backspace typed", "ab", 2, false, test::kCtrlBackspace, "ab\x7F", 3, false, false},
         {"numeric pad character typed", "", 0, false, ch(0xB0), "\xB0", 1, false, false},
-        {"Ctrl+A typed as glyph", "ab", 1, true, ch(1), "a\x01" "b", 2, true, false},
-        {"Ctrl+Z typed as glyph", "", 0, false, ch(26), "\x1A", 1, false, false},
-        {"Backspace", "abc", 2, false, ch(8), "ac", 1, false, false},
-        {"Backspace keeps insert", "abc", 3, true, ch(8), "ab", 2, true, false},
-        {"Backspace at 0 deletes first", "abc", 0, false, ch(8), "bc", 0, false, false},
-        {"Backspace on empty line", "", 0, false, ch(8), "", 0, false, false},
+        {"Ctrl+A typed as glyph", "ab", 1, true, ctrl('A'), "a\x01" "b", 2, true, false},
+        {"Ctrl+Z typed as glyph", "", 0, false, ctrl('Z'), "\x1A", 1, false, false},
+        {"Backspace", "abc", 2, false, ch(keys::kBackspace), "ac", 1, false, false},
+        {"Backspace keeps insert", "abc", 3, true, ch(keys::kBackspace), "ab", 2, true, false},
+        {"Backspace at 0 deletes first", "abc", 0, false, ch(keys::kBackspace), "bc", 0, false, false},
+        {"Backspace on empty line", "", 0, false, ch(keys::kBackspace), "", 0, false, false},
         {"Del", "abc", 1, true, ext(keys::kDel), "ac", 1, true, false},
         {"Del at end", "abc", 3, false, ext(keys::kDel), "abc", 3, false, false},
         {"Left", "abc", 2, true, ext(keys::kLeft), "abc", 1, false, false},
         {"Left at 0", "abc", 0, true, ext(keys::kLeft), "abc", 0, false, false},
-        {"Ctrl+]", "abc", 3, false, ch(29), "abc", 2, false, false},
+        {"Ctrl+]", "abc", 3, false, ctrl(']'), "abc", 2, false, false},
         {"Right", "abc", 1, true, ext(keys::kRight), "abc", 2, false, false},
         {"Right at end types blank", "abc", 3, true, ext(keys::kRight), "abc ", 4, false, false},
-        {"Ctrl+backslash", "abc", 0, false, ch(28), "abc", 1, false, false},
+        {"Ctrl+backslash", "abc", 0, false, ctrl('\\'), "abc", 1, false, false},
         {"Home", "abc", 2, true, ext(keys::kHome), "abc", 0, false, false},
-        {"Ctrl+K", "abc", 3, false, ch(11), "abc", 0, false, false},
+        {"Ctrl+K", "abc", 3, false, ctrl('K'), "abc", 0, false, false},
         {"End", "abc", 1, true, ext(keys::kEnd), "abc", 3, false, false},
         {"Ctrl+Left inside word", "ab  cd ef", 8, true, ext(keys::kCtrlLeft), "ab  cd ef", 7, false, false},
         {"Ctrl+Left over blanks", "ab  cd ef", 7, false, ext(keys::kCtrlLeft), "ab  cd ef", 4, false, false},
         {"Ctrl+Left to 0", "ab  cd ef", 3, false, ext(keys::kCtrlLeft), "ab  cd ef", 0, false, false},
-        {"Ctrl+B from end", "ab  cd ef", 9, false, ch(2), "ab  cd ef", 7, false, false},
-        {"Ctrl+Left punctuation", "x.y-z", 4, false, ch(2), "x.y-z", 2, false, false},
+        {"Ctrl+B from end", "ab  cd ef", 9, false, ctrl('B'), "ab  cd ef", 7, false, false},
+        {"Ctrl+Left punctuation", "x.y-z", 4, false, ctrl('B'), "x.y-z", 2, false, false},
         {"Ctrl+Right", "ab  cd ef", 0, true, ext(keys::kCtrlRight), "ab  cd ef", 4, false, false},
         {"Ctrl+Right mid word", "ab  cd ef", 5, false, ext(keys::kCtrlRight), "ab  cd ef", 7, false, false},
-        {"Ctrl+F to end", "ab  cd ef", 7, false, ch(6), "ab  cd ef", 9, false, false},
+        {"Ctrl+F to end", "ab  cd ef", 7, false, ctrl('F'), "ab  cd ef", 9, false, false},
         {"Ctrl+End", "abcdef", 2, true, ext(keys::kCtrlEnd), "ab", 2, false, false},
-        {"Ctrl+E", "abcdef", 0, false, ch(5), "", 0, false, false},
+        {"Ctrl+E", "abcdef", 0, false, ctrl('E'), "", 0, false, false},
         {"Esc", "abcdef", 3, true, ch(keys::kEsc), "", 0, false, false},
-        {"Ctrl+U", "abc", 3, false, ch(21), "", 0, false, false},
+        {"Ctrl+U", "abc", 3, false, ctrl('U'), "", 0, false, false},
         {"Tab from 3", "abc", 3, false, ch(keys::kTab), "abc     ", 8, false, false},
         {"Tab from 0", "", 0, false, ch(keys::kTab), "        ", 8, false, false},
         {"Tab from 8", "abcdefgh", 8, false, ch(keys::kTab), "abcdefgh        ", 16, false, false},
@@ -74,12 +77,12 @@ const std::vector<KeyCase>& keyCases() {
         {"Tab inserts", "abc", 1, true, ch(keys::kTab), "a       bc", 8, true, false},
         {"Ins on", "abc", 1, false, ext(keys::kIns), "abc", 1, true, false},
         {"Ins off", "abc", 1, true, ext(keys::kIns), "abc", 1, false, false},
-        {"Ctrl+R", "abc", 1, false, ch(18), "abc", 1, true, false},
+        {"Ctrl+R", "abc", 1, false, ctrl('R'), "abc", 1, true, false},
         {"Ctrl+Enter", "abc", 1, true, ch(keys::kCtrlEnter), "abc", 1, false, false},
         {"F1", "abc", 1, true, ext(keys::kF1), "abc", 1, true, false},
         {"F10", "abc", 1, false, ext(keys::kF1 + 9), "abc", 1, false, false},
         {"F12", "abc", 1, true, ext(keys::kF12), "abc", 1, true, false},
-        {"Ctrl+T", "abc", 1, true, ch(20), "abc", 1, true, false},
+        {"Ctrl+T", "abc", 1, true, ctrl('T'), "abc", 1, true, false},
         {"Up", "abc", 1, true, ext(keys::kUp), "abc", 1, true, true},
         {"Down", "abc", 1, false, ext(keys::kDown), "abc", 1, false, true},
         {"PgUp", "abc", 1, false, ext(keys::kPgUp), "abc", 1, false, true},
@@ -90,10 +93,10 @@ const std::vector<KeyCase>& keyCases() {
         {"Shift+Tab", "abc", 1, false, ext(keys::kShiftTab), "abc", 1, false, true},
         {"Ctrl+PrtSc", "abc", 1, false, ext(keys::kCtrlPrtSc), "abc", 1, false, true},
         {"Ctrl+2", "abc", 1, false, ext(keys::kCtrl2), "abc", 1, false, true},
-        {"Ctrl+G", "abc", 1, true, ch(7), "abc", 1, true, true},
-        {"Ctrl+L", "abc", 1, false, ch(12), "abc", 1, false, true},
-        {"Ctrl+^", "abc", 1, false, ch(30), "abc", 1, false, true},
-        {"Ctrl+_", "abc", 1, false, ch(31), "abc", 1, false, true},
+        {"Ctrl+G", "abc", 1, true, ctrl('G'), "abc", 1, true, true},
+        {"Ctrl+L", "abc", 1, false, ctrl('L'), "abc", 1, false, true},
+        {"Ctrl+^", "abc", 1, false, ctrl('^'), "abc", 1, false, true},
+        {"Ctrl+_", "abc", 1, false, ctrl('_'), "abc", 1, false, true},
         {"Alt+A", "abc", 1, false, ext(keys::altLetterScan('A')), "abc", 1, false, true},
         {"Alt+M", "abc", 1, false, ext(keys::altLetterScan('M')), "abc", 1, false, true},
         {"Alt+P", "abc", 1, false, ext(keys::altLetterScan('P')), "abc", 1, false, true},
@@ -106,11 +109,11 @@ const std::vector<KeyCase>& keyCases() {
         {"Alt+F5", "abc", 1, false, ext(keys::kAltF1 + 4), "abc", 1, false, true},
         {"Shift+F11", "abc", 1, false, ext(keys::kShiftF11), "abc", 1, false, true},
         {"Alt+F12", "abc", 1, true, ext(keys::kAltF12), "abc", 1, true, true},
-        {"Alt+Esc ignored", "abc", 1, true, ext(1), "abc", 1, true, false},
-        {"Alt+Backspace ignored", "abc", 1, false, ext(14), "abc", 1, false, false},
-        {"Alt+Enter ignored", "abc", 1, false, ext(28), "abc", 1, false, false},
-        {"pad centre ignored", "abc", 1, false, ext(76), "abc", 1, false, false},
-        {"Ctrl+Up ignored", "abc", 1, false, ext(141), "abc", 1, false, false},
+        {"Alt+Esc ignored", "abc", 1, true, ext(test::kAltEscScan), "abc", 1, true, false},
+        {"Alt+Backspace ignored", "abc", 1, false, ext(test::kAltBackspaceScan), "abc", 1, false, false},
+        {"Alt+Enter ignored", "abc", 1, false, ext(test::kAltEnterScan), "abc", 1, false, false},
+        {"pad centre ignored", "abc", 1, false, ext(test::kPadCentreScan), "abc", 1, false, false},
+        {"Ctrl+Up ignored", "abc", 1, false, ext(test::kCtrlUpScan), "abc", 1, false, false},
     };
     return cases;
 }
@@ -142,8 +145,8 @@ TEST(LineEditorKeys, EachKeyChangesLinePositionAndMode) {
 }
 
 TEST(LineEditorKeys, TypedControlCodesAndEndingKeys) {
-    for (int code : {1, 4, 14, 15, 16, 17, 19, 22, 23, 24, 25, 26}) {
-        EXPECT_EQ(classifyKey(ch(code)), EditKey::Type) << code;
+    for (char letter : std::string_view("ADNOPQSVWXYZ")) {
+        EXPECT_EQ(classifyKey(ctrl(letter)), EditKey::Type) << "Ctrl+" << letter;
     }
     for (int code = 32; code <= 255; ++code) EXPECT_EQ(classifyKey(ch(code)), EditKey::Type) << code;
     EXPECT_EQ(classifyKey(ch(keys::kEnter)), EditKey::Enter);  // also Ctrl+M

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/KeyCodes.h"
 #include "console/LineAnswer.h"
 #include "console/LineEditor.h"
 #include "console/LineInput.h"
+#include "support/KeyNames.h"
 #include "support/ScriptedHost.h"
 
 namespace meridox {
@@ -24,9 +26,8 @@ constexpr std::size_t kPrintables = 15;  // the first keys of the pool
 std::vector<std::string> keyPool() {
     std::vector<std::string> pool;
     for (char ch : std::string("abcXYZ019 ,\"-.")) pool.emplace_back(1, ch);
-    for (int code : {int{keys::kBackspace}, int{keys::kTab}, int{keys::kCtrlEnter}, 1, 2, 5, 6, 11, 18, 20, 28, 29}) {
-        pool.emplace_back(1, static_cast<char>(code));
-    }
+    for (char code : {keys::kBackspace, keys::kTab, keys::kCtrlEnter}) pool.emplace_back(1, code);
+    for (char key : std::string_view("ABEFKRT\\]")) pool.push_back(test::ctrl(key));
     for (std::uint8_t scan : {keys::kDel, keys::kLeft, keys::kLeft, keys::kRight, keys::kRight, keys::kHome,
                               keys::kEnd, keys::kCtrlLeft, keys::kCtrlRight, keys::kCtrlEnd, keys::kIns,
                               keys::kUp, keys::kF1}) {
