@@ -150,5 +150,55 @@ TEST(DosFileNameTest, HostPathParts) {
     EXPECT_EQ(hostPathParts("/a//b/"), (std::vector<std::string>{"a", "b"}));
 }
 
+// Drives C: and D:, D: current with WC\SUB as its current directory.
+DosDrives twoDrives() {
+    DosDrives drives;
+    drives.current = 'D';
+    drives.exists = [](char letter) { return letter == 'C' || letter == 'D'; };
+    drives.currentDirectory = [](char letter) {
+        return letter == 'D' ? DriveDirectory{{"WC", "SUB"}, true, false} : DriveDirectory{};
+    };
+    return drives;
+}
+
+TEST(DosFileNameTest, NamesOnTheHostsDrivesTakeEachDrivesCurrentDirectory) {
+    const struct {
+        const char* name;
+        const char* full;
+    } cases[] = {
+        {"x.bat", "D:\\WC\\SUB\\X.BAT"},
+        {"..\\x.bat", "D:\\WC\\X.BAT"},
+        {"\\x.bat", "D:\\X.BAT"},
+        {"c:x.bat", "C:\\X.BAT"},
+        {"d:x.bat", "D:\\WC\\SUB\\X.BAT"},
+        {"C:\\WC\\X.BAT", "C:\\WC\\X.BAT"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(checkDosFileName(c.name, twoDrives()).fullName(), c.full) << c.name;
+    for (const char* name : {"E:X.BAT", "E:\\X.BAT", "1:X.BAT", "::X.BAT"}) {
+        try {
+            checkDosFileName(name, twoDrives());
+            ADD_FAILURE() << name << " passed";
+        } catch (const RunError& error) {
+            EXPECT_EQ(error.number(), kDeviceUnavailable) << name;
+        }
+    }
+}
+
+TEST(DosFileNameTest, ADrivesCurrentDirectoryCountsInThe129Bytes) {
+    // D:\WC\SUB\ is 10 bytes: 119 more make 129, 120 more 130.
+    std::string dirs;
+    for (int i = 0; i < 12; ++i) dirs += "ABCDEFGH\\";
+    const std::string fits = dirs + "ABCDEFGHIJ";  // 108 + 11 bytes once the 9th begins the extension
+    ASSERT_EQ(checkDosFileName(fits, twoDrives()).fullName().size(), 129u);
+    try {
+        checkDosFileName(dirs + "ABCDEFGH\\XYZ", twoDrives());  // 108 + 12 = 120: 130 bytes
+        ADD_FAILURE() << "a name of 130 bytes passed";
+    } catch (const RunError& error) {
+        EXPECT_EQ(error.number(), kBadFileName);
+    }
+    EXPECT_EQ(checkDosFileName("\\" + dirs + "ABCDEFGH\\XYZ", twoDrives()).fullName().size(), 123u)
+        << "from the root the current directory is not part of the name";
+}
+
 }  // namespace
 }  // namespace meridox

@@ -63,5 +63,22 @@ TEST(Cp437, TypedCharactersToCodes) {
     EXPECT_EQ(cp437::fromUnicode(U'\u2190'), std::nullopt) << "the picture of Esc";
 }
 
+TEST(Cp437, ACodePage437TerminalGetsEachCodeAsItsByteButTheControls) {
+    for (int c = 0; c < 256; ++c) {
+        const auto code = static_cast<std::uint8_t>(c);
+        const std::string_view bytes = cp437::glyphBytes(code, Charset::Cp437);
+        ASSERT_EQ(bytes.size(), 1u) << c;
+        const auto b = static_cast<unsigned char>(bytes[0]);
+        if (c == 0 || c == 255) {
+            EXPECT_EQ(b, ' ') << c;
+        } else if (c < 32 || c == 127) {
+            EXPECT_EQ(b, 254) << c << ": a control code would act, not show";
+        } else {
+            EXPECT_EQ(b, c);
+        }
+        EXPECT_EQ(cp437::glyphBytes(code, Charset::Utf8), cp437::utf8(code)) << c;
+    }
+}
+
 }  // namespace
 }  // namespace meridox

@@ -324,5 +324,16 @@ TEST(KeyDecoder, RandomInputGivesOnlyWellFormedKeys) {
     }
 }
 
+// On a code page 437 terminal a byte 128-255 is that code at once: no wait
+// for the rest of a UTF-8 character, and Alt with it is dropped.
+TEST(KeyDecoder, CodePage437BytesAreTheirCodes) {
+    KeyDecoder decoder(Charset::Cp437);
+    EXPECT_EQ(decoder.feed("a\x82\xE9\xFFz"), (Keys{"a", "\x82", "\xE9", "\xFF", "z"}));
+    EXPECT_FALSE(decoder.holding());
+    EXPECT_EQ(decoder.feed("\x1b\x82x"), Keys{"x"});
+    EXPECT_EQ(decoder.feed("\x1b[D"), Keys{ext(75)}) << "sequences as on any terminal";
+    EXPECT_EQ(KeyDecoder().feed("\xC3\xA9"), Keys{"\x82"}) << "and UTF-8 as before";
+}
+
 }  // namespace
 }  // namespace meridox

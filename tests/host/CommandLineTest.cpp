@@ -1,0 +1,63 @@
+#include "host/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace meridox {
+namespace {
+
+using Args = std::vector<std::string_view>;
+using Drives = std::vector<std::pair<char, std::string>>;
+
+TEST(CommandLine, OptionsInEveryFormTheyAreGiven) {
+    EXPECT_FALSE(parseCommandLine({}).help);
+    EXPECT_TRUE(parseCommandLine({"-h"}).help);
+    EXPECT_TRUE(parseCommandLine({"--help"}).help);
+    EXPECT_TRUE(parseCommandLine({"-V"}).version);
+    EXPECT_TRUE(parseCommandLine({"--version"}).version);
+    EXPECT_EQ(parseCommandLine({"-d", "c=/dos/c", "--drive", "D=/srv/bbs", "--drive=e=/x=y"}).drives,
+              (Drives{{'C', "/dos/c"}, {'D', "/srv/bbs"}, {'E', "/x=y"}}));
+    EXPECT_EQ(parseCommandLine({"--dosbox", "dosbox.conf"}).dosboxConfig, "dosbox.conf");
+    EXPECT_EQ(parseCommandLine({"--dosbox=my dosbox.conf"}).dosboxConfig, "my dosbox.conf");
+    EXPECT_EQ(parseCommandLine({}).charset, Charset::Utf8);
+    EXPECT_EQ(parseCommandLine({"--charset", "cp437"}).charset, Charset::Cp437);
+    EXPECT_EQ(parseCommandLine({"--charset=utf-8"}).charset, Charset::Utf8);
+}
+
+TEST(CommandLine, WhatIsWrongIsNamed) {
+    const struct {
+        Args args;
+        const char* says;
+    } cases[] = {
+        {{"--drive", "Q"}, "not 'Q'"},
+        {{"--drive", "Q="}, "not 'Q='"},
+        {{"--drive", "1=/x"}, "not '1=/x'"},
+        {{"-d", "CC=/x"}, "not 'CC=/x'"},
+        {{"--drive"}, "option '--drive' needs a value"},
+        {{"--dosbox"}, "option '--dosbox' needs a value"},
+        {{"--dosbox="}, "--dosbox needs a configuration file"},
+        {{"--charset", "ebcdic"}, "unknown character set 'ebcdic'"},
+        {{"--help=yes"}, "unknown option '--help=yes'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"DOORX"}, "takes no operands, but was given 'DOORX'"},
+        {{"--version", "C:\\DOORX"}, "takes no operands"},
+    };
+    for (const auto& c : cases) {
+        try {
+            parseCommandLine(c.args);
+            ADD_FAILURE() << c.says << ": accepted";
+        } catch (const UsageError& error) {
+            EXPECT_NE(error.message.find(c.says), std::string::npos) << error.message;
+        }
+    }
+}
+
+TEST(CommandLine, HelpNamesEveryOptionAndTheExitStatuses) {
+    const std::string help = usageText();
+    for (const char* option : {"--drive", "-d,", "--dosbox", "--charset", "--help", "--version", "Exit status"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+    EXPECT_EQ(versionText(), "meridox 2.0\n");
+}
+
+}  // namespace
+}  // namespace meridox
