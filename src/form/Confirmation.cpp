@@ -5,6 +5,7 @@
 #include "console/AsciiCase.h"
 #include "console/Colours.h"
 #include "console/LineInput.h"
+#include "form/DoorQuestions.h"
 #include "screens/ScreenKit.h"
 
 namespace meridox {
@@ -100,6 +101,12 @@ bool confirmDoorSettings(TextConsole& console, SetupAnswers& answers) {
         console.moveCursor(kQuestionRow, 1);
         console.printLine(repeatByte(79, " "));
     }
+}
+
+void askUntilConfirmed(TextConsole& console, SetupAnswers& answers) {
+    do {
+        askDoorSettings(console, answers);
+    } while (!confirmDoorSettings(console, answers));
 }
 
 std::string padInfoValue(std::string_view text) {

@@ -16,10 +16,7 @@ int runSetup(TextConsole& console, FileHost& files, SetupAnswers& answers) {
     showSplashScreen(console);
     showTitleScreen(console);
     chooseBoardType(console, answers);
-    // N at the confirmation runs the whole form again; the board type stays.
-    do {
-        askDoorSettings(console, answers);
-    } while (!confirmDoorSettings(console, answers));
+    askUntilConfirmed(console, answers);
     writeBatchFile(console, answers, files);
     showCompletionNote(console, answers);
     showFarewellScreen(console);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "form/Confirmation.h"
-#include "form/DoorQuestions.h"
 #include "form/ExpectedScreen.h"
 #include "form/FormScript.h"
 
@@ -12,12 +11,6 @@ namespace {
 
 using test::FormPass;
 using test::ScriptedHost;
-
-void runFormLoop(TextConsole& console, SetupAnswers& answers) {
-    do {
-        askDoorSettings(console, answers);
-    } while (!confirmDoorSettings(console, answers));
-}
 
 class FormLoopTest : public ::testing::Test {
 protected:
@@ -53,7 +46,7 @@ TEST_F(FormLoopTest, ThreeNoAnswersKeepASingleBatExtension) {
     pass(form, "n");
     pass(form, "n");
     pass(form, "y");
-    runFormLoop(console, answers);
+    askUntilConfirmed(console, answers);
     EXPECT_EQ(answers.batchName, "QXDOOR.BAT");
     const auto tables = framesWithCursorAt(15, 47);
     ASSERT_EQ(tables.size(), 4u);
@@ -87,7 +80,7 @@ TEST_F(FormLoopTest, NodeCountIsKeptWhenALaterPassAnswersNo) {
             test::typePass(caseHost, form);
             caseHost.line(i + 1 < c.passes.size() ? "n" : "y");
         }
-        runFormLoop(caseConsole, caseAnswers);
+        askUntilConfirmed(caseConsole, caseAnswers);
         EXPECT_EQ(caseAnswers.nodeCount, c.want) << c.passes.size() << " passes";
         EXPECT_EQ(caseAnswers.multiNode, c.passes.back()[0] == "n" ? "N" : "Y");
         EXPECT_EQ(caseHost.keysLeft(), 0u);
@@ -107,7 +100,7 @@ TEST_F(FormLoopTest, EachPassReplacesTheAnswers) {
     second.cfgName = "two.cfg";
     pass(first, "n");
     pass(second, "y");
-    runFormLoop(console, answers);
+    askUntilConfirmed(console, answers);
     EXPECT_EQ(answers.batchName, "SECOND.BAT");
     EXPECT_EQ(answers.doorPath, "E:\\DOOR");
     EXPECT_EQ(answers.boardPath, "E:\\BBS");
@@ -126,7 +119,7 @@ TEST_F(FormLoopTest, SecondPassLooksExactlyLikeTheFirst) {
     form.doorPath = "d:\\doors\\qx";  // short answers: one wait per question
     pass(form, "n");
     pass(form, "y");
-    runFormLoop(console, answers);
+    askUntilConfirmed(console, answers);
     ASSERT_EQ(host.waits(), 16);
     for (int i = 0; i < 8; ++i) {
         EXPECT_TRUE(test::looksSame(host.waitFrames()[i].cells, host.waitFrames()[i + 8].cells)) << "wait " << i;
