@@ -19,8 +19,6 @@ void TextConsole::setColour(int fg, int bg) {
     if (fg < 0 || fg > colour::blinking(colour::kWhite) || bg < 0 || bg > colour::kWhite) {
         throw RunError(kIllegalFunctionCall, RaiseSite::SetColour);
     }
-    fg_ = fg;
-    bg_ = bg;
     attr_ = Attribute::make(fg % 16, bg & 0x07, fg >= colour::blinking(colour::kBlack));
 }
 

@@ -47,9 +47,6 @@ public:
     const ScreenCells& cells() const { return cells_; }
     int cursorRow() const { return row_; }
     int cursorCol() const { return col_; }
-    std::uint8_t currentAttribute() const { return attr_; }
-    int colourFg() const { return fg_; }
-    int colourBg() const { return bg_; }
 
 private:
     void writeGlyph(std::uint8_t glyph);
@@ -59,8 +56,6 @@ private:
 
     ConsoleHost& host_;
     ScreenCells cells_;
-    int fg_ = colour::kLightGrey;
-    int bg_ = colour::kBlack;
     std::uint8_t attr_ = Attribute::make(colour::kLightGrey, colour::kBlack, false);
     int row_ = 1;
     int col_ = 1;

@@ -5,6 +5,7 @@
 #include "console/KeyCodes.h"
 #include "console/RunEnd.h"
 #include "console/RunError.h"
+#include "support/ScreenPieces.h"
 #include "support/ScriptedHost.h"
 
 namespace meridox {
@@ -44,7 +45,7 @@ TEST_F(LineInputTest, PromptAndEchoInTheCurrentColoursCursorBelowAfterEnter) {
     EXPECT_EQ(text(5, 10, 12), "Name? hello ");
     for (int c = 10; c < 21; ++c) EXPECT_EQ(console.cells().at(5, c).attr, Attribute::make(12, 0, false)) << c;
     expectCursor(6, 1);
-    EXPECT_EQ(console.colourFg(), 12);
+    EXPECT_EQ(test::penInForce(console, host), Attribute::make(12, 0, false));
     ASSERT_EQ(host.waits(), 1);
     EXPECT_EQ(host.waitFrames()[0].cursor, (CursorView{5, 16, CursorShape::Underline}));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "form/ExpectedScreen.h"
+#include "support/ScreenPieces.h"
 #include "support/ScriptedHost.h"
 
 namespace meridox {
@@ -88,8 +89,7 @@ TEST_F(ConfirmationTest, TableOfTheAnswersAndTheQuestion) {
     EXPECT_EQ(answers.batchName, "DOORX.BAT");
     EXPECT_EQ(answers.exeName, "QX");
     EXPECT_EQ(answers.cfgName, "QX");
-    EXPECT_EQ(console.colourFg(), 3);
-    EXPECT_EQ(console.colourBg(), 0);
+    EXPECT_EQ(test::penInForce(console, host), colour(3, 0));
 }
 
 TEST_F(ConfirmationTest, OnlyYOrNEndTheQuestion) {
@@ -115,7 +115,7 @@ TEST_F(ConfirmationTest, OnlyYOrNEndTheQuestion) {
         EXPECT_EQ(caseHost.bells(), c.bells) << c.typed.front();
         EXPECT_EQ(caseHost.keysLeft(), 0u);
         EXPECT_EQ(caseAnswers.batchName, "DOORX.BAT") << "appended once, however often asked";
-        EXPECT_EQ(caseConsole.colourFg(), 3);
+        EXPECT_EQ(test::penInForce(caseConsole, caseHost), colour(3, 0));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "form/ExpectedScreen.h"
 #include "form/FormScript.h"
+#include "support/ScreenPieces.h"
 
 namespace meridox {
 namespace {
@@ -79,8 +80,7 @@ TEST_F(DoorQuestionsTest, EveryQuestionShownOnTheWindowInOrder) {
         EXPECT_TRUE(test::sameCells(questionScreen(i).cells(), host.waitFrames()[i].cells)) << kShown[i].label;
         EXPECT_EQ(host.waitFrames()[i].cursor, (CursorView{5, kShown[i].cellColumn, CursorShape::Underline}));
     }
-    EXPECT_EQ(console.colourFg(), 1);
-    EXPECT_EQ(console.colourBg(), 7);
+    EXPECT_EQ(test::penInForce(console, host), colour(1, 7));
 }
 
 TEST_F(DoorQuestionsTest, TypicalAnswersStored) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "form/ExpectedScreen.h"
+#include "support/ScreenPieces.h"
 #include "support/ScriptedHost.h"
 
 namespace meridox {
@@ -49,8 +50,7 @@ TEST_F(FormWindowTest, FirstQuestionOnTheFreshWindowWithTheShadowBeforeTheRead) 
     EXPECT_EQ(answer, "ABC");
     want.text(5, 18, "abc", colour(15, 2));
     EXPECT_TRUE(test::sameCells(want.cells(), console.cells()));
-    EXPECT_EQ(console.colourFg(), 1);
-    EXPECT_EQ(console.colourBg(), 7);
+    EXPECT_EQ(test::penInForce(console, host), colour(1, 7));
 }
 
 TEST_F(FormWindowTest, UpperCaseOffReturnsTheAnswerAsTyped) {
@@ -95,8 +95,7 @@ TEST_F(FormWindowTest, LaterQuestionRedrawsOnClearedAreasAndLeavesEchoBeyondThem
 TEST_F(FormWindowTest, ShadowIsTheLastDrawingAndLeavesItsPair) {
     drawFormWindow(console);
     drawFormShadow(console);
-    EXPECT_EQ(console.colourFg(), 3);
-    EXPECT_EQ(console.colourBg(), 0);
+    EXPECT_EQ(test::penInForce(console, host), colour(3, 0));
     const auto want = ExpectedScreen(kMenuPair).formWindow().formShadow();
     EXPECT_TRUE(test::sameCells(want.cells(), console.cells()));
 }

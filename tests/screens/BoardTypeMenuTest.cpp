@@ -74,8 +74,7 @@ TEST(BoardTypeMenu, DrawsFrameTitleChoicesAndPromptInTheirColours) {
 
     // The answer echoes in light red right after the prompt; 12/0 stays.
     expectSpan(console.cells(), 18, 49, "1", attr(12, 0));
-    EXPECT_EQ(console.colourFg(), 12);
-    EXPECT_EQ(console.colourBg(), 0);
+    EXPECT_EQ(test::penInForce(console, host), attr(12, 0));
     EXPECT_EQ(host.bells(), 0);
 }
 

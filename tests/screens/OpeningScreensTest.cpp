@@ -27,7 +27,7 @@ TEST(OpeningScreens, SplashShowsLogoMakerLineAndBlinkingPrompt) {
     EXPECT_EQ(test::rowText(cells, 18).substr(63), std::string(17, ' '));
     expectSpan(cells, 22, 1, "Press any key to continue...", attr(15, 1, true));
     for (int r : {1, 4, 17, 19, 21, 23, 24, 25}) EXPECT_EQ(test::rowText(cells, r), std::string(80, ' ')) << r;
-    EXPECT_EQ(console.colourFg(), 3);
+    EXPECT_EQ(test::penInForce(console, host), attr(3, 0));
 }
 
 TEST(OpeningScreens, TitleLinesCentredInTheirColours) {
@@ -48,7 +48,7 @@ TEST(OpeningScreens, TitleLinesCentredInTheirColours) {
     expectSpan(cells, 22, 26, "...", attr(9, 0));
     // The clear was black in the pair the splash screen left.
     EXPECT_EQ(cells.at(1, 1).attr, attr(3, 0));
-    EXPECT_EQ(console.colourFg(), 9);
+    EXPECT_EQ(test::penInForce(console, host), attr(9, 0));
 }
 
 }  // namespace

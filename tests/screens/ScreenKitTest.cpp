@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/KeyCodes.h"
+#include "support/ScreenPieces.h"
 #include "support/ScriptedHost.h"
 
 namespace meridox {
@@ -36,8 +37,7 @@ TEST(ScreenKit, BlinkingPromptOnRow22LeavesCyanOnBlack) {
     const auto& frame = host.waitFrames().at(0);
     EXPECT_EQ(test::rowText(frame.cells, 22).substr(0, 29), "Press any key to continue... ");
     for (int c = 1; c <= 28; ++c) EXPECT_EQ(frame.cells.at(22, c).attr, Attribute::make(15, 1, true)) << c;
-    EXPECT_EQ(console.colourFg(), 3);
-    EXPECT_EQ(console.colourBg(), 0);
+    EXPECT_EQ(test::penInForce(console, host), Attribute::make(3, 0, false));
     EXPECT_EQ(host.keysLeft(), 0u);
 }
 
@@ -54,8 +54,7 @@ TEST(ScreenKit, ColouredPromptPiecesAndColourLeft) {
     for (const Span s : {Span{1, 6, 15}, Span{7, 14, 10}, Span{15, 25, 15}, Span{26, 28, 9}}) {
         for (int c = s.from; c <= s.to; ++c) EXPECT_EQ(cells.at(22, c).attr, Attribute::make(s.fg, 0, false)) << c;
     }
-    EXPECT_EQ(console.colourFg(), 9);
-    EXPECT_EQ(console.colourBg(), 0);
+    EXPECT_EQ(test::penInForce(console, host), Attribute::make(9, 0, false));
 }
 
 // Every kind of frame row, in the pair in force, with the rule between two
@@ -143,7 +142,7 @@ TEST(ScreenKit, GobletLogoRowsAreSymmetricAboutColumn40) {
     }
     EXPECT_EQ(host.row(4), std::string(80, ' '));
     EXPECT_EQ(host.row(17), std::string(80, ' '));
-    EXPECT_EQ(console.colourFg(), 9);
+    EXPECT_EQ(test::penInForce(console, host), Attribute::make(9, 0, false));
 }
 
 }  // namespace

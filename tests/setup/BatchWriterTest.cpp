@@ -8,6 +8,7 @@
 #include "support/ScratchDir.h"
 #include "support/FaultyFileSystem.h"
 #include "support/InScratchDir.h"
+#include "support/ScreenPieces.h"
 #include "support/ScriptedHost.h"
 #include "support/WorkedExamples.h"
 
@@ -229,9 +230,8 @@ TEST_F(WriteBatchFileTest, WritesTheFileAndLeavesTheCreationScreenUp) {
     EXPECT_EQ(attr(1, 1), Attribute::make(3, 0, false));
     EXPECT_EQ(console.cursorRow(), 13);
     EXPECT_EQ(console.cursorCol(), 1);
-    EXPECT_EQ(console.colourFg(), 10);
-    EXPECT_EQ(console.colourBg(), 0);
     EXPECT_EQ(host.waits(), 0);  // no key is taken here
+    EXPECT_EQ(test::penInForce(console, host), Attribute::make(10, 0, false));
 }
 
 TEST_F(WriteBatchFileTest, ExistingLongerFileIsReplacedWithExactlyTheNewBytes) {

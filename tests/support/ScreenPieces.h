@@ -1,7 +1,7 @@
 #pragma once
-// Pieces the screen tests share: a check of one run of cells, and the
-// file-creation screen drawn by hand as the batch writer leaves it, for the
-// screens that come after it.
+// Pieces the screen tests share: a check of one run of cells, the colour
+// pair a screen leaves in force, and the file-creation screen drawn by hand
+// as the batch writer leaves it, for the screens that come after it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,6 +19,13 @@ inline void expectSpan(const ScreenCells& cells, int row, int col, std::string_v
     for (int c = col; c < col + static_cast<int>(text.size()); ++c) {
         EXPECT_EQ(cells.at(row, c).attr, a) << "row " << row << " col " << c;
     }
+}
+
+// The attribute of the colour pair in force, as the host is handed it for
+// the next glyph: the console is shown and the cursor's pen read.
+inline std::uint8_t penInForce(TextConsole& console, const ScriptedHost& host) {
+    console.present();
+    return host.cursor().pen;
 }
 
 // Cleared in 3/0, "CREATING" and the batch name on row 10, "One moment
