@@ -48,6 +48,18 @@ void printNoteRow(TextConsole& console, const NoteRow& line, const SetupAnswers&
 
 }  // namespace
 
+void drawCreationScreen(TextConsole& console, const SetupAnswers& answers) {
+    console.moveCursor(10, 31);
+    console.setColour(kWhite, kBlack);
+    console.printLine("CREATING");
+    console.moveCursor(10, 40);
+    console.setColour(kLightBlue, kBlack);
+    console.printLine(answers.batchName);
+    console.moveCursor(12, 32);
+    console.setColour(kLightGreen, kBlack);
+    console.printLine("One moment please");
+}
+
 void showCompletionNote(TextConsole& console, const SetupAnswers& answers) {
     pressAnyKeyColoured(console);
     console.clearScreen();

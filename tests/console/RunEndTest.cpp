@@ -4,7 +4,6 @@
 
 #include <regex>
 
-#include "support/ScreenPieces.h"
 #include "support/ScriptedHost.h"
 
 namespace meridox {
@@ -42,10 +41,13 @@ protected:
     ScriptedHost host;
     TextConsole console{host};
 
-    // The file-creation screen with a mark on row 15; the cursor back at
-    // column 1 of row 13, where the writer leaves it.
+    // The screen as the batch writer leaves it: cleared in cyan on black,
+    // light green on black in force (so a row of the report shows whose
+    // colours it takes), a mark on row 15 and the cursor at column 1 of row 13.
     void fileCreationScreen() {
-        test::drawCreationScreen(console, "DOORX.BAT");
+        console.setColour(3, 0);
+        console.clearScreen();
+        console.setColour(10, 0);
         console.moveCursor(15, 1);
         console.printText("ROW15");
         console.moveCursor(13, 1);

@@ -34,30 +34,48 @@ protected:
     TextConsole console{host};
 
     const Frame& frame(std::size_t i) const { return host.waitFrames().at(i); }
+
+    // The file-creation screen as the batch writer shows it: on a screen
+    // cleared in the confirmation's cyan on black.
+    void creationScreen(const SetupAnswers& answers) {
+        console.setColour(3, 0);
+        console.clearScreen();
+        drawCreationScreen(console, answers);
+    }
 };
 
 TEST_F(ClosingScreensTest, CompletionNoteFirstPromptsBelowTheCreationScreen) {
     SetupAnswers answers;
     answers.batchName = "DOORX.BAT";
-    test::drawCreationScreen(console, answers.batchName);
+    creationScreen(answers);
+    EXPECT_EQ(host.waits(), 0);  // the creation screen takes no key
+    EXPECT_EQ(console.cursorRow(), 13);
+    EXPECT_EQ(console.cursorCol(), 1);
+    EXPECT_EQ(test::penInForce(console, host), attrOf(10, 0));
     host.type("a").later().type("b");
     showCompletionNote(console, answers);
 
     ASSERT_EQ(host.waits(), 2);
     const ScreenCells& first = frame(0).cells;
-    EXPECT_EQ(rowText(first, 10).substr(30, 18), "CREATING DOORX.BAT");
-    EXPECT_EQ(rowText(first, 12).substr(31, 17), "One moment please");
+    EXPECT_EQ(rowText(first, 10), padded(31, "CREATING DOORX.BAT"));
+    test::expectSpan(first, 10, 31, "CREATING", attrOf(15, 0));
+    EXPECT_EQ(first.at(10, 39).attr, attrOf(3, 0));  // never written: the clear's blank
+    test::expectSpan(first, 10, 40, "DOORX.BAT", attrOf(9, 0));
+    EXPECT_EQ(rowText(first, 12), padded(32, "One moment please"));
+    test::expectSpan(first, 12, 32, "One moment please", attrOf(10, 0));
     EXPECT_EQ(rowText(first, 22), padded(1, "Press any key to continue..."));
     EXPECT_EQ(first.at(22, 1).attr, attrOf(15, 0));
     EXPECT_EQ(first.at(22, 7).attr, attrOf(10, 0));
     EXPECT_EQ(first.at(22, 26).attr, attrOf(9, 0));
+    for (int r : {1, 9, 11, 13, 21, 23, 25}) EXPECT_EQ(rowText(first, r), std::string(80, ' ')) << r;
+    EXPECT_EQ(first.at(1, 1).attr, attrOf(3, 0));
     EXPECT_EQ(host.keysLeft(), 0u);
 }
 
 TEST_F(ClosingScreensTest, CompletionNoteRowsColoursAndTheNameThreeTimes) {
     SetupAnswers answers;
     answers.batchName = "DOORX.BAT";
-    test::drawCreationScreen(console, answers.batchName);
+    creationScreen(answers);
     host.type("ab");
     showCompletionNote(console, answers);
 
@@ -96,7 +114,7 @@ TEST_F(ClosingScreensTest, NineteenCharacterNameStillEndsRowSevenInColumnEighty)
     SetupAnswers answers;
     answers.batchName = "C:\\WC\\DIR\\DOORX.BAT";
     ASSERT_EQ(answers.batchName.size(), 19u);
-    test::drawCreationScreen(console, answers.batchName);
+    creationScreen(answers);
     host.type("ab");
     showCompletionNote(console, answers);
     const ScreenCells& note = frame(1).cells;

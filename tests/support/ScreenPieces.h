@@ -1,7 +1,6 @@
 #pragma once
-// Pieces the screen tests share: a check of one run of cells, the colour
-// pair a screen leaves in force, and the file-creation screen drawn by hand
-// as the batch writer leaves it, for the screens that come after it.
+// Pieces the screen tests share: a check of one run of cells, and the colour
+// pair a screen leaves in force.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -26,22 +25,6 @@ inline void expectSpan(const ScreenCells& cells, int row, int col, std::string_v
 inline std::uint8_t penInForce(TextConsole& console, const ScriptedHost& host) {
     console.present();
     return host.cursor().pen;
-}
-
-// Cleared in 3/0, "CREATING" and the batch name on row 10, "One moment
-// please" on row 12; the cursor at column 1 of row 13 and 10/0 in force.
-inline void drawCreationScreen(TextConsole& console, std::string_view batchName) {
-    console.setColour(3, 0);
-    console.clearScreen();
-    console.moveCursor(10, 31);
-    console.setColour(15, 0);
-    console.printLine("CREATING");
-    console.moveCursor(10, 40);
-    console.setColour(9, 0);
-    console.printLine(batchName);
-    console.moveCursor(12, 32);
-    console.setColour(10, 0);
-    console.printLine("One moment please");
 }
 
 }  // namespace meridox::test
