@@ -5,6 +5,7 @@
 #include "form/ExpectedScreen.h"
 #include "support/ScreenPieces.h"
 #include "support/ScriptedHost.h"
+#include "support/TypicalRun.h"
 
 namespace meridox {
 namespace {
@@ -51,18 +52,6 @@ ExpectedScreen tableScreen(const std::string (&values)[5]) {
     return screen;
 }
 
-SetupAnswers typicalAnswers() {
-    SetupAnswers answers;
-    answers.batchName = "DOORX";
-    answers.doorPath = "D:\\WC30\\DOORS\\QX";
-    answers.boardPath = "D:\\WC30";
-    answers.multiNode = "Y";
-    answers.nodeCount = "4";
-    answers.exeName = "QX";
-    answers.cfgName = "QX";
-    return answers;
-}
-
 std::string padded(std::string_view value) { return " " + std::string(value) + std::string(33 - value.size(), ' '); }
 
 class ConfirmationTest : public ::testing::Test {
@@ -71,7 +60,7 @@ protected:
 
     ScriptedHost host;
     TextConsole console{host};
-    SetupAnswers answers = typicalAnswers();
+    SetupAnswers answers = test::typical::formAnswers();
 };
 
 TEST_F(ConfirmationTest, TableOfTheAnswersAndTheQuestion) {
@@ -109,7 +98,7 @@ TEST_F(ConfirmationTest, OnlyYOrNEndTheQuestion) {
     for (const auto& c : cases) {
         ScriptedHost caseHost;
         TextConsole caseConsole(caseHost);
-        SetupAnswers caseAnswers = typicalAnswers();
+        SetupAnswers caseAnswers = test::typical::formAnswers();
         for (const auto& line : c.typed) caseHost.line(line);
         EXPECT_EQ(confirmDoorSettings(caseConsole, caseAnswers), c.want) << c.typed.front();
         EXPECT_EQ(caseHost.bells(), c.bells) << c.typed.front();

@@ -4,6 +4,7 @@
 
 #include "form/ExpectedScreen.h"
 #include "form/FormScript.h"
+#include "support/TypicalRun.h"
 #include "support/ScreenPieces.h"
 
 namespace meridox {
@@ -85,13 +86,14 @@ TEST_F(DoorQuestionsTest, EveryQuestionShownOnTheWindowInOrder) {
 
 TEST_F(DoorQuestionsTest, TypicalAnswersStored) {
     runPass(FormPass{});
-    EXPECT_EQ(answers.batchName, "DOORX");
-    EXPECT_EQ(answers.doorPath, "D:\\WC30\\DOORS\\QX");
-    EXPECT_EQ(answers.boardPath, "D:\\WC30");
-    EXPECT_EQ(answers.multiNode, "Y");
-    EXPECT_EQ(answers.nodeCount, "4");
-    EXPECT_EQ(answers.exeName, "QX");
-    EXPECT_EQ(answers.cfgName, "QX");
+    const SetupAnswers want = test::typical::formAnswers();
+    EXPECT_EQ(answers.batchName, want.batchName);
+    EXPECT_EQ(answers.doorPath, want.doorPath);
+    EXPECT_EQ(answers.boardPath, want.boardPath);
+    EXPECT_EQ(answers.multiNode, want.multiNode);
+    EXPECT_EQ(answers.nodeCount, want.nodeCount);
+    EXPECT_EQ(answers.exeName, want.exeName);
+    EXPECT_EQ(answers.cfgName, want.cfgName);
     EXPECT_EQ(host.bells(), 0);
     EXPECT_EQ(answers.boardVersion, "");
 }
@@ -218,7 +220,8 @@ TEST_F(DoorQuestionsTest, RefusedAnswerIsClearedAndTheQuestionRedrawn) {
         TextConsole caseConsole(caseHost);
         caseConsole.setColour(12, 0);
         SetupAnswers caseAnswers;
-        caseHost.line("doorx").line("d:\\wc30\\doors\\qx").line("d:\\wc30").line(c.refused);
+        caseHost.line(test::typical::kBatchName).line(test::typical::kDoorPath).line(test::typical::kBoardPath);
+        caseHost.line(c.refused);
         EXPECT_THROW(askDoorSettings(caseConsole, caseAnswers), test::ScriptExhausted);
         EXPECT_EQ(caseHost.bells(), 1);
         auto want = questionScreen(3);
@@ -229,7 +232,8 @@ TEST_F(DoorQuestionsTest, RefusedAnswerIsClearedAndTheQuestionRedrawn) {
 }
 
 TEST_F(DoorQuestionsTest, RefusedNodeCountIsClearedAndTheQuestionRedrawn) {
-    host.line("doorx").line("d:\\wc30\\doors\\qx").line("d:\\wc30").line("y").line("0");
+    host.line(test::typical::kBatchName).line(test::typical::kDoorPath).line(test::typical::kBoardPath);
+    host.line(test::typical::kMultiNode).line("0");
     EXPECT_THROW(askDoorSettings(console, answers), test::ScriptExhausted);
     EXPECT_EQ(host.bells(), 1);
     EXPECT_TRUE(test::sameCells(questionScreen(4).cells(), host.waitFrames().back().cells));

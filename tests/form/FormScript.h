@@ -4,19 +4,21 @@
 #include <vector>
 
 #include "support/ScriptedHost.h"
+#include "support/TypicalRun.h"
 
 namespace meridox::test {
 
-// The lines typed on one pass, question by question. multiNode and nodeCount
-// hold every line typed for them, refused ones first.
+// The lines typed on one pass, question by question, those of the typical
+// run unless changed. multiNode and nodeCount hold every line typed for
+// them, refused ones first.
 struct FormPass {
-    std::string batchName = "doorx";
-    std::string doorPath = "d:\\wc30\\doors\\qx";
-    std::string boardPath = "d:\\wc30";
-    std::vector<std::string> multiNode{"y"};
-    std::vector<std::string> nodeCount{"4"};
-    std::string exeName = "qx";
-    std::string cfgName = "qx";
+    std::string batchName = typical::kBatchName;
+    std::string doorPath = typical::kDoorPath;
+    std::string boardPath = typical::kBoardPath;
+    std::vector<std::string> multiNode{typical::kMultiNode};
+    std::vector<std::string> nodeCount{typical::kNodeCount};
+    std::string exeName = typical::kExeName;
+    std::string cfgName = typical::kCfgName;
 };
 
 inline void typePass(ScriptedHost& host, const FormPass& pass) {

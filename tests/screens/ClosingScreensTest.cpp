@@ -5,6 +5,7 @@
 #include "screens/ScreenKit.h"
 #include "support/ScreenPieces.h"
 #include "support/ScriptedHost.h"
+#include "support/TypicalRun.h"
 
 namespace meridox {
 namespace {
@@ -45,8 +46,7 @@ protected:
 };
 
 TEST_F(ClosingScreensTest, CompletionNoteFirstPromptsBelowTheCreationScreen) {
-    SetupAnswers answers;
-    answers.batchName = "DOORX.BAT";
+    const SetupAnswers answers = test::typical::confirmedAnswers();
     creationScreen(answers);
     EXPECT_EQ(host.waits(), 0);  // the creation screen takes no key
     EXPECT_EQ(console.cursorRow(), 13);
@@ -73,8 +73,7 @@ TEST_F(ClosingScreensTest, CompletionNoteFirstPromptsBelowTheCreationScreen) {
 }
 
 TEST_F(ClosingScreensTest, CompletionNoteRowsColoursAndTheNameThreeTimes) {
-    SetupAnswers answers;
-    answers.batchName = "DOORX.BAT";
+    const SetupAnswers answers = test::typical::confirmedAnswers();
     creationScreen(answers);
     host.type("ab");
     showCompletionNote(console, answers);

@@ -10,6 +10,7 @@
 #include "support/InScratchDir.h"
 #include "support/ScreenPieces.h"
 #include "support/ScriptedHost.h"
+#include "support/TypicalRun.h"
 #include "support/WorkedExamples.h"
 
 namespace meridox {
@@ -17,23 +18,22 @@ namespace {
 
 using test::ScratchDir;
 
-// The answers of a run as the confirmation leaves them.
-SetupAnswers answersFor(std::string boardVersion, std::string batchName, std::string doorPath,
-                        std::string boardPath, std::string nodeCount) {
+// The answers of the two worked examples as the confirmation leaves them;
+// the second is the typical run.
+SetupAnswers example1() {
     SetupAnswers a;
-    a.boardVersion = std::move(boardVersion);
-    a.batchName = std::move(batchName);
-    a.doorPath = std::move(doorPath);
-    a.boardPath = std::move(boardPath);
+    a.boardVersion = "1";
+    a.batchName = "QXDOOR.BAT";
+    a.doorPath = "C:\\WC\\DOORS\\QX";
+    a.boardPath = "C:\\WC";
     a.multiNode = "Y";
-    a.nodeCount = std::move(nodeCount);
+    a.nodeCount = "1";
     a.exeName = "QX";
     a.cfgName = "QX";
     return a;
 }
 
-SetupAnswers example1() { return answersFor("1", "QXDOOR.BAT", "C:\\WC\\DOORS\\QX", "C:\\WC", "1"); }
-SetupAnswers example2() { return answersFor("2", "DOORX.BAT", "D:\\WC30\\DOORS\\QX", "D:\\WC30", "4"); }
+SetupAnswers example2() { return test::typical::confirmedAnswers(); }
 
 std::string composed(SetupAnswers answers) {
     deriveBatchFields(answers);

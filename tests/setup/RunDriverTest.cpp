@@ -7,6 +7,7 @@
 #include "setup/RunSetup.h"
 #include "support/InScratchDir.h"
 #include "support/ScriptedHost.h"
+#include "support/TypicalRun.h"
 #include "support/WorkedExamples.h"
 
 namespace meridox {
@@ -52,8 +53,12 @@ protected:
 };
 
 TEST_F(RunDriverTest, WholeRunTypedAheadShowsEveryScreenOnceInOrder) {
-    // Every key of the run is waiting before the splash screen is drawn.
-    host.type("ab2\rdoorx\rd:\\wc30\\doors\\qx\rd:\\wc30\ry\r4\rqx\rqx\ry\rcde");
+    // Every key of the typical run is waiting before the splash screen is
+    // drawn: the keys of the two opening screens, the lines, and the keys of
+    // the three closing screens.
+    host.type("ab");
+    for (const auto line : test::typical::kLines) host.type(line).type("\r");
+    host.type("cde");
     EXPECT_EQ(runProgram(host, files), 0);
     EXPECT_EQ(host.keysLeft(), 0u);
     EXPECT_EQ(host.keysDiscarded(), 0);

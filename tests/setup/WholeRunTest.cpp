@@ -6,6 +6,7 @@
 #include "setup/RunSetup.h"
 #include "support/InScratchDir.h"
 #include "support/ScriptedHost.h"
+#include "support/TypicalRun.h"
 #include "support/WorkedExamples.h"
 
 namespace meridox {
@@ -14,7 +15,6 @@ namespace {
 using test::ScratchDir;
 using test::ScriptedHost;
 
-
 // The lines typed on one pass of the form; nodeCount only when multiNode is Y.
 struct Pass {
     std::string batchName;
@@ -22,10 +22,15 @@ struct Pass {
     std::string boardPath;
     std::string multiNode;
     std::string nodeCount;
-    std::string confirm = "y";
+    std::string confirm = test::typical::kConfirm;
+    std::string exeName = test::typical::kExeName;
+    std::string cfgName = test::typical::kCfgName;
 };
 
-const Pass kTypical{"doorx", "d:\\wc30\\doors\\qx", "d:\\wc30", "y", "4"};
+const Pass kTypical{test::typical::kBatchName, test::typical::kDoorPath, test::typical::kBoardPath,
+                    test::typical::kMultiNode, test::typical::kNodeCount};
+// The first worked example: the same door on a Wildcat 1.xx/2.xx board of
+// one node.
 const Pass kExampleOne{"qxdoor", "c:\\wc\\doors\\qx", "c:\\wc", "y", "1"};
 
 class WholeRunTest : public test::InScratchDir {
@@ -36,7 +41,7 @@ protected:
     void pass(const Pass& p) {
         host.line(p.batchName).line(p.doorPath).line(p.boardPath).line(p.multiNode);
         if (p.multiNode == "y") host.line(p.nodeCount);
-        host.line("qx").line("qx").line(p.confirm);
+        host.line(p.exeName).line(p.cfgName).line(p.confirm);
     }
 
     // The keys of the file-creation screen, the note and the farewell.
@@ -50,7 +55,7 @@ protected:
 };
 
 TEST_F(WholeRunTest, TypicalRunWritesDoorxAndEndsThroughTheClosingScreens) {
-    start("2");
+    start(test::typical::kMenuChoice);
     pass(kTypical);
     closingKeys();
     EXPECT_EQ(runProgram(host, files), 0);
@@ -115,7 +120,7 @@ TEST_F(WholeRunTest, NodeCountOfAnEarlierPassDecidesTheConfigurationLine) {
 }
 
 TEST_F(WholeRunTest, BadBatchNameIsReportedBelowTheCreationScreen) {
-    start("2");
+    start(test::typical::kMenuChoice);
     Pass nine = kTypical;
     nine.batchName = "abcdefghi";
     pass(nine);
@@ -154,7 +159,7 @@ TEST_F(WholeRunTest, FileErrorsEndTheRunWithTheirMessages) {
     for (const auto& c : cases) {
         ScriptedHost caseHost;
         host = caseHost;
-        start("2");
+        start(test::typical::kMenuChoice);
         Pass p = kTypical;
         p.batchName = c.batchName;
         pass(p);
@@ -168,7 +173,7 @@ TEST_F(WholeRunTest, FileErrorsEndTheRunWithTheirMessages) {
 
 TEST_F(WholeRunTest, WithOutputRedirectedTheReportHasNoPromptAndNoKey) {
     host.setStdioIsConsole(false);
-    start("2");
+    start(test::typical::kMenuChoice);
     Pass nine = kTypical;
     nine.batchName = "abcdefghi";
     pass(nine);
