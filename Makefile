@@ -8,6 +8,7 @@ CMAKE      ?= cmake
 .PHONY: all run test install package package-check clean deps
 .PHONY: fuzz fuzz-ci fuzz-build fuzz-run
 .PHONY: bench
+.PHONY: windows test-windows package-windows
 
 PREFIX     ?= /usr/local
 
@@ -20,6 +21,9 @@ DEPS_SET_fuzz-ci       := fuzz
 DEPS_SET_fuzz-build    := fuzz
 DEPS_SET_bench         := bench
 DEPS_SET_package-check := build package-check
+DEPS_SET_windows         := windows
+DEPS_SET_package-windows := windows
+DEPS_SET_test-windows    := test-windows
 DEPS_SETS := $(sort $(foreach g,$(or $(MAKECMDGOALS),all),$(or $(DEPS_SET_$(g)),build)))
 
 all: $(BUILD)/Makefile
@@ -66,7 +70,7 @@ package-check: package
 	lintian --fail-on error,warning $(DEB)
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WINDOWS_BUILD)
 
 # Benchmarks (bench/), run on build/meridox in a pseudo-terminal: bytes
 # written against their lower bound, bytes per key, time to the first frame,
@@ -117,3 +121,33 @@ fuzz-run:
 	    fi; \
 	    grep '^Done ' $$log || true; \
 	done
+
+# The Windows console program, cross-built with mingw-w64: build-windows/meridox.exe
+# (x86-64, statically linked). Its tests (the host-independent ones and the
+# Windows host's own) run under wine through ctest. D: is a directory of the
+# build tree, linked into wine's drives before the server starts.
+WINDOWS_BUILD ?= build-windows
+WINEPREFIX    ?= $(or $(TMPDIR),/tmp)/wineprefix-$(shell id -u)
+export WINEPREFIX
+
+$(WINDOWS_BUILD)/Makefile: CMakeLists.txt cmake/mingw-w64-x86_64.cmake | deps
+	$(CMAKE) -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64-x86_64.cmake) \
+	    -DCMAKE_BUILD_TYPE=Release -DMERIDOX_TESTS=$(if $(filter test-windows,$(MAKECMDGOALS)),ON,OFF)
+
+windows: $(WINDOWS_BUILD)/Makefile
+	$(CMAKE) --build $(WINDOWS_BUILD) -j $(JOBS) --target meridox
+
+test-windows: deps
+	$(CMAKE) -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64-x86_64.cmake) \
+	    -DCMAKE_BUILD_TYPE=Release -DMERIDOX_TESTS=ON
+	$(CMAKE) --build $(WINDOWS_BUILD) -j $(JOBS)
+	cmake/wine-drive.sh d $(abspath $(WINDOWS_BUILD))/drive-d
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS); status=$$?; \
+	    $(CURDIR)/cmake/wine-drive.sh stop; exit $$status
+
+# A zip with meridox.exe and the README: build-windows/meridox-<version>-windows-x86_64.zip
+package-windows: windows
+	rm -rf $(WINDOWS_BUILD)/package && mkdir -p $(WINDOWS_BUILD)/package
+	cp $(WINDOWS_BUILD)/meridox.exe README.md LICENSE $(WINDOWS_BUILD)/package/
+	cd $(WINDOWS_BUILD)/package && $(CMAKE) -E tar cf ../meridox-$(VERSION)-windows-x86_64.zip --format=zip \
+	    meridox.exe README.md LICENSE

@@ -86,7 +86,11 @@ std::string dumpScreen(const ScreenCells& cells) {
             const auto b = static_cast<unsigned char>(ch);
             if (b < 32 || b > 126) ch = b == 0 ? ' ' : '#';
         }
-        out += (r < 10 ? " " : "") + std::to_string(r) + "|" + line + "|\n";
+        if (r < 10) out += ' ';
+        out += std::to_string(r);
+        out += '|';
+        out += line;
+        out += "|\n";
     }
     return out;
 }

@@ -1,0 +1,102 @@
+#pragma once
+// The console host of the Windows program: the 80 x 25 screen written to the
+// process's console with the console API, and its keys read from the
+// console's input with their virtual-key codes.
+//
+// Cells go out as their code page 437 glyph's Unicode character with the PC
+// attribute byte as the console attribute (blinking text is shown steady:
+// the console has no blink, and its attribute bit 7 would make the
+// background bright instead); only the cells that changed are written. The
+// screen stands at the top left of the console's visible window; a window
+// smaller than 80 x 25 shows a notice instead, and keys wait meanwhile
+// (Ctrl+C there ends the run). The cursor is shown only while an answer is
+// typed: a thin underline, half the cell in insert mode.
+//
+// Keys: processed input is off, so Ctrl+C is a key; Ctrl+Break, which the
+// console delivers as a control event, is the break key. Keys typed before
+// the start wait in the console's input and are taken first. Waiting blocks
+// on the input handle. Closing the console window, logging off or shutting
+// down ends the run like a hang-up (status 129). On every way out the
+// console's modes, cursor and text attribute are put back.
+#include <windows.h>
+
+#include <chrono>
+#include <deque>
+#include <stdexcept>
+#include <string>
+
+#include "console/ConsoleHost.h"
+
+namespace meridox {
+
+// There is no console to draw on (standard handles redirected and no
+// console attached).
+struct NoConsole : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class WindowsConsole : public ConsoleHost {
+public:
+    WindowsConsole();
+    ~WindowsConsole() override;
+    WindowsConsole(const WindowsConsole&) = delete;
+    WindowsConsole& operator=(const WindowsConsole&) = delete;
+
+    void present(const ScreenCells& cells, const CursorView& cursor) override;
+    std::string pollKey() override;
+    std::string waitKey() override;
+    void bell() override;
+    void discardTypeAhead() override;
+    void pause(std::chrono::milliseconds length) override;
+    bool stdioIsConsole() const override { return stdioIsConsole_; }
+
+    // The console's input handle, for tests that type into it.
+    HANDLE input() const { return in_; }
+    HANDLE output() const { return out_; }
+
+    // Hands a control event to the console as the system would (the break,
+    // a window closed); for tests, as wine cannot raise Ctrl+Break.
+    static void deliverControlEvent(DWORD event);
+
+    // The most keys held in the type-ahead.
+    static constexpr std::size_t kTypeAheadLimit = 1024;
+
+private:
+    struct Window {
+        SHORT left = 0, top = 0, width = 0, height = 0;
+        bool operator==(const Window&) const = default;
+    };
+
+    Window currentWindow() const;
+    bool tooSmall() const { return window_.width < kCols || window_.height < kRows; }
+    void draw();
+    void drawNotice();
+    void drawRow(int row, int fromCol, int toCol);
+    void placeCursor();
+    void checkWindow();
+    void readInput(DWORD timeout);
+    void takeRecords();
+    void takeControlEvents(bool mayEnd);
+    bool keysHeldBack() const { return presented_ && tooSmall(); }
+    std::string takeKey();
+    void restore();
+
+    HANDLE in_ = INVALID_HANDLE_VALUE;
+    HANDLE out_ = INVALID_HANDLE_VALUE;
+    DWORD savedInMode_ = 0;
+    DWORD savedOutMode_ = 0;
+    CONSOLE_CURSOR_INFO savedCursor_{};
+    WORD savedAttribute_ = 0;
+    bool stdioIsConsole_ = false;
+
+    std::deque<std::string> typeAhead_;
+    ScreenCells cells_;
+    CursorView cursor_;
+    ScreenCells shown_;
+    bool known_ = false;
+    bool noticeUp_ = false;
+    bool presented_ = false;
+    Window window_;
+};
+
+}  // namespace meridox
