@@ -62,7 +62,7 @@ bool isBellExtended(std::uint8_t scan) {
         case keys::kCtrlPrtSc: case keys::kCtrl2: case keys::kAltMinus: case keys::kAltEquals:
             return true;
         default:
-            return isAltLetter(scan) || inRange(scan, keys::kAlt1, keys::kAlt1 + 9) ||
+            return isAltLetter(scan) || inRange(scan, keys::kAlt1, keys::kAlt0) ||
                    isModifiedFunctionKey(scan);
     }
 }

@@ -1,6 +1,7 @@
 #include "setup/BatchWriter.h"
 
 #include "console/AsciiCase.h"
+#include "screens/ClosingScreens.h"
 
 namespace meridox {
 namespace {
@@ -18,18 +19,6 @@ std::string configurationLine(const SetupAnswers& answers) {
     // unanswered count name the configuration file through the node number.
     const std::string_view suffix = answers.nodeCount == "1" ? ".CFG" : "%WCNODEID%.CFG";
     return answers.exeName + " " + answers.cfgName + std::string(suffix);
-}
-
-void drawCreationScreen(TextConsole& console, const SetupAnswers& answers) {
-    console.moveCursor(10, 31);
-    console.setColour(15, 0);
-    console.printLine("CREATING");
-    console.moveCursor(10, 40);
-    console.setColour(9, 0);
-    console.printLine(answers.batchName);
-    console.moveCursor(12, 32);
-    console.setColour(10, 0);
-    console.printLine("One moment please");
 }
 
 }  // namespace

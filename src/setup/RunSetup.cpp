@@ -3,7 +3,6 @@
 #include "console/RunEnd.h"
 #include "console/RunError.h"
 #include "form/Confirmation.h"
-#include "form/DoorQuestions.h"
 #include "screens/BoardTypeMenu.h"
 #include "screens/ClosingScreens.h"
 #include "screens/OpeningScreens.h"

@@ -11,27 +11,31 @@ namespace meridox::keyseq {
 namespace {
 
 constexpr char kEsc = 0x1b;
+constexpr unsigned char kDel = 0x7f;  // what most terminals send for Backspace
+constexpr std::uint8_t kNotReported = 0;
 
 // The extended keys that sequences name, and their scan code alone, with
-// Shift, with Ctrl and with Alt (0: that combination is not reported).
+// Shift, with Ctrl and with Alt (kNotReported: the PC keyboard has no code
+// for that combination). The rows of kKeyForms follow the order of Base.
 enum class Base { Up, Down, Right, Left, Home, End, PgUp, PgDn, Ins, Del, ShiftTab, F1 };
 
 struct Forms {
     std::uint8_t plain, shift, ctrl, alt;
 };
 
+constexpr std::uint8_t kNone = kNotReported;
 constexpr std::array<Forms, 11> kKeyForms{{
-    {keys::kUp, keys::kUp, 0, 0},
-    {keys::kDown, keys::kDown, 0, 0},
-    {keys::kRight, keys::kRight, keys::kCtrlRight, 0},
-    {keys::kLeft, keys::kLeft, keys::kCtrlLeft, 0},
-    {keys::kHome, keys::kHome, keys::kCtrlHome, 0},
-    {keys::kEnd, keys::kEnd, keys::kCtrlEnd, 0},
-    {keys::kPgUp, keys::kPgUp, keys::kCtrlPgUp, 0},
-    {keys::kPgDn, keys::kPgDn, keys::kCtrlPgDn, 0},
-    {keys::kIns, keys::kIns, 0, 0},
-    {keys::kDel, keys::kDel, 0, 0},
-    {keys::kShiftTab, keys::kShiftTab, 0, 0},
+    {keys::kUp, keys::kUp, kNone, kNone},                    // Up
+    {keys::kDown, keys::kDown, kNone, kNone},                // Down
+    {keys::kRight, keys::kRight, keys::kCtrlRight, kNone},   // Right
+    {keys::kLeft, keys::kLeft, keys::kCtrlLeft, kNone},      // Left
+    {keys::kHome, keys::kHome, keys::kCtrlHome, kNone},      // Home
+    {keys::kEnd, keys::kEnd, keys::kCtrlEnd, kNone},         // End
+    {keys::kPgUp, keys::kPgUp, keys::kCtrlPgUp, kNone},      // PgUp
+    {keys::kPgDn, keys::kPgDn, keys::kCtrlPgDn, kNone},      // PgDn
+    {keys::kIns, keys::kIns, kNone, kNone},                  // Ins
+    {keys::kDel, keys::kDel, kNone, kNone},                  // Del
+    {keys::kShiftTab, keys::kShiftTab, kNone, kNone},        // Shift+Tab
 }};
 
 Forms functionKeyForms(int n) {  // n = 1..12
@@ -59,7 +63,7 @@ Mods modsFromParam(int param) {
 std::optional<std::string> keyOf(Base base, int fn, Mods mods) {
     const Forms f = base == Base::F1 ? functionKeyForms(fn) : kKeyForms[static_cast<std::size_t>(base)];
     const std::uint8_t scan = mods.alt ? f.alt : mods.ctrl ? f.ctrl : mods.shift ? f.shift : f.plain;
-    if (scan == 0) return std::nullopt;
+    if (scan == kNotReported) return std::nullopt;
     return keys::extended(scan);
 }
 
@@ -71,7 +75,7 @@ Match partial() { return Match{true, 0, std::nullopt}; }
 
 std::optional<std::string> plainByte(unsigned char b) {
     if (b == 0) return keys::extended(keys::kCtrl2);            // Ctrl+2, Ctrl+Space
-    if (b == 0x7f) return std::string(1, keys::kBackspace);     // Backspace
+    if (b == kDel) return std::string(1, keys::kBackspace);     // Backspace
     return std::string(1, static_cast<char>(b));
 }
 
@@ -100,7 +104,7 @@ std::optional<std::string> altKey(unsigned char c) {
     if (c >= 'a' && c <= 'z') return keys::extended(keys::altLetterScan(static_cast<char>(c - 'a' + 'A')));
     if (c >= 'A' && c <= 'Z') return keys::extended(keys::altLetterScan(static_cast<char>(c)));
     if (c >= '1' && c <= '9') return keys::extended(static_cast<std::uint8_t>(keys::kAlt1 + (c - '1')));
-    if (c == '0') return keys::extended(static_cast<std::uint8_t>(keys::kAlt1 + 9));
+    if (c == '0') return keys::extended(keys::kAlt0);
     if (c == '-') return keys::extended(keys::kAltMinus);
     if (c == '=') return keys::extended(keys::kAltEquals);
     return std::nullopt;  // Alt with punctuation, Esc, Backspace, Tab, Enter
@@ -159,16 +163,34 @@ struct TildeKey {
 
 // CSI n ~ (and rxvt's n ^, n $, n @): vt220, xterm, rxvt and Linux console.
 constexpr std::array<TildeKey, 28> kTildeKeys{{
-    {1, Base::Home, 0, false},  {2, Base::Ins, 0, false},   {3, Base::Del, 0, false},
-    {4, Base::End, 0, false},   {5, Base::PgUp, 0, false},  {6, Base::PgDn, 0, false},
-    {7, Base::Home, 0, false},  {8, Base::End, 0, false},   {11, Base::F1, 1, false},
-    {12, Base::F1, 2, false},   {13, Base::F1, 3, false},   {14, Base::F1, 4, false},
-    {15, Base::F1, 5, false},   {17, Base::F1, 6, false},   {18, Base::F1, 7, false},
-    {19, Base::F1, 8, false},   {20, Base::F1, 9, false},   {21, Base::F1, 10, false},
-    {23, Base::F1, 11, false},  {24, Base::F1, 12, false},  {25, Base::F1, 3, true},
-    {26, Base::F1, 4, true},    {28, Base::F1, 5, true},    {29, Base::F1, 6, true},
-    {31, Base::F1, 7, true},    {32, Base::F1, 8, true},    {33, Base::F1, 9, true},
-    {34, Base::F1, 10, true},
+    {1, Base::Home, 0, false},   // Home (vt220: Find)
+    {2, Base::Ins, 0, false},    // Ins
+    {3, Base::Del, 0, false},    // Del
+    {4, Base::End, 0, false},    // End (vt220: Select)
+    {5, Base::PgUp, 0, false},   // PgUp
+    {6, Base::PgDn, 0, false},   // PgDn
+    {7, Base::Home, 0, false},   // Home (rxvt)
+    {8, Base::End, 0, false},    // End (rxvt)
+    {11, Base::F1, 1, false},    // F1
+    {12, Base::F1, 2, false},    // F2
+    {13, Base::F1, 3, false},    // F3
+    {14, Base::F1, 4, false},    // F4
+    {15, Base::F1, 5, false},    // F5
+    {17, Base::F1, 6, false},    // F6
+    {18, Base::F1, 7, false},    // F7
+    {19, Base::F1, 8, false},    // F8
+    {20, Base::F1, 9, false},    // F9
+    {21, Base::F1, 10, false},   // F10
+    {23, Base::F1, 11, false},   // F11
+    {24, Base::F1, 12, false},   // F12
+    {25, Base::F1, 3, true},     // Shift+F3 (rxvt, Linux console)
+    {26, Base::F1, 4, true},     // Shift+F4
+    {28, Base::F1, 5, true},     // Shift+F5
+    {29, Base::F1, 6, true},     // Shift+F6
+    {31, Base::F1, 7, true},     // Shift+F7
+    {32, Base::F1, 8, true},     // Shift+F8
+    {33, Base::F1, 9, true},     // Shift+F9
+    {34, Base::F1, 10, true},    // Shift+F10
 }};
 
 std::optional<std::string> tildeKey(const Sequence& seq, Mods mods) {

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "console/Colours.h"
 #include "terminal/Cp437.h"
 #include "terminal/TerminalSequences.h"
 
 namespace meridox {
 namespace {
 
-constexpr std::uint8_t kClearAttribute = Attribute::make(7, 0, false);
+constexpr std::uint8_t kClearAttribute = Attribute::make(colour::kLightGrey, colour::kBlack, false);
 
 // 0 and 255 show as the same blank as 32.
 Cell shownAs(const Cell& cell) {

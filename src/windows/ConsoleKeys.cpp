@@ -83,7 +83,7 @@ bool isModifierAlone(std::uint16_t vk) {
 std::optional<std::string> altKey(std::uint16_t vk) {
     if (vk >= 'A' && vk <= 'Z') return keys::extended(keys::altLetterScan(static_cast<char>(vk)));
     if (vk >= '1' && vk <= '9') return keys::extended(static_cast<std::uint8_t>(keys::kAlt1 + (vk - '1')));
-    if (vk == '0') return keys::extended(static_cast<std::uint8_t>(keys::kAlt1 + 9));
+    if (vk == '0') return keys::extended(keys::kAlt0);
     if (vk == VK_OEM_MINUS) return keys::extended(keys::kAltMinus);
     if (vk == VK_OEM_PLUS) return keys::extended(keys::kAltEquals);
     return std::nullopt;

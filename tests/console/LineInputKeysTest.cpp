@@ -101,7 +101,7 @@ const std::vector<KeyCase>& keyCases() {
         {"Alt+M", "abc", 1, false, ext(keys::altLetterScan('M')), "abc", 1, false, true},
         {"Alt+P", "abc", 1, false, ext(keys::altLetterScan('P')), "abc", 1, false, true},
         {"Alt+1", "abc", 1, false, ext(keys::kAlt1), "abc", 1, false, true},
-        {"Alt+0", "abc", 1, false, ext(keys::kAlt1 + 9), "abc", 1, false, true},
+        {"Alt+0", "abc", 1, false, ext(keys::kAlt0), "abc", 1, false, true},
         {"Alt+-", "abc", 1, false, ext(keys::kAltMinus), "abc", 1, false, true},
         {"Alt+=", "abc", 1, false, ext(keys::kAltEquals), "abc", 1, false, true},
         {"Shift+F1", "abc", 1, false, ext(keys::kShiftF1), "abc", 1, false, true},

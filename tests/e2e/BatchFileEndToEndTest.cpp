@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/PtySession.h"
+#include "support/TypicalRun.h"
 #include "support/WorkedExamples.h"
 #include "support/RunDirectory.h"
 
@@ -22,12 +23,12 @@ using test::PtySession;
 constexpr auto kPastThePause = std::chrono::milliseconds{600};
 
 struct Answers {
-    std::string menu = "2";
-    std::string batchName = "doorx";
-    std::string doorPath = "d:\\wc30\\doors\\qx";
-    std::string boardPath = "d:\\wc30";
-    std::string multiNode = "y";
-    std::string nodeCount = "4";
+    std::string menu = test::typical::kMenuChoice;
+    std::string batchName = test::typical::kBatchName;
+    std::string doorPath = test::typical::kDoorPath;
+    std::string boardPath = test::typical::kBoardPath;
+    std::string multiNode = test::typical::kMultiNode;
+    std::string nodeCount = test::typical::kNodeCount;
 };
 
 class BatchFileEndToEnd : public ::testing::Test {

@@ -13,6 +13,7 @@
 
 #include "support/PtySession.h"
 #include "support/RunDirectory.h"
+#include "support/TypicalRun.h"
 #include "support/WorkedExamples.h"
 
 namespace meridox {
@@ -27,9 +28,9 @@ std::string readAll(const std::string& path) {
 }
 
 struct Answers {
-    std::string batchName = "doorx";
-    std::string doorPath = "d:\\wc30\\doors\\qx";
-    std::string boardPath = "d:\\wc30";
+    std::string batchName = test::typical::kBatchName;
+    std::string doorPath = test::typical::kDoorPath;
+    std::string boardPath = test::typical::kBoardPath;
 };
 
 class DriveMapEndToEnd : public ::testing::Test {

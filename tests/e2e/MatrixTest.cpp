@@ -26,6 +26,7 @@
 #include "support/PtySession.h"
 #include "support/RunDirectory.h"
 #include "support/TerminalOutputCheck.h"
+#include "support/TypicalRun.h"
 #include "support/WorkedExamples.h"
 
 namespace meridox {
@@ -132,12 +133,12 @@ Script operator+(Script a, const Script& b) {
 }
 
 struct Form {
-    std::string batch = "doorx";
-    std::string door = "d:\\wc30\\doors\\qx";
-    std::string board = "d:\\wc30";
-    std::string multi = "y";
-    std::string nodes = "4";
-    std::string confirm = "y";
+    std::string batch = test::typical::kBatchName;
+    std::string door = test::typical::kDoorPath;
+    std::string board = test::typical::kBoardPath;
+    std::string multi = test::typical::kMultiNode;
+    std::string nodes = test::typical::kNodeCount;
+    std::string confirm = test::typical::kConfirm;
     std::optional<std::string> tableName = std::nullopt;  // the batch name the table must show
 };
 
@@ -237,7 +238,7 @@ std::vector<Row> matrixRows() {
         completed("TypicalRun", opening("2") + pass(Form{}) + closing(), "DOORX.BAT", kDoorxPerNode),
         completed("WorkedExampleOne", opening("1") + pass(example1()) + closing(), "QXDOOR.BAT", kQxdoorPlain),
         completed("MenuThreeWithOneNode",
-                  opening("3") + pass(Form{"doorx", "d:\\wc30\\doors\\qx", "d:\\wc30", "y", "1"}) + closing(),
+                  opening("3") + pass(Form{.nodes = "1"}) + closing(),
                   "DOORX.BAT", kDoorxPlain),
         completed("MultiNodeNoOnTheOnlyPass",
                   opening("1") + pass(Form{"qxdoor", "c:\\wc\\doors\\qx", "c:\\wc", "n"}) + closing(), "QXDOOR.BAT",

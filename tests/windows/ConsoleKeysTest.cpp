@@ -66,7 +66,7 @@ TEST(ConsoleKeys, KeyEventsGiveThePcKeyCodes) {
         {"Del", {true, VK_DELETE, 0, 0}, ext(keys::kDel)},
         {"Alt+X", {true, 'X', u'x', kAlt}, ext(keys::altLetterScan('X'))},
         {"Alt+1", {true, '1', u'1', kAlt}, ext(keys::kAlt1)},
-        {"Alt+0", {true, '0', u'0', kAlt}, ext(keys::kAlt1 + 9)},
+        {"Alt+0", {true, '0', u'0', kAlt}, ext(keys::kAlt0)},
         {"Alt+-", {true, VK_OEM_MINUS, u'-', kAlt}, ext(keys::kAltMinus)},
         {"Alt+=", {true, VK_OEM_PLUS, u'=', kAlt}, ext(keys::kAltEquals)},
         {"Alt+comma", {true, VK_OEM_COMMA, u',', kAlt}, std::nullopt},
