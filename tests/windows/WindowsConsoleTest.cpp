@@ -51,9 +51,12 @@ void typeKey(WORD vk, wchar_t ch, DWORD state = 0) {
 
 void typeText(const std::string& text) {
     for (char c : text) {
-        const WORD vk = c >= 'a' && c <= 'z' ? static_cast<WORD>(c - 'a' + 'A')
-                        : c == '\r'          ? VK_RETURN
-                                             : static_cast<WORD>(static_cast<unsigned char>(c));
+        // Letters and digits have their keys; other characters come as the
+        // character alone, as the console gives them.
+        const WORD vk = c >= 'a' && c <= 'z'                                ? static_cast<WORD>(c - 'a' + 'A')
+                        : c == '\r'                                         ? VK_RETURN
+                        : (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ? static_cast<WORD>(c)
+                                                                            : 0;
         typeKey(vk, static_cast<wchar_t>(static_cast<unsigned char>(c)));
     }
 }
