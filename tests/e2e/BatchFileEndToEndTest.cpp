@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "support/PtySession.h"
-#include "support/TypicalRun.h"
+#include "support/TypedRun.h"
 #include "support/WorkedExamples.h"
 #include "support/RunDirectory.h"
 
@@ -22,14 +22,7 @@ using test::PtySession;
 
 constexpr auto kPastThePause = std::chrono::milliseconds{600};
 
-struct Answers {
-    std::string menu = test::typical::kMenuChoice;
-    std::string batchName = test::typical::kBatchName;
-    std::string doorPath = test::typical::kDoorPath;
-    std::string boardPath = test::typical::kBoardPath;
-    std::string multiNode = test::typical::kMultiNode;
-    std::string nodeCount = test::typical::kNodeCount;
-};
+using Answers = test::TypedRun;
 
 class BatchFileEndToEnd : public ::testing::Test {
 protected:
@@ -42,34 +35,10 @@ protected:
 
     const test::VtermScreen& screen() const { return session->screen(); }
 
-    void answer(std::string_view label, int cellColumn, std::string_view typed) {
-        ASSERT_TRUE(session->waitFor([&](const test::VtermScreen& s) {
-            return s.text(5, 12, static_cast<int>(label.size())) == label && s.cursorRow() == 5 &&
-                   s.cursorCol() == cellColumn;
-        })) << label << "\n" << screen().dump();
-        session->type(typed);
-        session->type("\r");
-    }
-
     // From the splash screen to the Y at the confirmation.
     void typeUpToTheConfirmation(const Answers& a) {
-        ASSERT_TRUE(session->waitForText("Quorvex Systems International")) << screen().dump();
-        session->type(" ");
-        ASSERT_TRUE(session->waitForText("Used to create generic door program .BAT files.")) << screen().dump();
-        session->type(" ");
-        ASSERT_TRUE(session->waitForText("Wildcat Version 3.xx")) << screen().dump();
-        session->type(a.menu + "\r");
-        answer("BAT File name:", 27, a.batchName);
-        answer("Enter path to game .EXE file:", 42, a.doorPath);
-        answer("Enter path to BBS program:", 39, a.boardPath);
-        answer("Is this BBS Multi-Node:", 36, a.multiNode);
-        if (a.multiNode == "y") answer("Enter number of nodes:", 35, a.nodeCount);
-        answer("Enter the .EXE file name:", 38, "qx");
-        answer("Enter the .CFG file name:", 38, "qx");
-        ASSERT_TRUE(session->waitFor([](const test::VtermScreen& s) {
-            return s.contains("BAT FILE INFO") && s.cursorRow() == 15 && s.cursorCol() == 47;
-        })) << screen().dump();
-        session->type("y\r");
+        std::string why;
+        ASSERT_TRUE(test::typeUpToTheConfirmation(*session, a, &why)) << why;
     }
 
     void expectColours(int row, int fromCol, int toCol, int fg, int bg) const {

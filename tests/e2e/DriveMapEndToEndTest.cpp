@@ -13,7 +13,7 @@
 
 #include "support/PtySession.h"
 #include "support/RunDirectory.h"
-#include "support/TypicalRun.h"
+#include "support/TypedRun.h"
 #include "support/WorkedExamples.h"
 
 namespace meridox {
@@ -27,11 +27,7 @@ std::string readAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-struct Answers {
-    std::string batchName = test::typical::kBatchName;
-    std::string doorPath = test::typical::kDoorPath;
-    std::string boardPath = test::typical::kBoardPath;
-};
+using Answers = test::TypedRun;
 
 class DriveMapEndToEnd : public ::testing::Test {
 protected:
@@ -58,33 +54,10 @@ protected:
     }
     const test::VtermScreen& screen() const { return session->screen(); }
 
-    void answer(std::string_view label, int cellColumn, std::string_view typed) {
-        ASSERT_TRUE(session->waitFor([&](const test::VtermScreen& s) {
-            return s.text(5, 12, static_cast<int>(label.size())) == label && s.cursorRow() == 5 &&
-                   s.cursorCol() == cellColumn;
-        })) << label << "\n" << screen().dump();
-        session->type(typed);
-        session->type("\r");
-    }
-
-    // The typical run with these answers, up to the Y at the confirmation.
-    void typeTheRun(const Answers& a) { typeTheRunWithExe(a, "qx"); }
-    void typeTheRunWithExe(const Answers& a, std::string_view exe) {
-        ASSERT_TRUE(session->waitForText("Quorvex Systems International")) << screen().dump();
-        session->type(" ");
-        ASSERT_TRUE(session->waitForText("Used to create generic door program .BAT files.")) << screen().dump();
-        session->type(" ");
-        ASSERT_TRUE(session->waitForText("Wildcat Version 3.xx")) << screen().dump();
-        session->type("2\r");
-        answer("BAT File name:", 27, a.batchName);
-        answer("Enter path to game .EXE file:", 42, a.doorPath);
-        answer("Enter path to BBS program:", 39, a.boardPath);
-        answer("Is this BBS Multi-Node:", 36, "y");
-        answer("Enter number of nodes:", 35, "4");
-        answer("Enter the .EXE file name:", 38, exe);
-        answer("Enter the .CFG file name:", 38, "qx");
-        ASSERT_TRUE(session->waitForText("Is this information correct (Y/N)?")) << screen().dump();
-        session->type("y\r");
+    // The run with these answers, up to the Y at the confirmation.
+    void typeTheRun(const Answers& a) {
+        std::string why;
+        ASSERT_TRUE(test::typeUpToTheConfirmation(*session, a, &why)) << why;
     }
 
     // A whole run that writes its file: the closing screens passed, status 0.
@@ -267,7 +240,8 @@ TEST_F(DriveMapEndToEnd, CodePage437TerminalGetsAndGivesCodePageBytes) {
     start({"--charset", "cp437"});
     Answers a;
     a.batchName = "doorx";
-    typeTheRunWithExe(a, "q\x82x");
+    a.exeName = "q\x82x";
+    typeTheRun(a);
     ASSERT_TRUE(session->waitForText("One moment please")) << screen().dump();
     const std::string& out = session->output();
     EXPECT_NE(out.find(std::string(79, '\xB1')), std::string::npos) << "the form's shade row as code page bytes";

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "console/RunError.h"
+#include "support/TypicalRun.h"
 
 namespace meridox {
 namespace {
@@ -29,12 +30,9 @@ struct TableDrives : DosLookup {
     }
 };
 
+// The typical run's answers as the batch writer leaves them.
 SetupAnswers typical() {
-    SetupAnswers a;
-    a.doorPath = "D:\\WC30\\DOORS\\QX";
-    a.boardPath = "D:\\WC30";
-    a.exeName = "QX";
-    a.cfgName = "QX";
+    SetupAnswers a = test::typical::confirmedAnswers();
     a.doorDrive = "D";
     a.doorDir = "\\WC30\\DOORS\\QX";
     a.boardDrive = "D";

@@ -1,0 +1,53 @@
+#include "support/TypedRun.h"
+
+namespace meridox::test {
+namespace {
+
+bool failed(const PtySession& session, std::string_view waitingFor, std::string* why) {
+    if (why != nullptr) *why = "no " + std::string(waitingFor) + "\n" + session.screen().dump();
+    return false;
+}
+
+}  // namespace
+
+bool answerQuestion(PtySession& session, std::string_view label, int cellColumn, std::string_view typed,
+                    std::string* why) {
+    const bool shown = session.waitFor([&](const VtermScreen& s) {
+        return s.text(5, 12, static_cast<int>(label.size())) == label && s.cursorRow() == 5 &&
+               s.cursorCol() == cellColumn;
+    });
+    if (!shown) return failed(session, label, why);
+    session.type(typed);
+    session.type("\r");
+    return true;
+}
+
+bool typeUpToTheConfirmation(PtySession& session, const TypedRun& run, std::string* why) {
+    if (!session.waitForText("Quorvex Systems International")) return failed(session, "splash screen", why);
+    session.type(" ");
+    if (!session.waitForText("Used to create generic door program .BAT files.")) return failed(session, "title", why);
+    session.type(" ");
+    if (!session.waitForText("Wildcat Version 3.xx")) return failed(session, "menu", why);
+    session.type(run.menu + "\r");
+    const bool answered = answerQuestion(session, "BAT File name:", 27, run.batchName, why) &&
+                          answerQuestion(session, "Enter path to game .EXE file:", 42, run.doorPath, why) &&
+                          answerQuestion(session, "Enter path to BBS program:", 39, run.boardPath, why) &&
+                          answerQuestion(session, "Is this BBS Multi-Node:", 36, run.multiNode, why) &&
+                          (run.multiNode != "y" ||
+                           answerQuestion(session, "Enter number of nodes:", 35, run.nodeCount, why)) &&
+                          answerQuestion(session, "Enter the .EXE file name:", 38, run.exeName, why) &&
+                          answerQuestion(session, "Enter the .CFG file name:", 38, run.cfgName, why);
+    if (!answered) return false;
+    // The question written whole, the cursor on its row waiting for the
+    // answer (its column is not looked at: on a code page 437 terminal the
+    // screen reader, which reads UTF-8, may count the row's cells wrong).
+    const bool table = session.waitFor([](const VtermScreen& s) {
+        return s.contains("BAT FILE INFO") && s.contains("Is this information correct (Y/N)? ") &&
+               s.cursorRow() == 15;
+    });
+    if (!table) return failed(session, "confirmation", why);
+    session.type("y\r");
+    return true;
+}
+
+}  // namespace meridox::test
