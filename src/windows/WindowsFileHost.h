@@ -1,0 +1,62 @@
+#pragma once
+// The file host of Windows: the drives are the process's own.
+//
+// A letter names a drive when Windows has a root directory for it. The
+// current drive is the current directory's, and its current directory is
+// the rest of that path, counted in the full name's 129 bytes as DOS counts
+// it; another drive's current directory is the one Windows keeps for it
+// (GetFullPathNameW of "X:."), else its root.
+//
+// A current directory on a share (\\server\share\DIR) is on no drive. Then,
+// as outside every drive of a drive map, C: (or the lowest letter there is)
+// is current with its root as its current directory, and a name with no
+// drive and no leading backslash is taken from the share's directory: not
+// counted in the 129 bytes, and with no DOS full name of its own (the name
+// as typed, upper case).
+//
+// Typed names are code page 437 bytes, turned into Unicode for Windows; the
+// current directories keep the spelling Windows gives them, and show in the
+// DOS full name in code page 437 (a character it has not is a '?'). Windows
+// finds names in any case, so every name is looked up as it is spelled. The
+// directories on the way must all be there (76); the file is replaced
+// through the file layer's whole-file replace on the given FileSystem.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/DosFileName.h"
+#include "console/FileHost.h"
+#include "console/FileSystem.h"
+#include "host/DosLookup.h"
+
+namespace meridox {
+
+class WindowsFileHost : public FileHost, public DosLookup {
+public:
+    explicit WindowsFileHost(FileSystem& files) : files_(files) {}
+
+    HostFile resolve(std::string_view dosName) override;
+    void replace(const HostFile& file, std::string_view bytes) override;
+
+    // The drives are the operator's own.
+    bool hasDriveMap() const override { return true; }
+    std::optional<std::string> findDirectory(std::string_view dosPath) override;
+    std::optional<std::string> findFile(const std::string& hostDir, const std::string& name) override;
+
+private:
+    // A checked name and where its parts are on Windows: the root ("D:\",
+    // "\\server\share\") and each part's Windows spelling (UTF-8).
+    struct Placed {
+        DosFileName name;
+        std::string root;
+        std::vector<std::string> parts;
+    };
+    Placed place(std::string_view dosName);
+    std::string pathOf(const Placed& placed, std::size_t parts) const;
+    void checkDirectories(const Placed& placed);
+
+    FileSystem& files_;
+};
+
+}  // namespace meridox

@@ -1,0 +1,490 @@
+// The Windows file host on real drives: a scratch directory on the drive the
+// test run names (MERIDOX_TEST_DRIVE) or in the temporary directory, the
+// process's own current directory, and a share when the run names one
+// (MERIDOX_TEST_SHARE).
+#include "windows/WindowsFileHost.h"
+
+#include <windows.h>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "WindowsFileScratch.h"
+#include "console/RunError.h"
+#include "support/FaultyFileSystem.h"
+#include "windows/WindowsFileSystem.h"
+
+namespace meridox {
+namespace {
+
+using test::CurrentDirectoryKept;
+using test::DriveDirectoryKept;
+using test::FaultyFileSystem;
+using test::HeldHandle;
+using test::WindowsScratch;
+
+constexpr std::string_view kBytes = "@ECHO OFF\r\nD:\r\nCD\\WC30\r\nQX QX.CFG\r\nD:\r\nCD\\WC30\r\nCAT\r\n";
+
+// The error a call raises; number 0 when it raises none.
+struct Raised {
+    int number = 0;
+    std::string location;
+    std::string detail;
+    std::string hostPath;
+};
+
+Raised raisedBy(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const RunError& error) {
+        return Raised{error.number(), error.location(), error.detail(), error.hostPath()};
+    }
+    return Raised{};
+}
+
+std::string locationOf(RaiseSite site) { return RunError(0, site).location(); }
+
+class WindowsFileHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(dir.path().empty()) << "no scratch directory";
+        ASSERT_TRUE(CurrentDirectoryKept::change(dir.path()));
+    }
+
+    // The resolved name, or a failure that says why there is none.
+    HostFile resolved(const std::string& name) {
+        try {
+            return files.resolve(name);
+        } catch (const RunError& error) {
+            ADD_FAILURE() << name << ": " << error.what() << " (" << error.detail() << ")";
+            return HostFile{};
+        }
+    }
+
+    // Resolves and replaces, as the program writes its batch file.
+    Raised write(const std::string& name, std::string_view bytes = kBytes) {
+        return raisedBy([&] { files.replace(files.resolve(name), bytes); });
+    }
+    Raised writeThrough(FileSystem& fileSystem, const std::string& name) {
+        WindowsFileHost host(fileSystem);
+        return raisedBy([&] { host.replace(host.resolve(name), kBytes); });
+    }
+
+    // The scratch directory without its drive ("\Mx123400"), for names that
+    // start at the root.
+    std::string belowRoot(std::string_view below = "") const { return (dir / below).substr(2); }
+    char drive() const { return dir.path()[0]; }
+
+    WindowsScratch dir;
+    CurrentDirectoryKept cwd;  // put back before the scratch directory goes
+    WindowsFileSystem fileSystem;
+    WindowsFileHost files{fileSystem};
+};
+
+TEST_F(WindowsFileHostTest, WritesTheFileWholeWhateverStoodThere) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> old;
+    };
+    const Case cases[] = {
+        {"no file", std::nullopt},
+        {"a longer file ended by Ctrl+Z", std::string(kBytes) + "REM the old door\r\nREM and more\r\n\x1A"},
+        {"a shorter file", "CAT\r\n"},
+        {"an empty file", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.old) dir.write("DOORX.BAT", *c.old);
+        ASSERT_EQ(write("doorx.bat").number, 0);
+        EXPECT_EQ(dir.read("DOORX.BAT"), std::string(kBytes));
+        EXPECT_EQ(dir.entries(), std::vector<std::wstring>{L"DOORX.BAT"});
+        DeleteFileW(dir.wide("DOORX.BAT").c_str());
+    }
+}
+
+TEST_F(WindowsFileHostTest, AFileItMayNotReplaceIsLeftAsItWas) {
+    const std::string old = "@ECHO OFF\r\nOLD\r\n";
+    struct Case {
+        const char* what;
+        // Does to the file what another program or the operator did; what
+        // it returns is held until the attempt is over.
+        std::function<HeldHandle()> setUp;
+        int number;
+        RaiseSite site;
+    };
+    const auto lockBytes = [this] {
+        HeldHandle file = dir.open("DOORX.BAT", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+        OVERLAPPED first{};
+        EXPECT_TRUE(LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK, 0, 4, 0, &first));
+        return file;
+    };
+    const Case cases[] = {
+        {"the read-only attribute",
+         [this] {
+             dir.setAttributes("DOORX.BAT", FILE_ATTRIBUTE_READONLY);
+             return HeldHandle(INVALID_HANDLE_VALUE);
+         },
+         kPathFileAccessError, RaiseSite::ReadOnlyFile},
+        {"held open without sharing", [this] { return dir.open("DOORX.BAT", 0); }, kPermissionDenied,
+         RaiseSite::FileLock},
+        {"held open sharing reading only", [this] { return dir.open("DOORX.BAT", FILE_SHARE_READ); },
+         kPermissionDenied, RaiseSite::FileLock},
+        {"held open sharing all but deleting",
+         [this] { return dir.open("DOORX.BAT", FILE_SHARE_READ | FILE_SHARE_WRITE); }, kPermissionDenied,
+         RaiseSite::FileLock},
+        {"held open sharing everything",
+         [this] { return dir.open("DOORX.BAT", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE); },
+         kPermissionDenied, RaiseSite::FileReplace},
+        {"four bytes locked", lockBytes, kPermissionDenied, RaiseSite::FileLock},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("DOORX.BAT", old);
+        const DWORD attributes = dir.attributes("DOORX.BAT");
+        {
+            const HeldHandle held = c.setUp();
+            const DWORD before = dir.attributes("DOORX.BAT");
+            const Raised raised = write("DOORX.BAT");
+            EXPECT_EQ(raised.number, c.number);
+            EXPECT_EQ(raised.location, locationOf(c.site));
+            EXPECT_EQ(dir.attributes("DOORX.BAT"), before);
+        }
+        EXPECT_EQ(dir.read("DOORX.BAT"), old);
+        EXPECT_EQ(dir.entries(), std::vector<std::wstring>{L"DOORX.BAT"});
+        dir.setAttributes("DOORX.BAT", attributes);
+        // Nothing of the attempt holds the file: it is written now.
+        EXPECT_EQ(write("DOORX.BAT").number, 0);
+        EXPECT_EQ(dir.read("DOORX.BAT"), std::string(kBytes));
+    }
+}
+
+TEST_F(WindowsFileHostTest, ADirectoryOrADeviceIsNoFileToWrite) {
+    dir.makeDirectory("DOORX.BAT");
+    for (const char* name : {"DOORX.BAT", "NUL", "CON.BAT", "com1.txt", "Lpt2.x"}) {
+        SCOPED_TRACE(name);
+        const Raised raised = write(name);
+        EXPECT_EQ(raised.number, kPathFileAccessError);
+        EXPECT_EQ(raised.location, locationOf(RaiseSite::NotAFile));
+    }
+    EXPECT_EQ(dir.entries(), std::vector<std::wstring>{L"DOORX.BAT"});
+}
+
+TEST_F(WindowsFileHostTest, NamesLandWhereDosPutsThem) {
+    dir.makeDirectory("SUB");
+    dir.makeDirectory("SUB\\DEEP");
+    ASSERT_TRUE(CurrentDirectoryKept::change(dir / "SUB\\DEEP"));
+    const std::string letter(1, drive());
+    struct Case {
+        std::string typed;
+        std::string below;  // the file's place in the scratch directory
+        bool fromRoot;      // every part typed, so upper case
+    };
+    const Case cases[] = {
+        {"x.bat", "SUB\\DEEP\\X.BAT", false},
+        {"..\\X.BAT", "SUB\\X.BAT", false},
+        {"../deep/./X.BAT", "SUB\\DEEP\\X.BAT", false},
+        {"..\\..\\SUB\\..\\X", "X", false},
+        {letter + ":X.BAT", "SUB\\DEEP\\X.BAT", false},
+        {"LONGFILENAME", "SUB\\DEEP\\LONGFILE.NAM", false},
+        {belowRoot("SUB\\X.BAT"), "SUB\\X.BAT", true},
+        {letter + ":" + belowRoot("x.bat"), "X.BAT", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const HostFile file = resolved(c.typed);
+        const std::string expected = c.fromRoot ? upperAscii(dir / c.below) : dir / c.below;
+        EXPECT_EQ(file.dosName, expected);
+        EXPECT_EQ(file.path, expected);
+    }
+    ASSERT_EQ(write("X.BAT").number, 0);
+    EXPECT_EQ(dir.read("SUB\\DEEP\\X.BAT"), std::string(kBytes));
+}
+
+TEST_F(WindowsFileHostTest, AMissingDirectoryIs76AndSaysWhichOne) {
+    dir.write("FILE.TXT", "x");
+    struct Case {
+        std::string typed;
+        std::string detail;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"NODIR\\X.BAT", "no directory " + dir / "NODIR", dir / "NODIR\\X.BAT"},
+        {"NODIR\\DEEPER\\X.BAT", "no directory " + dir / "NODIR", dir / "NODIR\\DEEPER\\X.BAT"},
+        {"FILE.TXT\\X.BAT", dir / "FILE.TXT" + " is not a directory", dir / "FILE.TXT\\X.BAT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const Raised raised = raisedBy([&] { files.resolve(c.typed); });
+        EXPECT_EQ(raised.number, kPathNotFound);
+        EXPECT_EQ(raised.location, locationOf(RaiseSite::PathMissing));
+        EXPECT_EQ(raised.detail, c.detail);
+        EXPECT_EQ(raised.hostPath, c.path);
+    }
+    EXPECT_EQ(dir.entries(), std::vector<std::wstring>{L"FILE.TXT"});
+}
+
+TEST_F(WindowsFileHostTest, ALetterThatNamesNoDriveIs68) {
+    const char missing = test::missingDrive();
+    ASSERT_NE(missing, 0);
+    const std::string letter(1, missing);
+    for (const std::string& typed : {letter + ":X.BAT", letter + ":\\X.BAT", std::string(1, static_cast<char>(missing + 32)) + ":x"}) {
+        SCOPED_TRACE(typed);
+        const Raised raised = raisedBy([&] { files.resolve(typed); });
+        EXPECT_EQ(raised.number, kDeviceUnavailable);
+        EXPECT_EQ(raised.location, locationOf(RaiseSite::NameDrive));
+        EXPECT_NE(raised.detail.find(std::string(1, drive()) + ":"), std::string::npos) << raised.detail;
+        EXPECT_EQ(raised.detail.find(letter + ":"), std::string::npos) << raised.detail;
+    }
+}
+
+// DOS counts the current directory in the full name's 129 bytes, in its own
+// code page: an e acute is one byte there, though two in UTF-8.
+TEST_F(WindowsFileHostTest, TheCurrentDirectoryCountsInThe129Bytes) {
+    const std::string name = "ABCDEFGH.BAT";
+    struct Case {
+        const char* what;
+        std::size_t cwdLength;  // of the current directory's full name, in code page 437
+        std::string filler;     // one character of the directory's name, in UTF-8
+        std::string dosFiller;  // the same in code page 437
+        int number;
+    };
+    const Case cases[] = {
+        {"129 bytes", 116, "a", "a", 0},
+        {"130 bytes", 117, "a", "a", kBadFileName},
+        {"129 bytes, e acute in the directory's name", 116, "\xC3\xA9", "\x82", 0},
+        {"130 bytes, e acute in the directory's name", 117, "\xC3\xA9", "\x82", kBadFileName},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t count = c.cwdLength - dir.path().size() - 1;
+        std::string below;
+        std::string dosBelow;
+        for (std::size_t i = 0; i < count; ++i) below += c.filler, dosBelow += c.dosFiller;
+        dir.makeDirectory(below);
+        ASSERT_TRUE(CurrentDirectoryKept::change(dir / below));
+        const Raised raised = raisedBy([&] {
+            const HostFile file = files.resolve(name);
+            EXPECT_EQ(file.dosName, dir / dosBelow + "\\" + name);
+            EXPECT_EQ(file.dosName.size(), 129u);
+            EXPECT_EQ(file.path, dir / below + "\\" + name);
+        });
+        EXPECT_EQ(raised.number, c.number);
+        // From the root the current directory is not part of the name.
+        EXPECT_EQ(raisedBy([&] { files.resolve(belowRoot(name)); }).number, 0);
+    }
+}
+
+TEST_F(WindowsFileHostTest, CodePage437NamesBecomeTheirUnicodeNames) {
+    struct Case {
+        std::string typed;
+        std::wstring name;
+    };
+    const Case cases[] = {
+        {"\x82t.bat", L"\u00E9T.BAT"},
+        {"\x9C\xE1.BAT", L"\u00A3\u00DF.BAT"},
+        {"\x8E\x99\x9A", L"\u00C4\u00D6\u00DC"},
+        {"A\xFF" "B", L"A\u00A0B"},
+        {"\xB0\xDB.\xF8", L"\u2591\u2588.\u00B0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const HostFile file = resolved(c.typed);
+        EXPECT_EQ(file.dosName, dir / upperAscii(c.typed));
+        EXPECT_EQ(file.path, dir / utf8Of(c.name));
+        files.replace(file, kBytes);
+        EXPECT_EQ(dir.entries(), std::vector<std::wstring>{c.name});
+        DeleteFileW(dir.wide(utf8Of(c.name)).c_str());
+    }
+}
+
+TEST_F(WindowsFileHostTest, TheOldFilesAttributesStayAndTheArchiveBitIsSet) {
+    constexpr DWORD kSeen = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_READONLY;
+    struct Case {
+        std::optional<DWORD> old;
+        DWORD expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, FILE_ATTRIBUTE_ARCHIVE},  // a new file
+        {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_ARCHIVE},
+        {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE},
+        {FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE},
+        {FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE,
+         FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.old ? static_cast<int>(*c.old) : -1);
+        if (c.old) {
+            dir.write("DOORX.BAT", "old");
+            dir.setAttributes("DOORX.BAT", *c.old);
+        }
+        ASSERT_EQ(write("DOORX.BAT").number, 0);
+        EXPECT_EQ(dir.attributes("DOORX.BAT") & kSeen, c.expected);
+        EXPECT_EQ(dir.read("DOORX.BAT"), std::string(kBytes));
+        dir.setAttributes("DOORX.BAT", FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(dir.wide("DOORX.BAT").c_str());
+    }
+}
+
+TEST_F(WindowsFileHostTest, AFailedStepRemovesTheTemporaryFileAndKeepsTheOldOne) {
+    const std::string old = "@ECHO OFF\r\nOLD\r\n";
+    struct Case {
+        FileStep step;
+        FileFault fault;
+        std::size_t partial;  // bytes a failing write takes first
+        int number;
+        bool newFileToo;      // the step is reached for a new file as well
+    };
+    const Case cases[] = {
+        {FileStep::Lock, FileFault::Locked, 0, kPermissionDenied, false},
+        {FileStep::Create, FileFault::NoSpace, 0, kTooManyFiles, true},
+        {FileStep::Create, FileFault::TooManyOpen, 0, kTooManyFiles, true},
+        {FileStep::Write, FileFault::NoSpace, 0, kDiskFull, true},
+        {FileStep::Write, FileFault::NoSpace, 10, kDiskFull, true},
+        {FileStep::Write, FileFault::WriteFault, 0, kDeviceFault, true},
+        {FileStep::Flush, FileFault::IoError, 0, kDeviceIoError, true},
+        {FileStep::Keep, FileFault::Refused, 0, kPathFileAccessError, false},
+        {FileStep::Close, FileFault::NoSpace, 0, kDiskFull, true},
+        {FileStep::Replace, FileFault::Locked, 0, kPermissionDenied, true},
+        {FileStep::Replace, FileFault::NotReady, 0, kDiskNotReady, true},
+    };
+    for (const Case& c : cases) {
+        for (const bool existing : {true, false}) {
+            if (!existing && !c.newFileToo) continue;
+            SCOPED_TRACE(testing::Message() << "step " << static_cast<int>(c.step) << " fault "
+                                            << static_cast<int>(c.fault) << (existing ? " over a file" : " new"));
+            if (existing) dir.write("DOORX.BAT", old);
+            FaultyFileSystem faulty(fileSystem, c.step, c.fault);
+            if (c.partial != 0) faulty.takeBeforeFailing(c.partial);
+            EXPECT_EQ(writeThrough(faulty, "DOORX.BAT").number, c.number);
+            EXPECT_GE(faulty.calls(c.step), 1);
+            if (existing) {
+                EXPECT_EQ(dir.read("DOORX.BAT"), old);
+                EXPECT_EQ(dir.entries(), std::vector<std::wstring>{L"DOORX.BAT"});
+                // The failed attempt left no claim on the file.
+                EXPECT_EQ(write("DOORX.BAT").number, 0);
+                DeleteFileW(dir.wide("DOORX.BAT").c_str());
+            } else {
+                EXPECT_EQ(dir.entries(), std::vector<std::wstring>{});
+            }
+        }
+    }
+}
+
+// Windows keeps a current directory for every drive; the one of a drive that
+// is not current counts in the 129 bytes too.
+TEST_F(WindowsFileHostTest, AnotherDriveStartsAtTheDirectoryWindowsKeepsForIt) {
+    WindowsScratch other(test::temporaryDirectory());
+    ASSERT_FALSE(other.path().empty());
+    const char letter = other.path()[0];
+    if (letter == drive()) GTEST_SKIP() << "no second drive: set MERIDOX_TEST_DRIVE";
+    DriveDirectoryKept kept(letter);
+    const std::string name = std::string(1, letter) + ":DOORX.BAT";
+
+    kept.set(other.path());
+    const HostFile file = resolved(name);
+    EXPECT_EQ(file.dosName, other / "DOORX.BAT");
+    EXPECT_EQ(file.path, other / "DOORX.BAT");
+
+    kept.set(std::nullopt);
+    EXPECT_EQ(resolved(name).path, std::string(1, letter) + ":\\DOORX.BAT");
+
+    other.makeDirectory(std::string(120, 'x'));
+    kept.set(other / std::string(120, 'x'));
+    EXPECT_EQ(raisedBy([&] { files.resolve(name); }).number, kBadFileName);
+}
+
+TEST_F(WindowsFileHostTest, OnAShareNamesAreTakenFromItsDirectoryUncounted) {
+    const std::optional<std::string> share = test::testShare();
+    if (!share) GTEST_SKIP() << "no share: set MERIDOX_TEST_SHARE";
+    WindowsScratch onShare(*share);
+    ASSERT_FALSE(onShare.path().empty());
+    const CurrentDirectoryKept leaveShare;  // before the scratch directory goes
+    const std::string deep(130, 'd');  // longer than a DOS full name may be
+    onShare.makeDirectory("SUB");
+    onShare.makeDirectory("SUB\\" + deep);
+    ASSERT_TRUE(CurrentDirectoryKept::change(onShare / "SUB"));
+    const std::string scratchName = fileSystem.baseName(onShare.path());
+    struct Case {
+        std::string typed;
+        std::string dosName;
+        std::string below;
+    };
+    const Case cases[] = {
+        {"x.bat", "X.BAT", "SUB\\X.BAT"},
+        {"..\\Y.BAT", "..\\Y.BAT", "Y.BAT"},
+        {"..\\..\\" + scratchName + "\\z.bat", "..\\..\\" + upperAscii(scratchName) + "\\Z.BAT", "Z.BAT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const HostFile file = resolved(c.typed);
+        EXPECT_EQ(file.dosName, c.dosName);
+        EXPECT_EQ(upperAscii(file.path), upperAscii(onShare / c.below));
+        files.replace(file, kBytes);
+        EXPECT_EQ(onShare.read(c.below), std::string(kBytes));
+    }
+    // The share's directory is not counted in the 129 bytes.
+    ASSERT_TRUE(CurrentDirectoryKept::change(onShare / ("SUB\\" + deep)));
+    EXPECT_EQ(upperAscii(resolved("x.bat").path), upperAscii(onShare / ("SUB\\" + deep + "\\X.BAT")));
+    ASSERT_TRUE(CurrentDirectoryKept::change(onShare / "SUB"));
+    // Above the share's root is above the root.
+    EXPECT_EQ(raisedBy([&] { files.resolve("..\\..\\..\\X.BAT"); }).number, kBadFileName);
+    // From the root, the name is on the current drive: C:, or the lowest.
+    const HostFile rooted = resolved("\\X.BAT");
+    EXPECT_EQ(rooted.path.substr(1), ":\\X.BAT");
+    EXPECT_EQ(rooted.dosName, rooted.path);
+}
+
+TEST_F(WindowsFileHostTest, FindsDirectoriesAndProgramsForTheNotes) {
+    dir.makeDirectory("DOORS");
+    dir.makeDirectory("DOORS\\QX");
+    dir.makeDirectory("DOORS\\QX\\SUB.EXE");
+    dir.write("DOORS\\QX\\qx.exe", "MZ");
+    dir.write("DOORS\\QX\\\xC3\xA9.COM", "");
+    dir.write("FILE.TXT", "x");
+    const std::string letter(1, drive());
+    const char missing = test::missingDrive();
+    EXPECT_TRUE(files.hasDriveMap());
+
+    struct Directory {
+        std::string dosPath;
+        std::optional<std::string> found;
+    };
+    const Directory directories[] = {
+        {letter + ":" + belowRoot("DOORS\\QX"), dir / "DOORS\\QX"},
+        {letter + ":" + belowRoot("doors\\qx\\"), dir / "DOORS\\QX"},
+        {letter + ":\\", letter + ":\\"},
+        {letter + ":" + belowRoot("DOORS\\NONE"), std::nullopt},
+        {letter + ":" + belowRoot("FILE.TXT"), std::nullopt},
+        {std::string(1, missing) + ":\\", std::nullopt},
+        {letter + ":" + belowRoot("BAD|NAME"), std::nullopt},
+    };
+    for (const Directory& c : directories) {
+        SCOPED_TRACE(c.dosPath);
+        const std::optional<std::string> found = files.findDirectory(c.dosPath);
+        EXPECT_EQ(found.has_value(), c.found.has_value());
+        if (found && c.found) {
+            EXPECT_EQ(upperAscii(*found), upperAscii(*c.found));
+        }
+    }
+
+    struct Program {
+        std::string name;
+        bool found;
+    };
+    const Program programs[] = {
+        {"QX.EXE", true},     // on the disk in lower case
+        {"\x82.COM", true},   // code page 437
+        {"QX.COM", false},
+        {"SUB.EXE", false},   // a directory
+    };
+    const std::string doorDir = dir / "DOORS\\QX";
+    for (const Program& c : programs) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files.findFile(doorDir, c.name).has_value(), c.found);
+    }
+}
+
+}  // namespace
+}  // namespace meridox

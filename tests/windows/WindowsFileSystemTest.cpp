@@ -1,0 +1,278 @@
+// The Windows file system seam: what Windows' error codes become, what
+// stands at a path, directory listings, the claim on a file until its
+// replace, and the path syntax the whole-file replace builds on.
+#include "windows/WindowsFileSystem.h"
+
+#include <windows.h>
+
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "WindowsFileScratch.h"
+#include "console/FileReplace.h"
+#include "console/RunError.h"
+
+namespace meridox {
+namespace {
+
+using test::HeldHandle;
+using test::WindowsScratch;
+
+// The error number the file layer reports for a fault at a step.
+int reportedNumber(FileStep step, FileFault fault) {
+    try {
+        raiseFileFault(step, fault);
+    } catch (const RunError& error) {
+        return error.number();
+    }
+    return 0;
+}
+
+TEST(WindowsFaultTest, ErrorCodesBecomeTheFaultsAndNumbersOfTheFileLayer) {
+    struct Case {
+        DWORD code;
+        FileFault fault;
+        FileStep step;
+        int number;
+    };
+    const Case cases[] = {
+        {ERROR_FILE_NOT_FOUND, FileFault::Missing, FileStep::Look, kPathNotFound},
+        {ERROR_PATH_NOT_FOUND, FileFault::Missing, FileStep::Create, kPathNotFound},
+        {ERROR_INVALID_DRIVE, FileFault::NoDevice, FileStep::Look, kDeviceUnavailable},
+        {ERROR_BAD_UNIT, FileFault::NoDevice, FileStep::Create, kDeviceUnavailable},
+        {ERROR_DEV_NOT_EXIST, FileFault::NoDevice, FileStep::Look, kDeviceUnavailable},
+        {ERROR_BAD_NETPATH, FileFault::NoDevice, FileStep::Look, kDeviceUnavailable},
+        {ERROR_NOT_READY, FileFault::NotReady, FileStep::Look, kDiskNotReady},
+        {ERROR_WRITE_PROTECT, FileFault::ReadOnlyMedium, FileStep::Create, kPermissionDenied},
+        {ERROR_SHARING_VIOLATION, FileFault::Locked, FileStep::Lock, kPermissionDenied},
+        {ERROR_LOCK_VIOLATION, FileFault::Locked, FileStep::Lock, kPermissionDenied},
+        {ERROR_DISK_FULL, FileFault::NoSpace, FileStep::Write, kDiskFull},
+        {ERROR_HANDLE_DISK_FULL, FileFault::NoSpace, FileStep::Flush, kDiskFull},
+        {ERROR_DISK_FULL, FileFault::NoSpace, FileStep::Create, kTooManyFiles},  // no room for the entry
+        {ERROR_TOO_MANY_OPEN_FILES, FileFault::TooManyOpen, FileStep::Create, kTooManyFiles},
+        {ERROR_FILE_EXISTS, FileFault::Exists, FileStep::Replace, kPathFileAccessError},
+        {ERROR_ALREADY_EXISTS, FileFault::Exists, FileStep::Replace, kPathFileAccessError},
+        {ERROR_WRITE_FAULT, FileFault::WriteFault, FileStep::Write, kDeviceFault},
+        {ERROR_NOT_DOS_DISK, FileFault::UnknownMedia, FileStep::Look, kDiskMediaError},
+        {ERROR_WRONG_DISK, FileFault::UnknownMedia, FileStep::Look, kDiskMediaError},
+        {ERROR_UNRECOGNIZED_MEDIA, FileFault::UnknownMedia, FileStep::Look, kDiskMediaError},
+        {ERROR_CRC, FileFault::IoError, FileStep::Write, kDeviceIoError},
+        {ERROR_SEEK, FileFault::IoError, FileStep::Write, kDeviceIoError},
+        {ERROR_SECTOR_NOT_FOUND, FileFault::IoError, FileStep::Write, kDeviceIoError},
+        {ERROR_READ_FAULT, FileFault::IoError, FileStep::Look, kDeviceIoError},
+        {ERROR_GEN_FAILURE, FileFault::IoError, FileStep::Flush, kDeviceIoError},
+        {ERROR_IO_DEVICE, FileFault::IoError, FileStep::Write, kDeviceIoError},
+        {ERROR_ACCESS_DENIED, FileFault::Refused, FileStep::Create, kPathFileAccessError},
+        {ERROR_INVALID_NAME, FileFault::Refused, FileStep::Look, kPathFileAccessError},
+        {ERROR_NOT_SAME_DEVICE, FileFault::Refused, FileStep::Replace, kPathFileAccessError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(windowsFault(c.code), c.fault);
+        EXPECT_EQ(reportedNumber(c.step, windowsFault(c.code)), c.number);
+    }
+    EXPECT_EQ(windowsFault(ERROR_SUCCESS), FileFault::None);
+}
+
+TEST(WindowsTextTest, Utf8AndUtf16RoundTrip) {
+    struct Case {
+        std::string utf8;
+        std::wstring utf16;
+    };
+    const Case cases[] = {
+        {"", L""},
+        {"DOORX.BAT", L"DOORX.BAT"},
+        {"\xC3\xA9T\xC3\xA9", L"\u00E9T\u00E9"},
+        {"\xE2\x95\x94\xE2\x82\xAC", L"\u2554\u20AC"},
+        {"\xF0\x9F\x98\x80!", L"\xD83D\xDE00!"},  // beyond the first plane: a surrogate pair
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(utf16Of(c.utf8), c.utf16);
+        EXPECT_EQ(utf8Of(c.utf16), c.utf8);
+    }
+}
+
+TEST(WindowsPathTest, PathsAreJoinedAndTakenApartWithBackslashes) {
+    WindowsFileSystem files;
+    struct Split {
+        std::string path;
+        std::string parent;
+        std::string base;
+    };
+    // The temporary file goes beside the file, so a file at a root must
+    // keep its root's backslash.
+    const Split splits[] = {
+        {"D:\\X.BAT", "D:\\", "X.BAT"},
+        {"D:\\WC30\\DOORS\\X.BAT", "D:\\WC30\\DOORS", "X.BAT"},
+        {"D:/WC30/X.BAT", "D:/WC30", "X.BAT"},
+        {"\\\\server\\share\\X.BAT", "\\\\server\\share", "X.BAT"},
+        {"X.BAT", ".", "X.BAT"},
+    };
+    for (const Split& c : splits) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(files.parent(c.path), c.parent);
+        EXPECT_EQ(files.baseName(c.path), c.base);
+    }
+    struct Join {
+        std::string dir;
+        std::string name;
+        std::string path;
+    };
+    const Join joins[] = {
+        {"D:\\", "X.BAT", "D:\\X.BAT"},
+        {"D:\\WC30", "X.BAT", "D:\\WC30\\X.BAT"},
+        {"D:/WC30/", "X.BAT", "D:/WC30/X.BAT"},
+        {"\\\\server\\share\\", "X.BAT", "\\\\server\\share\\X.BAT"},
+    };
+    for (const Join& c : joins) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(files.join(c.dir, c.name), c.path);
+    }
+}
+
+class WindowsFileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(dir.path().empty()) << "no scratch directory"; }
+
+    WindowsScratch dir;
+    WindowsFileSystem files;
+};
+
+TEST_F(WindowsFileSystemTest, TellsWhatStandsAtAPath) {
+    dir.write("FILE.TXT", "x");
+    dir.write("RO.TXT", "x");
+    dir.setAttributes("RO.TXT", FILE_ATTRIBUTE_READONLY);
+    dir.write("HIDDEN.TXT", "x");
+    dir.setAttributes("HIDDEN.TXT", FILE_ATTRIBUTE_HIDDEN);
+    dir.makeDirectory("SUB");
+    struct Case {
+        std::string path;
+        FileFault fault;
+        FileKind kind;
+        bool readOnly;
+    };
+    const Case cases[] = {
+        {dir / "FILE.TXT", FileFault::None, FileKind::File, false},
+        {dir / "file.txt", FileFault::None, FileKind::File, false},
+        {dir / "RO.TXT", FileFault::None, FileKind::File, true},
+        {dir / "HIDDEN.TXT", FileFault::None, FileKind::File, false},
+        {dir / "SUB", FileFault::None, FileKind::Directory, false},
+        {dir.path().substr(0, 3), FileFault::None, FileKind::Directory, false},  // the drive's root
+        {dir / "NONE.TXT", FileFault::Missing, FileKind::Other, false},
+        {dir / "NODIR\\X.TXT", FileFault::Missing, FileKind::Other, false},
+        // Windows opens a device for these, whatever the directory.
+        {dir / "NUL", FileFault::None, FileKind::Other, false},
+        {dir / "CON.BAT", FileFault::None, FileKind::Other, false},
+        {dir / "com1.txt", FileFault::None, FileKind::Other, false},
+        {dir / "LPT9", FileFault::None, FileKind::Other, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        for (const bool follow : {false, true}) {
+            FileInfo info;
+            ASSERT_EQ(files.inspect(c.path, follow, info), c.fault);
+            if (c.fault != FileFault::None) continue;
+            EXPECT_EQ(info.kind, c.kind);
+            EXPECT_EQ(info.readOnly, c.readOnly);
+        }
+    }
+    FileInfo hidden;
+    ASSERT_EQ(files.inspect(dir / "HIDDEN.TXT", false, hidden), FileFault::None);
+    EXPECT_NE(hidden.attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+TEST_F(WindowsFileSystemTest, ListsEveryEntryOfADirectoryButTheDots) {
+    dir.makeDirectory("Sub");
+    dir.write("a.txt", "");
+    dir.write("B.TXT", "");
+    dir.write("\xC3\xA9.TXT", "");
+    std::vector<std::string> names;
+    ASSERT_EQ(files.list(dir.path(), names), FileFault::None);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"B.TXT", "Sub", "a.txt", "\xC3\xA9.TXT"}));
+    dir.makeDirectory("EMPTY");
+    std::vector<std::string> none;
+    EXPECT_EQ(files.list(dir / "EMPTY", none), FileFault::None);
+    EXPECT_EQ(none, std::vector<std::string>{});
+    EXPECT_EQ(files.list(dir / "NODIR", none), FileFault::Missing);
+}
+
+// Claimed, the file is open: nobody may open it without sharing. The replace
+// lets the claim go and puts the new file in place; closing the claim
+// afterwards has nothing left to do.
+TEST_F(WindowsFileSystemTest, AClaimHoldsTheFileUntilItIsReplaced) {
+    dir.write("DOORX.BAT", "old");
+    dir.write("NEW.TMP", "new");
+    FileSystem::Handle claim = -1;
+    ASSERT_EQ(files.claim(dir / "DOORX.BAT", claim), FileFault::None);
+    {
+        const HeldHandle other = dir.open("DOORX.BAT", 0);
+        const DWORD error = GetLastError();
+        EXPECT_EQ(other.get(), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    }
+
+    ASSERT_EQ(files.replace(dir / "NEW.TMP", dir / "DOORX.BAT"), FileFault::None);
+    EXPECT_EQ(dir.read("DOORX.BAT"), "new");
+    EXPECT_EQ(files.close(claim), FileFault::None);
+    EXPECT_NE(dir.open("DOORX.BAT", 0).get(), INVALID_HANDLE_VALUE);
+}
+
+TEST_F(WindowsFileSystemTest, AClaimClosedBeforeAnyReplaceLetsTheFileGo) {
+    dir.write("DOORX.BAT", "old");
+    FileSystem::Handle claim = -1;
+    ASSERT_EQ(files.claim(dir / "DOORX.BAT", claim), FileFault::None);
+    EXPECT_EQ(files.close(claim), FileFault::None);
+    EXPECT_NE(dir.open("DOORX.BAT", 0).get(), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(files.claim(dir / "NONE.BAT", claim), FileFault::Missing);
+}
+
+TEST_F(WindowsFileSystemTest, ANewFileIsCreatedOnlyWhereNoneIs) {
+    dir.write("TAKEN.TMP", "x");
+    FileSystem::Handle file = -1;
+    EXPECT_EQ(files.createExclusive(dir / "TAKEN.TMP", true, file), FileFault::Exists);
+    EXPECT_EQ(files.createExclusive(dir / "NODIR\\X.TMP", false, file), FileFault::Missing);
+    ASSERT_EQ(files.createExclusive(dir / "FREE.TMP", false, file), FileFault::None);
+    std::size_t written = 0;
+    EXPECT_EQ(files.write(file, "abc", 3, written), FileFault::None);
+    EXPECT_EQ(written, 3u);
+    EXPECT_EQ(files.flush(file), FileFault::None);
+    EXPECT_EQ(files.close(file), FileFault::None);
+    EXPECT_EQ(dir.read("FREE.TMP"), "abc");
+    EXPECT_EQ(files.remove(dir / "FREE.TMP"), FileFault::None);
+    EXPECT_EQ(files.remove(dir / "FREE.TMP"), FileFault::Missing);
+}
+
+// Past MAX_PATH (a share's directory is not held to DOS's 129 bytes) the
+// file is still replaced whole, on a drive and on a share.
+TEST_F(WindowsFileSystemTest, APathPastMaxPathIsReplacedWhole) {
+    const std::optional<std::string> share = test::testShare();
+    std::optional<WindowsScratch> onShare;
+    if (share) onShare.emplace(*share);
+    for (const WindowsScratch* root : {&dir, onShare ? &*onShare : nullptr}) {
+        if (root == nullptr) continue;
+        SCOPED_TRACE(root->path());
+        std::string below;
+        for (char part = 'a'; part < 'e'; ++part) {
+            below += std::string(below.empty() ? "" : "\\") + std::string(80, part);
+            root->makeDirectory(below);
+        }
+        const std::string path = *root / (below + "\\DOORX.BAT");
+        ASSERT_GT(path.size(), static_cast<std::size_t>(MAX_PATH));
+        for (const std::string_view bytes : {"new", "newer"}) {
+            try {
+                replaceFileWhole(files, path, bytes);
+            } catch (const RunError& error) {
+                ADD_FAILURE() << error.what();
+            }
+            EXPECT_EQ(root->read(below + "\\DOORX.BAT"), std::string(bytes));
+            EXPECT_EQ(root->entries(below), std::vector<std::wstring>{L"DOORX.BAT"});
+        }
+    }
+    if (!share) GTEST_SKIP() << "on a drive only: set MERIDOX_TEST_SHARE for a share";
+}
+
+}  // namespace
+}  // namespace meridox
