@@ -124,9 +124,15 @@ fuzz-run:
 
 # The Windows console program, cross-built with mingw-w64: build-windows/meridox.exe
 # (x86-64, statically linked). Its tests (the host-independent ones and the
-# Windows host's own) run under wine through ctest. D: is a directory of the
-# build tree, linked into wine's drives before the server starts.
+# Windows host's own) run under wine through ctest. D: and the share
+# \\meridox\share are directories of the build tree, linked into wine's
+# drives before the server starts.
 WINDOWS_BUILD ?= build-windows
+# Many wine processes at once now and then end with the dynamic loader's
+# assertion in dl-fini after the test has passed (seen at -j15, not at -j2):
+# a test that fails that way is run again, one that fails each time fails.
+WINE_JOBS     ?= 4
+WINE_TRIES    ?= 3
 WINEPREFIX    ?= $(or $(TMPDIR),/tmp)/wineprefix-$(shell id -u)
 export WINEPREFIX
 
@@ -142,7 +148,10 @@ test-windows: deps
 	    -DCMAKE_BUILD_TYPE=Release -DMERIDOX_TESTS=ON
 	$(CMAKE) --build $(WINDOWS_BUILD) -j $(JOBS)
 	cmake/wine-drive.sh d $(abspath $(WINDOWS_BUILD))/drive-d
-	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS); status=$$?; \
+	mkdir -p $(WINDOWS_BUILD)/shares/share
+	cmake/wine-drive.sh share meridox $(abspath $(WINDOWS_BUILD))/shares
+	cd $(WINDOWS_BUILD) && MERIDOX_TEST_DRIVE=D MERIDOX_TEST_SHARE=//meridox/share \
+	    ctest --output-on-failure -j $(WINE_JOBS) --repeat until-pass:$(WINE_TRIES); status=$$?; \
 	    $(CURDIR)/cmake/wine-drive.sh stop; exit $$status
 
 # A zip with meridox.exe and the README: build-windows/meridox-<version>-windows-x86_64.zip

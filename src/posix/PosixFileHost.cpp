@@ -91,7 +91,19 @@ std::string PosixFileHost::hostPath(const DosFileName& name) {
 }
 
 std::optional<std::string> PosixFileHost::findDirectory(std::string_view dosPath) {
+    // A directory may be written with a separator after it (D:\WC\); a
+    // drive's root has nothing after its separator.
+    while (dosPath.size() > 1 && (dosPath.back() == '\\' || dosPath.back() == '/') &&
+           !(dosPath.size() == 3 && dosPath[1] == ':')) {
+        dosPath.remove_suffix(1);
+    }
     try {
+        if (dosPath.size() == 3 && dosPath[1] == ':') {
+            const char letter = upperAscii(std::string(1, dosPath[0]))[0];
+            if (drives_.empty()) return letter == kHostDrive ? std::optional<std::string>("/") : std::nullopt;
+            if (drives_.count(letter) == 0) return std::nullopt;
+            return drives_.at(letter);
+        }
         const DosFileName name = checkDosFileName(dosPath, dosDrives());
         std::string dir = rootOf(name);
         for (const auto& part : name.parts) dir = findDirectoryPart(dir, part);

@@ -185,5 +185,21 @@ TEST_F(MappedNames, TheCurrentDirectoryCountsInTheFullName) {
     EXPECT_EQ(landing(dir / "out", over), "error 76") << "the host's directory is not counted";
 }
 
+// The notes look up the door's and the board's directories as the batch
+// file names them, a drive's root and a separator at the end included.
+TEST_F(MappedNames, DirectoriesLookedUpForTheNotes) {
+    ASSERT_EQ(::chdir((dir / "out").c_str()), 0);
+    PosixFileSystem fileSystem;
+    PosixFileHost files(fileSystem, DriveMap{{'C', dir / "c"}, {'D', dir / "d"}});
+    EXPECT_EQ(files.findDirectory("D:\\"), dir / "d");
+    EXPECT_EQ(files.findDirectory("c:\\wc\\sub\\"), dir / "c/WC/SUB");
+    EXPECT_EQ(files.findDirectory("C:\\WC"), dir / "c/WC");
+    EXPECT_EQ(files.findDirectory("C:\\NOSUCH"), std::nullopt);
+    EXPECT_EQ(files.findDirectory("E:\\"), std::nullopt);
+    EXPECT_EQ(files.findFile(dir / "c", "wc"), std::nullopt) << "a directory is no file";
+    ScratchDir::write(dir / "c/WC/qx.exe", "MZ");
+    EXPECT_EQ(files.findFile(dir / "c/WC", "QX.EXE"), dir / "c/WC/qx.exe");
+}
+
 }  // namespace
 }  // namespace meridox
