@@ -1,8 +1,8 @@
 #include "setup/BatchWriter.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "console/RunError.h"
 #include "support/ScratchDir.h"
@@ -243,7 +243,7 @@ TEST_F(WriteBatchFileTest, ExistingLongerFileIsReplacedWithExactlyTheNewBytes) {
 }
 
 TEST_F(WriteBatchFileTest, BatchNameWithDirectoryLandsThere) {
-    ASSERT_EQ(::mkdir((dir / "wc").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(dir / "wc"));
     auto answers = example2();
     answers.batchName = "WC\\DOORX.BAT";
     writeBatchFile(console, answers, files);
@@ -252,15 +252,15 @@ TEST_F(WriteBatchFileTest, BatchNameWithDirectoryLandsThere) {
 }
 
 TEST_F(WriteBatchFileTest, CreationScreenIsShownBeforeTheFileIsCreated) {
-    struct Watching : PosixFileSystem {
+    struct Watching : test::SystemFileSystem {
         const TextConsole* console = nullptr;
         std::string row10;
         FileFault createExclusive(const std::string& path, bool replacing, Handle& file) override {
             row10 = test::rowText(console->cells(), 10);
-            return PosixFileSystem::createExclusive(path, replacing, file);
+            return test::SystemFileSystem::createExclusive(path, replacing, file);
         }
     } watching;
-    PosixFileHost watched(watching);
+    test::SystemFileHost watched(watching);
     watching.console = &console;
     auto answers = example2();
     writeBatchFile(console, answers, watched);
@@ -290,7 +290,7 @@ TEST_F(WriteBatchFileTest, FileLayerFailureRaisesItsNumberWithTheScreenUp) {
         EXPECT_EQ(row(10).substr(30, 9 + c.batchName.size()), "CREATING " + c.batchName);
     }
     test::FaultyFileSystem fullDisk(fileSystem, FileStep::Write, FileFault::NoSpace);
-    PosixFileHost full(fullDisk);
+    test::SystemFileHost full(fullDisk);
     auto answers = example2();
     try {
         writeBatchFile(console, answers, full);

@@ -1,7 +1,7 @@
 // The run driver's order of screens and its handling of typed-ahead keys.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "support/ScratchDir.h"
 #include "setup/RunSetup.h"
@@ -100,7 +100,7 @@ TEST_F(RunDriverTest, ExitStatusesOfTheThreeEndings) {
     };
     for (const auto& c : cases) {
         ScratchDir scratch;
-        ASSERT_EQ(::chdir(scratch.path().c_str()), 0);
+        std::filesystem::current_path(scratch.path());
         ScriptedHost h;
         h.type(c.keys);
         if (c.status != 0) h.later().type("k");  // answers "Hit any key to return to system"

@@ -1,32 +1,49 @@
 #pragma once
 // A fresh directory under the system's temporary directory for one test,
-// removed with everything in it afterwards, and small file helpers.
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// removed with everything in it afterwards, and small file helpers. Its name
+// is a valid DOS name (eight characters), and so is the temporary
+// directory's path on POSIX (/tmp).
 #include <algorithm>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace meridox::test {
 
-// A fresh directory under the system's temporary directory, removed with
-// everything in it at the end.
 class ScratchDir {
 public:
     ScratchDir() {
-        // Eight bytes after the slash, so that the directory has a valid DOS name.
-        std::string pattern = "/tmp/mdXXXXXX";
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+        namespace fs = std::filesystem;
+#ifdef _WIN32
+        std::error_code error;
+        const fs::path base = fs::temp_directory_path(error);
+#else
+        const fs::path base = "/tmp";
+#endif
+        std::mt19937 random(std::random_device{}());
+        static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            std::string name = "md";
+            for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+            std::error_code made;
+            if (fs::create_directory(base / name, made)) path_ = (base / name).string();
+        }
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
     ~ScratchDir() {
-        if (!path_.empty()) removeTree(path_);
+        if (path_.empty()) return;
+        std::error_code ignored;
+        // Read-only files and directories inside are made writable first.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
+            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ignored);
+        }
+        std::filesystem::remove_all(path_, ignored);
     }
 
     const std::string& path() const { return path_; }
@@ -35,12 +52,9 @@ public:
     // Entry names, sorted, without "." and "..".
     static std::vector<std::string> entries(const std::string& dir) {
         std::vector<std::string> names;
-        if (DIR* d = ::opendir(dir.c_str())) {
-            while (const dirent* e = ::readdir(d)) {
-                const std::string name = e->d_name;
-                if (name != "." && name != "..") names.push_back(name);
-            }
-            ::closedir(d);
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+            names.push_back(entry.path().filename().string());
         }
         std::sort(names.begin(), names.end());
         return names;
@@ -51,30 +65,19 @@ public:
         std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    static void write(const std::string& file, const std::string& bytes, mode_t mode = 0644) {
+    // On Windows a mode without write permission makes the file read-only.
+    static void write(const std::string& file, const std::string& bytes, unsigned mode = 0644) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-        ::chmod(file.c_str(), mode);
+        std::error_code ignored;
+        std::filesystem::permissions(file, static_cast<std::filesystem::perms>(mode), ignored);
     }
-    static mode_t mode(const std::string& file) {
-        struct stat info {};
-        return ::stat(file.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+    static unsigned mode(const std::string& file) {
+        std::error_code error;
+        const auto status = std::filesystem::status(file, error);
+        return error ? 0 : static_cast<unsigned>(status.permissions()) & 07777;
     }
 
 private:
-    static void removeTree(const std::string& dir) {
-        for (const auto& name : entries(dir)) {
-            const std::string path = dir + "/" + name;
-            struct stat info {};
-            if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-                ::chmod(path.c_str(), 0755);
-                removeTree(path);
-            } else {
-                ::unlink(path.c_str());
-            }
-        }
-        ::rmdir(dir.c_str());
-    }
-
     std::string path_;
 };
 
