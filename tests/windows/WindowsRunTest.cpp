@@ -51,13 +51,14 @@ std::string readFile(const wchar_t* path) {
 
 TEST(WindowsRun, TheTypicalRunWritesItsSixtyNineBytesOnDriveD) {
     if (GetDriveTypeW(L"D:\\") == DRIVE_NO_ROOT_DIR) GTEST_SKIP() << "no drive D: (make test-windows links one)";
-    DeleteFileW(L"D:\\DOORX.BAT");
+    DeleteFileW(L"D:\\WINRUN.BAT");
     // Every key of the run typed ahead: a key for each of the opening
-    // screens, the answers with D:\DOORX as the batch name, a key for each of
-    // the closing screens.
+    // screens, the answers with D:\WINRUN as the batch name (D:\DOORX is the
+    // typed run's, which may run beside this), a key for each of the closing
+    // screens.
     std::string keys = "  ";
     for (std::string_view line : test::typical::kLines) {
-        keys += line == test::typical::kBatchName ? std::string("D:\\DOORX") : std::string(line);
+        keys += line == test::typical::kBatchName ? std::string("D:\\WINRUN") : std::string(line);
         keys += '\r';
     }
     keys += "kkk";
@@ -70,10 +71,10 @@ TEST(WindowsRun, TheTypicalRunWritesItsSixtyNineBytesOnDriveD) {
     WindowsFileHost files(fileSystem);
     WindowsConsole console;
     EXPECT_EQ(runProgram(console, files), 0);
-    EXPECT_EQ(readFile(L"D:\\DOORX.BAT"), test::kExampleTwoFile);
-    EXPECT_EQ(readFile(L"D:\\DOORX.BAT").size(), 69u);
+    EXPECT_EQ(readFile(L"D:\\WINRUN.BAT"), test::kExampleTwoFile);
+    EXPECT_EQ(readFile(L"D:\\WINRUN.BAT").size(), 69u);
     EXPECT_EQ(console.pollKey(), "") << "every key typed was taken";
-    DeleteFileW(L"D:\\DOORX.BAT");
+    DeleteFileW(L"D:\\WINRUN.BAT");
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""The real meridox.exe under wine in an 80x25 pseudo-terminal, typed into as
+a terminal sends keys: the typical run with the batch name D:\\DOORX must
+write the second worked example on wine's drive D: and end with status 0.
+
+    typed_run.py WINE_RUN MERIDOX_EXE DRIVE_D_DIR
+
+WINE_RUN is cmake/wine-run.sh; DRIVE_D_DIR the host directory that is D:.
+"""
+import fcntl
+import os
+import pty
+import select
+import struct
+import sys
+import termios
+import time
+
+EXPECTED = (b"@ECHO OFF\r\nD:\r\nCD\\WC30\\DOORS\\QX\r\nQX QX%WCNODEID%.CFG\r\n"
+            b"D:\r\nCD\\WC30\r\n\r\n")
+
+
+class Terminal:
+    def __init__(self, argv):
+        self.pid, self.fd = pty.fork()
+        if self.pid == 0:
+            os.execv(argv[0], argv)
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        self.output = b""
+        self.seen = 0
+
+    def read(self, seconds):
+        end = time.time() + seconds
+        while time.time() < end:
+            ready, _, _ = select.select([self.fd], [], [], 0.05)
+            if ready:
+                try:
+                    data = os.read(self.fd, 65536)
+                except OSError:
+                    return
+                if not data:
+                    return
+                self.output += data
+
+    def wait_for(self, text, seconds=20):
+        """Reads until text has been drawn after the last text waited for."""
+        end = time.time() + seconds
+        while time.time() < end:
+            found = self.output.find(text, self.seen)
+            if found >= 0:
+                self.seen = found + len(text)
+                return True
+            self.read(0.1)
+        return False
+
+    def settle(self, quiet=0.5, seconds=15):
+        """Reads until nothing more has come for a while."""
+        end = time.time() + seconds
+        while time.time() < end:
+            before = len(self.output)
+            self.read(quiet)
+            if len(self.output) == before:
+                return
+
+    def type(self, keys):
+        os.write(self.fd, keys)
+        self.settle()
+
+    def status(self, seconds=20):
+        end = time.time() + seconds
+        while time.time() < end:
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid == self.pid:
+                return os.waitstatus_to_exitcode(status)
+            self.read(0.1)
+        return None
+
+
+def main():
+    wine_run, exe, drive_d = sys.argv[1:4]
+    target = os.path.join(drive_d, "DOORX.BAT")
+    if os.path.exists(target):
+        os.remove(target)
+    term = Terminal([wine_run, exe])
+    # The console shows only the cells that change, so a screen is known by
+    # a text of its own only where all of it is new: the splash and the
+    # file-creation screen. Between them each answer is typed once what the
+    # last one brought has been drawn.
+    if not term.wait_for(b"Presents"):
+        print("no splash screen; the terminal shows:\n%r" % term.output[-2000:])
+        return 1
+    term.settle()
+    for keys in [b" ", b" ", b"2\r", b"D:\\DOORX\r", b"d:\\wc30\\doors\\qx\r", b"d:\\wc30\r", b"y\r",
+                 b"4\r", b"qx\r", b"qx\r", b"y\r"]:
+        term.type(keys)
+    if not term.wait_for(b"One moment please"):
+        print("no file-creation screen; the terminal shows:\n%r" % term.output[-2000:])
+        return 1
+    for keys in [b"k", b"k", b"k"]:
+        term.type(keys)
+    status = term.status()
+    if status != 0:
+        print("exit status %r" % status)
+        return 1
+    with open(target, "rb") as written:
+        content = written.read()
+    if content != EXPECTED:
+        print("D:\\DOORX.BAT holds %r" % content)
+        return 1
+    os.remove(target)
+    print("D:\\DOORX.BAT: the 69 bytes of the typical run; exit status 0")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
