@@ -1,12 +1,12 @@
 #include "posix/DriveMap.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "console/AsciiCase.h"
@@ -43,10 +43,26 @@ std::string sectionName(std::string_view line) {
     return upperAscii(line.substr(1, line.size() - 2));
 }
 
+// Read with the system's calls: the streams library would cost every start
+// of the program its initialisation, used or not.
 std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw UsageError{"cannot read the DOSBox configuration " + path + ": " + std::strerror(errno)};
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw UsageError{"cannot read the DOSBox configuration " + path + ": " + std::strerror(errno)};
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            text.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0 || errno != EINTR) {
+            const int error = n == 0 ? 0 : errno;
+            ::close(fd);
+            if (error != 0) {
+                throw UsageError{"cannot read the DOSBox configuration " + path + ": " + std::strerror(error)};
+            }
+            return text;
+        }
+    }
 }
 
 std::string folderOf(const std::string& path) {
