@@ -73,27 +73,42 @@ HostOptions parseCommandLine(const std::vector<std::string_view>& args) {
 
 std::string versionText() { return "meridox 2.0\n"; }
 
-std::string usageText() {
-    return "Usage: meridox [OPTION]...\n"
-           "Asks, on an 80x25 text screen, how a BBS starts a door program and writes\n"
-           "the DOS batch file that does it.\n"
-           "\n"
-           "  -d, --drive X=DIR   DOS drive X: is the directory DIR (repeatable)\n"
-           "      --dosbox FILE   the drives of the mount lines of a DOSBox\n"
-           "                      configuration's [autoexec] section; --drive\n"
-           "                      given as well overrides the same letters\n"
-           "      --charset SET   the terminal's character set: utf-8 (default)\n"
-           "                      or cp437\n"
-           "  -h, --help          show this text and exit\n"
-           "  -V, --version       show the version and exit\n"
-           "\n"
-           "Without a drive map there is one drive, C:, the host's root directory.\n"
-           "What was written, and what the file cannot do, is said on standard\n"
-           "error once the terminal is handed back.\n"
-           "\n"
-           "Exit status: 0 after a completed run, 1 after a run-time error report\n"
-           "or without a terminal, 2 for a bad command line, 130 after a break,\n"
-           "128+N after signal N (129 when the terminal hangs up).\n";
+std::string usageErrorText(const std::string& message) {
+    return "meridox: " + message + "\nTry 'meridox --help' for more information.\n";
+}
+
+std::string usageText(DriveKind drives) {
+    std::string text =
+        "Usage: meridox [OPTION]...\n"
+        "Asks, on an 80x25 text screen, how a BBS starts a door program and writes\n"
+        "the DOS batch file that does it.\n"
+        "\n";
+    if (drives == DriveKind::Mapped) {
+        text +=
+            "  -d, --drive X=DIR   DOS drive X: is the directory DIR (repeatable)\n"
+            "      --dosbox FILE   the drives of the mount lines of a DOSBox\n"
+            "                      configuration's [autoexec] section; --drive\n"
+            "                      given as well overrides the same letters\n";
+    }
+    text +=
+        "      --charset SET   the terminal's character set: utf-8 (default)\n"
+        "                      or cp437\n"
+        "  -h, --help          show this text and exit\n"
+        "  -V, --version       show the version and exit\n"
+        "\n";
+    text += drives == DriveKind::Mapped
+                ? "Without a drive map there is one drive, C:, the host's root directory.\n"
+                : "The drives are the system's own; the current drive and directory are\n"
+                  "where the program is started.\n";
+    text +=
+        "Given options, the program says on standard error what was written,\n"
+        "and what the file cannot do, once the screen is handed back.\n"
+        "\n"
+        "Exit status: 0 after a completed run, 1 after a run-time error report\n"
+        "or without a terminal, 2 for a bad command line, 130 after a break,\n";
+    text += drives == DriveKind::Mapped ? "128+N after signal N (129 when the terminal hangs up).\n"
+                                        : "129 when the console window is closed.\n";
+    return text;
 }
 
 }  // namespace meridox

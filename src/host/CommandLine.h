@@ -32,9 +32,16 @@ struct UsageError {
 // (whether a directory exists is the host's to say). Throws UsageError.
 HostOptions parseCommandLine(const std::vector<std::string_view>& args);
 
+// Whose drives the program writes on: directories standing in for DOS
+// drives (a POSIX host), or the system's own (Windows).
+enum class DriveKind { Mapped, System };
+
 // The text of --help and of --version.
-std::string usageText();
+std::string usageText(DriveKind drives = DriveKind::Mapped);
 std::string versionText();
+
+// The lines a usage error writes on standard error.
+std::string usageErrorText(const std::string& message);
 
 // The exit status of a usage error.
 inline constexpr int kExitUsage = 2;

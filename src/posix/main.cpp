@@ -25,7 +25,7 @@ namespace {
 constexpr const char* kNeedsTerminal = "meridox: no terminal to draw on (it uses /dev/tty, at least 80x25)\n";
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "meridox: %s\nTry 'meridox --help' for more information.\n", message.c_str());
+    std::fputs(meridox::usageErrorText(message).c_str(), stderr);
     return meridox::kExitUsage;
 }
 
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
         setting.options = meridox::parseCommandLine(args);
         if (setting.options.help) {
-            std::fputs(meridox::usageText().c_str(), stdout);
+            std::fputs(meridox::usageText(meridox::DriveKind::Mapped).c_str(), stdout);
             return 0;
         }
         if (setting.options.version) {

@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kNeedsConsole = "meridox: no console to draw on (it needs one of at least 80x25)\n";
 
 int usageError(const std::string& message) {
-    std::fprintf(stderr, "meridox: %s\nTry 'meridox --help' for more information.\n", message.c_str());
+    std::fputs(meridox::usageErrorText(message).c_str(), stderr);
     return meridox::kExitUsage;
 }
 
@@ -68,7 +68,7 @@ int wmain(int argc, wchar_t** argv) {
     try {
         const meridox::HostOptions options = meridox::parseCommandLine(args);
         if (options.help) {
-            std::fputs(meridox::usageText().c_str(), stdout);
+            std::fputs(meridox::usageText(meridox::DriveKind::System).c_str(), stdout);
             return 0;
         }
         if (options.version) {

@@ -51,12 +51,18 @@ TEST(CommandLine, WhatIsWrongIsNamed) {
     }
 }
 
-TEST(CommandLine, HelpNamesEveryOptionAndTheExitStatuses) {
-    const std::string help = usageText();
-    for (const char* option : {"--drive", "-d,", "--dosbox", "--charset", "--help", "--version", "Exit status"}) {
-        EXPECT_NE(help.find(option), std::string::npos) << option;
+TEST(CommandLine, HelpNamesEveryOptionOfItsHostAndTheExitStatuses) {
+    const std::string posix = usageText(DriveKind::Mapped);
+    for (const char* option : {"--drive", "-d,", "--dosbox", "--charset", "--help", "--version", "Exit status", "2 for"}) {
+        EXPECT_NE(posix.find(option), std::string::npos) << option;
     }
+    const std::string windows = usageText(DriveKind::System);
+    EXPECT_EQ(windows.find("--drive"), std::string::npos) << "no drive map on Windows";
+    EXPECT_EQ(windows.find("--dosbox"), std::string::npos);
+    EXPECT_NE(windows.find("--charset"), std::string::npos);
     EXPECT_EQ(versionText(), "meridox 2.0\n");
+    EXPECT_EQ(usageErrorText("unknown option '-x'"),
+              "meridox: unknown option '-x'\nTry 'meridox --help' for more information.\n");
 }
 
 }  // namespace
