@@ -82,10 +82,10 @@ Outcome check(std::string_view text, const std::vector<std::string>& cwd) {
     const bool atRoot = startsAtRoot(text);
     Outcome out;
     try {
-        const DosFileName name = meridox::checkDosFileName(text, [&] {
+        const DosFileName name = meridox::checkDosFileName(text, meridox::oneDrive([&] {
             FUZZ_CHECK(!atRoot, "the current directory is asked only for a name not from the root");
             return cwd;
-        });
+        }));
         checkAccepted(name, cwd, atRoot);
         out.accepted = true;
         out.parts = name.parts;

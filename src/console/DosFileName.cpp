@@ -121,11 +121,13 @@ DosFileName checkDosFileName(std::string_view typed, const DosDrives& drives) {
     return name;
 }
 
-DosFileName checkDosFileName(std::string_view typed, const CurrentDirectory& currentDirectory) {
+DosDrives oneDrive(CurrentDirectory currentDirectory) {
     DosDrives one;
     one.exists = [](char letter) { return letter == kHostDrive; };
-    one.currentDirectory = [&currentDirectory](char) { return DriveDirectory{currentDirectory(), false, false}; };
-    return checkDosFileName(typed, one);
+    one.currentDirectory = [current = std::move(currentDirectory)](char) {
+        return DriveDirectory{current(), false, false};
+    };
+    return one;
 }
 
 }  // namespace meridox

@@ -64,9 +64,9 @@ using CurrentDirectory = std::function<std::vector<std::string>()>;
 // or RunError(68).
 DosFileName checkDosFileName(std::string_view name, const DosDrives& drives);
 
-// The same for a host with one drive, C:, whose root is the host's root and
-// whose current directory is the host's (not counted in the 129 bytes).
-DosFileName checkDosFileName(std::string_view name, const CurrentDirectory& currentDirectory);
+// The drives of a host with one, C:, whose root is the host's root and whose
+// current directory is the host's (not counted in the 129 bytes).
+DosDrives oneDrive(CurrentDirectory currentDirectory);
 
 // The parts of an absolute host path ("/work/main" -> {"work", "main"}).
 std::vector<std::string> hostPathParts(std::string_view path);

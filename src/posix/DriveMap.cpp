@@ -11,6 +11,7 @@
 
 #include "console/AsciiCase.h"
 #include "console/DosFileName.h"
+#include "posix/PosixFileSystem.h"
 
 namespace meridox {
 namespace {
@@ -65,12 +66,6 @@ std::string readFile(const std::string& path) {
     }
 }
 
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The directory's resolved absolute path; a usage error naming where it was
 // given when it is not an existing directory.
 std::string existingDirectory(const std::string& dir, const std::string& given) {
@@ -122,7 +117,7 @@ DriveMap driveMapFor(const HostOptions& options) {
         const std::string& file = *options.dosboxConfig;
         const char* home = std::getenv("HOME");
         for (const MountLine& mount : dosboxMounts(readFile(file))) {
-            const std::string dir = mountDirectory(mount.dir, folderOf(file), home != nullptr ? home : "");
+            const std::string dir = mountDirectory(mount.dir, PosixFileSystem().parent(file), home != nullptr ? home : "");
             const std::string where = file + ":" + std::to_string(mount.lineNumber) + ": mount " + mount.letter;
             drives[mount.letter] = existingDirectory(dir, where);
         }

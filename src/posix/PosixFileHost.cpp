@@ -31,14 +31,8 @@ DosDrives PosixFileHost::dosDrives() {
         checkFileStep(FileStep::Look, files_.currentDirectory(path));
         return path;
     };
+    if (drives_.empty()) return oneDrive([hostDirectory] { return hostPathParts(hostDirectory()); });
     DosDrives drives;
-    if (drives_.empty()) {
-        drives.exists = [](char letter) { return letter == kHostDrive; };
-        drives.currentDirectory = [hostDirectory](char) {
-            return DriveDirectory{hostPathParts(hostDirectory()), false, false};
-        };
-        return drives;
-    }
     const std::string cwd = hostDirectory();
     const DrivePlace place = drivePlaceOf(drives_, cwd);
     drives.current = place.letter != 0 ? place.letter : drives_.count('C') != 0 ? 'C' : drives_.begin()->first;
@@ -90,21 +84,13 @@ std::string PosixFileHost::hostPath(const DosFileName& name) {
     return findFilePart(dir, name.parts.back());
 }
 
+// A directory may be given with a separator at its end ("D:\", "D:\WC\"):
+// a "." after it names the same directory.
 std::optional<std::string> PosixFileHost::findDirectory(std::string_view dosPath) {
-    // A directory may be written with a separator after it (D:\WC\); a
-    // drive's root has nothing after its separator.
-    while (dosPath.size() > 1 && (dosPath.back() == '\\' || dosPath.back() == '/') &&
-           !(dosPath.size() == 3 && dosPath[1] == ':')) {
-        dosPath.remove_suffix(1);
-    }
+    std::string path(dosPath);
+    if (!path.empty() && (path.back() == '\\' || path.back() == '/')) path += '.';
     try {
-        if (dosPath.size() == 3 && dosPath[1] == ':') {
-            const char letter = upperAscii(std::string(1, dosPath[0]))[0];
-            if (drives_.empty()) return letter == kHostDrive ? std::optional<std::string>("/") : std::nullopt;
-            if (drives_.count(letter) == 0) return std::nullopt;
-            return drives_.at(letter);
-        }
-        const DosFileName name = checkDosFileName(dosPath, dosDrives());
+        const DosFileName name = checkDosFileName(path, dosDrives());
         std::string dir = rootOf(name);
         for (const auto& part : name.parts) dir = findDirectoryPart(dir, part);
         return dir;

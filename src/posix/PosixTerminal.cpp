@@ -94,10 +94,10 @@ void PosixTerminal::restore() {
 void PosixTerminal::prepareRestore() {
     // Before anything is shown, the cursor stays where the shell left it; at
     // the size notice it goes below the notice.
-    std::string bytes = presented_ ? Renderer::restoreSequence(shownCursor_) : Renderer::restoreSequence();
-    if (const int below = renderer_.rowBelowNotice(); below != 0) {
-        bytes = Renderer::restoreSequence(CursorView{below, 1, CursorShape::Default});
-    }
+    const int below = renderer_.rowBelowNotice();
+    const std::string bytes = below != 0   ? Renderer::restoreSequence(CursorView{below, 1, CursorShape::Default})
+                              : presented_ ? Renderer::restoreSequence(shownCursor_)
+                                           : Renderer::restoreSequence();
     gRestore.length = std::min(bytes.size(), gRestore.bytes.size());
     std::memcpy(gRestore.bytes.data(), bytes.data(), gRestore.length);
 }

@@ -89,6 +89,18 @@ std::vector<std::string> Renderer::sizeNotice(int rows, int cols) {
     return lines;
 }
 
+Renderer::NoticeLayout Renderer::sizeNoticeLayout(int rows, int cols) {
+    const std::vector<std::string> texts = sizeNotice(rows, cols);
+    const int count = static_cast<int>(texts.size());
+    const int top = std::max(1, (rows - count) / 2 + 1);
+    NoticeLayout layout{{}, std::min(top + count, std::max(rows, 1))};
+    for (int i = 0; i < count; ++i) {
+        const std::string& text = texts[static_cast<std::size_t>(i)];
+        layout.lines.push_back(NoticeLine{top + i, std::max(1, (cols - static_cast<int>(text.size())) / 2 + 1), text});
+    }
+    return layout;
+}
+
 // The notice's lines centred on a cleared screen; the mirror is then
 // unknown, so the first flush at a large enough size repaints everything.
 std::string Renderer::notice() {
@@ -96,15 +108,12 @@ std::string Renderer::notice() {
     hideCursor(out);
     out += seq::kResetAttributes;
     out += seq::kClearScreen;
-    const std::vector<std::string> lines = sizeNotice(rows_, cols_);
-    const int count = static_cast<int>(lines.size());
-    const int top = std::max(1, (rows_ - count) / 2 + 1);
-    for (int i = 0; i < count; ++i) {
-        const int col = std::max(1, (cols_ - static_cast<int>(lines[i].size())) / 2 + 1);
-        out += seq::cursorTo({top + i, col});
-        out += lines[i];
+    const NoticeLayout layout = sizeNoticeLayout(rows_, cols_);
+    for (const NoticeLine& line : layout.lines) {
+        out += seq::cursorTo({line.row, line.col});
+        out += line.text;
     }
-    noticeBelow_ = std::min(top + count, std::max(rows_, 1));
+    noticeBelow_ = layout.rowBelow;
     known_ = false;
     pen_.reset();
     curRow_ = curCol_ = 0;

@@ -167,9 +167,7 @@ void WindowsConsole::deliverControlEvent(DWORD event) { handleControl(event, fal
 // the console's modes, cursor and attribute as they were.
 void WindowsConsole::restore() {
     if (presented_) {
-        const int lines = static_cast<int>(Renderer::sizeNotice(window_.height, window_.width).size());
-        const int below = std::max(1, (window_.height - lines) / 2 + 1) + lines;
-        const int row = noticeUp_ ? std::min<int>(window_.height, below) : cursor_.row;
+        const int row = noticeUp_ ? noticeBelow_ : cursor_.row;
         const int col = noticeUp_ ? 1 : std::min(cursor_.col, kCols);
         SetConsoleCursorPosition(out_, COORD{static_cast<SHORT>(window_.left + col - 1),
                                              static_cast<SHORT>(window_.top + row - 1)});
@@ -260,17 +258,15 @@ void WindowsConsole::drawNotice() {
         FillConsoleOutputCharacterW(out_, L' ', static_cast<DWORD>(window_.width), at, &done);
         FillConsoleOutputAttribute(out_, kNoticeAttribute, static_cast<DWORD>(window_.width), at, &done);
     }
-    const std::vector<std::string> lines = Renderer::sizeNotice(window_.height, window_.width);
-    const int count = static_cast<int>(lines.size());
-    const int top = std::max(1, (window_.height - count) / 2 + 1);
-    for (int i = 0; i < count; ++i) {
-        const std::wstring text(lines[static_cast<std::size_t>(i)].begin(), lines[static_cast<std::size_t>(i)].end());
-        const int col = std::max(1, (window_.width - static_cast<int>(text.size())) / 2 + 1);
+    const Renderer::NoticeLayout layout = Renderer::sizeNoticeLayout(window_.height, window_.width);
+    for (const Renderer::NoticeLine& line : layout.lines) {
+        const std::wstring text(line.text.begin(), line.text.end());
         WriteConsoleOutputCharacterW(out_, text.data(), static_cast<DWORD>(text.size()),
-                                     COORD{static_cast<SHORT>(window_.left + col - 1),
-                                           static_cast<SHORT>(window_.top + top + i - 1)},
+                                     COORD{static_cast<SHORT>(window_.left + line.col - 1),
+                                           static_cast<SHORT>(window_.top + line.row - 1)},
                                      &done);
     }
+    noticeBelow_ = layout.rowBelow;
     known_ = false;
     noticeUp_ = true;
 }

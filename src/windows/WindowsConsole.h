@@ -95,6 +95,7 @@ private:
     ScreenCells shown_;
     bool known_ = false;
     bool noticeUp_ = false;
+    int noticeBelow_ = 1;  // the row below the notice while it is up
     bool presented_ = false;
     Window window_;
 };

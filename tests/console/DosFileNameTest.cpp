@@ -19,7 +19,7 @@ CurrentDirectory currentDirectoryOf(std::vector<std::string> parts) {
 // The error number a name check raises, or 0 when the name passes.
 int checkError(std::string_view name, const std::vector<std::string>& cwd = kWorkMain) {
     try {
-        checkDosFileName(name, currentDirectoryOf(cwd));
+        checkDosFileName(name, oneDrive(currentDirectoryOf(cwd)));
         return 0;
     } catch (const RunError& error) {
         return error.number();
@@ -27,7 +27,7 @@ int checkError(std::string_view name, const std::vector<std::string>& cwd = kWor
 }
 
 std::string fullNameOf(std::string_view name, const std::vector<std::string>& cwd = kWorkMain) {
-    return checkDosFileName(name, currentDirectoryOf(cwd)).fullName();
+    return checkDosFileName(name, oneDrive(currentDirectoryOf(cwd))).fullName();
 }
 
 TEST(DosFileNameTest, NamesThatPassAndTheirFullNames) {
@@ -116,7 +116,7 @@ TEST(DosFileNameTest, HostCurrentDirectoryIsTakenAsItIsAndNotCounted) {
     // Lower case, dots and a length far beyond the limit: the host's own.
     std::vector<std::string> cwd{"tmp", "build.dir", "a.b.c"};
     for (int i = 0; i < 20; ++i) cwd.push_back("a-rather-long-directory-name");
-    const DosFileName name = checkDosFileName("X.BAT", currentDirectoryOf(cwd));
+    const DosFileName name = checkDosFileName("X.BAT", oneDrive(currentDirectoryOf(cwd)));
     EXPECT_EQ(name.hostParts, cwd.size());
     ASSERT_EQ(name.parts.size(), cwd.size() + 1);
     EXPECT_EQ(name.parts.front(), "tmp");
@@ -124,7 +124,7 @@ TEST(DosFileNameTest, HostCurrentDirectoryIsTakenAsItIsAndNotCounted) {
 }
 
 TEST(DosFileNameTest, PartsGoUpThroughTheCurrentDirectory) {
-    const DosFileName name = checkDosFileName("..\\doors\\qx.bat", currentDirectoryOf(kWorkMain));
+    const DosFileName name = checkDosFileName("..\\doors\\qx.bat", oneDrive(currentDirectoryOf(kWorkMain)));
     EXPECT_EQ(name.parts, (std::vector<std::string>{"work", "DOORS", "QX.BAT"}));
     EXPECT_EQ(name.hostParts, 1u);
     EXPECT_EQ(checkError("..\\..\\..\\X.BAT"), kBadFileName);
@@ -137,10 +137,10 @@ TEST(DosFileNameTest, CurrentDirectoryIsAskedOnlyForRelativeNames) {
         ++asked;
         return kWorkMain;
     };
-    checkDosFileName("\\WC\\X.BAT", counting);
-    checkDosFileName("C:/WC/X.BAT", counting);
+    checkDosFileName("\\WC\\X.BAT", oneDrive(counting));
+    checkDosFileName("C:/WC/X.BAT", oneDrive(counting));
     EXPECT_EQ(asked, 0);
-    checkDosFileName("C:X.BAT", counting);
+    checkDosFileName("C:X.BAT", oneDrive(counting));
     EXPECT_EQ(asked, 1);
 }
 
