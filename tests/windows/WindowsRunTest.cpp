@@ -12,37 +12,13 @@
 #include "setup/RunSetup.h"
 #include "support/TypicalRun.h"
 #include "support/WorkedExamples.h"
+#include "ConsoleTyping.h"
 #include "windows/WindowsConsole.h"
 #include "windows/WindowsFileHost.h"
 #include "windows/WindowsFileSystem.h"
 
 namespace meridox {
 namespace {
-
-void typeText(const std::string& text) {
-    const HANDLE in = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, 0, nullptr);
-    for (char c : text) {
-        INPUT_RECORD records[2]{};
-        for (int i = 0; i < 2; ++i) {
-            records[i].EventType = KEY_EVENT;
-            KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
-            key.bKeyDown = i == 0;
-            key.wRepeatCount = 1;
-            // Letters and digits have their keys; other characters come as
-            // the character alone, as the console gives them.
-            key.wVirtualKeyCode = c == '\r'                ? VK_RETURN
-                                  : c >= 'a' && c <= 'z'  ? static_cast<WORD>(c - 'a' + 'A')
-                                  : (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' '
-                                      ? static_cast<WORD>(c)
-                                      : 0;
-            key.uChar.UnicodeChar = static_cast<wchar_t>(static_cast<unsigned char>(c));
-        }
-        DWORD written = 0;
-        WriteConsoleInputW(in, records, 2, &written);
-    }
-    CloseHandle(in);
-}
 
 std::string readFile(const wchar_t* path) {
     std::ifstream in(path, std::ios::binary);
@@ -62,11 +38,8 @@ TEST(WindowsRun, TheTypicalRunWritesItsSixtyNineBytesOnDriveD) {
         keys += '\r';
     }
     keys += "kkk";
-    {
-        WindowsConsole flush;  // nothing of an earlier test waits
-        flush.discardTypeAhead();
-    }
-    typeText(keys);
+    test::flushInput();  // nothing of an earlier test waits
+    test::typeText(keys);
     WindowsFileSystem fileSystem;
     WindowsFileHost files(fileSystem);
     WindowsConsole console;
