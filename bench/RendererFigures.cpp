@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "console/LineInput.h"
+#include "lineinput/LineInput.h"
 #include "console/TextConsole.h"
-#include "terminal/Cp437.h"
+#include "console/Cp437.h"
 #include "terminal/Renderer.h"
 #include "posix/PosixFileHost.h"
 #include "posix/PosixFileSystem.h"

@@ -1,6 +1,6 @@
 #include "ShownFrame.h"
 
-#include "terminal/Cp437.h"
+#include "console/Cp437.h"
 
 namespace meridox::bench {
 namespace {

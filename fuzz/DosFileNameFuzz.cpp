@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "console/DosFileName.h"
-#include "console/RunError.h"
+#include "dos/DosFileName.h"
+#include "dos/RunError.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "FuzzCheck.h"
 #include "console/ConsoleHost.h"
 #include "console/KeyCodes.h"
-#include "console/LineInput.h"
-#include "console/RunError.h"
+#include "lineinput/LineInput.h"
+#include "dos/RunError.h"
 #include "console/TextConsole.h"
 
 namespace {

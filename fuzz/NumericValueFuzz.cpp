@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "console/DosFileName.h"
+#include "dos/DosFileName.h"
 #include "form/NumericValue.h"
 
 namespace {

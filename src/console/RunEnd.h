@@ -3,7 +3,7 @@
 // and the break. Each returns the exit status for the program's entry.
 #include <chrono>
 
-#include "console/RunError.h"
+#include "dos/RunError.h"
 #include "console/TextConsole.h"
 
 namespace meridox {

@@ -1,7 +1,7 @@
 #include "console/TextConsole.h"
 
 #include "console/KeyCodes.h"
-#include "console/RunError.h"
+#include "dos/RunError.h"
 
 namespace meridox {
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "console/AsciiCase.h"
+#include "dos/AsciiCase.h"
 #include "console/Colours.h"
-#include "console/LineInput.h"
+#include "lineinput/LineInput.h"
 #include "form/DoorQuestions.h"
 #include "screens/ScreenKit.h"
 

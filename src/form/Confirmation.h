@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/TextConsole.h"
-#include "setup/answers/SetupAnswers.h"
+#include "answers/SetupAnswers.h"
 
 namespace meridox {
 

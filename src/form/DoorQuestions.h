@@ -4,7 +4,7 @@
 
 #include "console/TextConsole.h"
 #include "form/FormWindow.h"
-#include "setup/answers/SetupAnswers.h"
+#include "answers/SetupAnswers.h"
 
 namespace meridox {
 

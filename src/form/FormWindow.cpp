@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "console/AsciiCase.h"
+#include "dos/AsciiCase.h"
 #include "console/Colours.h"
 #include "console/Glyphs.h"
-#include "console/LineInput.h"
+#include "lineinput/LineInput.h"
 #include "screens/ScreenKit.h"
 
 namespace meridox {

@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "console/AsciiCase.h"
+#include "dos/AsciiCase.h"
 
 namespace meridox {
 namespace {

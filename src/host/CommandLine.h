@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "terminal/Cp437.h"
+#include "console/Cp437.h"
 
 namespace meridox {
 

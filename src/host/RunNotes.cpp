@@ -1,6 +1,6 @@
 #include "host/RunNotes.h"
 
-#include "console/RunError.h"
+#include "dos/RunError.h"
 
 namespace meridox {
 namespace {

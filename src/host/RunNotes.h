@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/FileHost.h"
-#include "host/DosLookup.h"
-#include "setup/answers/SetupAnswers.h"
+#include "dos/FileHost.h"
+#include "dos/DosLookup.h"
+#include "answers/SetupAnswers.h"
 
 namespace meridox {
 

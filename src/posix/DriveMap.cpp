@@ -9,8 +9,8 @@
 #include <cstring>
 #include <memory>
 
-#include "console/AsciiCase.h"
-#include "console/DosFileName.h"
+#include "dos/AsciiCase.h"
+#include "dos/DosFileName.h"
 #include "posix/PosixFileSystem.h"
 
 namespace meridox {

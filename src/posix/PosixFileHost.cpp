@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "console/AsciiCase.h"
-#include "console/FileReplace.h"
-#include "console/RunError.h"
+#include "dos/AsciiCase.h"
+#include "dos/FileReplace.h"
+#include "dos/RunError.h"
 
 namespace meridox {
 namespace {

@@ -20,10 +20,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/DosFileName.h"
-#include "console/FileHost.h"
-#include "console/FileSystem.h"
-#include "host/DosLookup.h"
+#include "dos/DosFileName.h"
+#include "dos/FileHost.h"
+#include "dos/FileSystem.h"
+#include "dos/DosLookup.h"
 #include "posix/DriveMap.h"
 
 namespace meridox {

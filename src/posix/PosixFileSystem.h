@@ -1,7 +1,7 @@
 #pragma once
 // The file layer's FileSystem through POSIX calls. Each errno becomes the
 // kind of failure the file layer knows (posixFault).
-#include "console/FileSystem.h"
+#include "dos/FileSystem.h"
 
 namespace meridox {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/Colours.h"
-#include "console/LineInput.h"
+#include "lineinput/LineInput.h"
 #include "screens/ScreenKit.h"
 
 namespace meridox {

@@ -1,6 +1,6 @@
 #pragma once
 #include "console/TextConsole.h"
-#include "setup/answers/SetupAnswers.h"
+#include "answers/SetupAnswers.h"
 
 namespace meridox {
 

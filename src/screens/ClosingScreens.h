@@ -2,7 +2,7 @@
 // The screens that close a run: the file-creation screen while the batch
 // file is written, and the two after it.
 #include "console/TextConsole.h"
-#include "setup/answers/SetupAnswers.h"
+#include "answers/SetupAnswers.h"
 
 namespace meridox {
 

@@ -1,6 +1,6 @@
 #include "setup/BatchWriter.h"
 
-#include "console/AsciiCase.h"
+#include "dos/AsciiCase.h"
 #include "screens/ClosingScreens.h"
 
 namespace meridox {

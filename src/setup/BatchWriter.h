@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/FileHost.h"
+#include "dos/FileHost.h"
 #include "console/TextConsole.h"
-#include "setup/answers/SetupAnswers.h"
+#include "answers/SetupAnswers.h"
 
 namespace meridox {
 

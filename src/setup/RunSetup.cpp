@@ -1,13 +1,13 @@
 #include "setup/RunSetup.h"
 
 #include "console/RunEnd.h"
-#include "console/RunError.h"
+#include "dos/RunError.h"
 #include "form/Confirmation.h"
 #include "screens/BoardTypeMenu.h"
 #include "screens/ClosingScreens.h"
 #include "screens/OpeningScreens.h"
 #include "setup/BatchWriter.h"
-#include "setup/answers/SetupAnswers.h"
+#include "answers/SetupAnswers.h"
 
 namespace meridox {
 

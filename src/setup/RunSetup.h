@@ -1,8 +1,8 @@
 #pragma once
 #include "console/ConsoleHost.h"
-#include "console/FileHost.h"
+#include "dos/FileHost.h"
 #include "console/TextConsole.h"
-#include "setup/answers/SetupAnswers.h"
+#include "answers/SetupAnswers.h"
 
 namespace meridox {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/Cp437.h"
+#include "console/Cp437.h"
 #include "terminal/KeySequences.h"
 
 namespace meridox {

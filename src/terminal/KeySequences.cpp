@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/KeyCodes.h"
-#include "terminal/Cp437.h"
+#include "console/Cp437.h"
 
 namespace meridox::keyseq {
 namespace {

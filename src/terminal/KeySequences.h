@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/Cp437.h"
+#include "console/Cp437.h"
 
 namespace meridox::keyseq {
 

@@ -10,32 +10,14 @@
 #include <vector>
 
 #include "console/Screen.h"
-#include "terminal/Cp437.h"
+#include "console/SizeNotice.h"
+#include "console/Cp437.h"
 
 namespace meridox {
 
 class Renderer {
 public:
     explicit Renderer(Charset charset = Charset::Utf8) : charset_(charset) {}
-
-    // The notice shown, centred, while the terminal is smaller than 80 x 25:
-    // this, the size found and how to leave. A terminal too narrow for it on
-    // one row gets it on up to three.
-    static constexpr std::string_view kSizeNotice = "Please enlarge the terminal to 80x25";
-    static std::vector<std::string> sizeNotice(int rows, int cols);
-    // The notice's lines centred on a screen of that size (rows and columns
-    // from 1), and the row below the last, where the cursor goes when the
-    // terminal is handed back.
-    struct NoticeLine {
-        int row;
-        int col;
-        std::string text;
-    };
-    struct NoticeLayout {
-        std::vector<NoticeLine> lines;
-        int rowBelow;
-    };
-    static NoticeLayout sizeNoticeLayout(int rows, int cols);
 
     // The terminal's size. Every change forgets what the terminal shows, so
     // the next flush repaints everything.

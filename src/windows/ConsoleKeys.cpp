@@ -5,7 +5,7 @@
 #include <array>
 
 #include "console/KeyCodes.h"
-#include "terminal/Cp437.h"
+#include "console/Cp437.h"
 
 namespace meridox::winkeys {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "console/KeyCodes.h"
 #include "console/RunEnd.h"
-#include "terminal/Cp437.h"
-#include "terminal/Renderer.h"
+#include "console/Cp437.h"
+#include "console/SizeNotice.h"
 #include "windows/ConsoleKeys.h"
 
 namespace meridox {
@@ -258,8 +258,8 @@ void WindowsConsole::drawNotice() {
         FillConsoleOutputCharacterW(out_, L' ', static_cast<DWORD>(window_.width), at, &done);
         FillConsoleOutputAttribute(out_, kNoticeAttribute, static_cast<DWORD>(window_.width), at, &done);
     }
-    const Renderer::NoticeLayout layout = Renderer::sizeNoticeLayout(window_.height, window_.width);
-    for (const Renderer::NoticeLine& line : layout.lines) {
+    const NoticeLayout layout = sizeNoticeLayout(window_.height, window_.width);
+    for (const NoticeLine& line : layout.lines) {
         const std::wstring text(line.text.begin(), line.text.end());
         WriteConsoleOutputCharacterW(out_, text.data(), static_cast<DWORD>(text.size()),
                                      COORD{static_cast<SHORT>(window_.left + line.col - 1),

@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include "console/AsciiCase.h"
-#include "console/FileReplace.h"
-#include "console/RunError.h"
-#include "terminal/Cp437.h"
+#include "dos/AsciiCase.h"
+#include "dos/FileReplace.h"
+#include "dos/RunError.h"
+#include "console/Cp437.h"
 #include "windows/WindowsFileSystem.h"
 
 namespace meridox {

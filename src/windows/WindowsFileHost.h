@@ -25,10 +25,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/DosFileName.h"
-#include "console/FileHost.h"
-#include "console/FileSystem.h"
-#include "host/DosLookup.h"
+#include "dos/DosFileName.h"
+#include "dos/FileHost.h"
+#include "dos/FileSystem.h"
+#include "dos/DosLookup.h"
 
 namespace meridox {
 

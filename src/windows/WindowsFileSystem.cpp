@@ -6,7 +6,7 @@
 #include <array>
 #include <limits>
 
-#include "console/AsciiCase.h"
+#include "dos/AsciiCase.h"
 
 namespace meridox {
 namespace {

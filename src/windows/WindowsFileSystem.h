@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/FileSystem.h"
+#include "dos/FileSystem.h"
 
 namespace meridox {
 

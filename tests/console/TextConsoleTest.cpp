@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "console/KeyCodes.h"
-#include "console/RunError.h"
+#include "dos/RunError.h"
 #include "support/ScriptedHost.h"
 
 namespace meridox {

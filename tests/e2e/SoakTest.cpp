@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/Cp437.h"
+#include "console/Cp437.h"
 #include "support/PtySession.h"
 #include "support/RunDirectory.h"
 #include "support/TerminalOutputCheck.h"

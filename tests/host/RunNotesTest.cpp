@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "console/RunError.h"
+#include "dos/RunError.h"
 #include "support/TypicalRun.h"
 
 namespace meridox {

@@ -10,7 +10,7 @@
 
 #include <fstream>
 
-#include "console/RunError.h"
+#include "dos/RunError.h"
 #include "posix/PosixFileHost.h"
 #include "posix/PosixFileSystem.h"
 #include "support/ScratchDir.h"

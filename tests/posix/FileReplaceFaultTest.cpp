@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/DosFileName.h"
-#include "console/RunError.h"
+#include "dos/DosFileName.h"
+#include "dos/RunError.h"
 #include "posix/PosixFileHost.h"
 #include "posix/PosixFileSystem.h"
 #include "support/FaultyFileSystem.h"

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "console/AsciiCase.h"
-#include "console/AsciiCase.h"
-#include "console/RunError.h"
+#include "dos/AsciiCase.h"
+#include "dos/AsciiCase.h"
+#include "dos/RunError.h"
 #include "posix/PosixFileSystem.h"
 #include "support/ScratchDir.h"
 

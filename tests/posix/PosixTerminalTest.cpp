@@ -217,7 +217,7 @@ TEST_F(PosixTerminalTest, SmallTerminalHoldsKeysBackAndResizeRepaints) {
     type("k");
     EXPECT_EQ(t.pollKey(), "") << "keys wait while the notice is up";
     const std::string notice = output();
-    EXPECT_NE(notice.find(Renderer::kSizeNotice), std::string::npos);
+    EXPECT_NE(notice.find(kSizeNotice), std::string::npos);
     setSize(25, 80);
     EXPECT_EQ(t.pollKey(), "k");
     test::VtermScreen screen(25, 80);

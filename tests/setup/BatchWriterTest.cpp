@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "console/RunError.h"
+#include "dos/RunError.h"
 #include "support/ScratchDir.h"
 #include "support/FaultyFileSystem.h"
 #include "support/InScratchDir.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/FileSystem.h"
+#include "dos/FileSystem.h"
 
 namespace meridox::test {
 

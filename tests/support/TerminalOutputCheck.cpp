@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "terminal/Cp437.h"
+#include "console/Cp437.h"
 
 namespace meridox::test {
 namespace {

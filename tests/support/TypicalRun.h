@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "setup/answers/SetupAnswers.h"
+#include "answers/SetupAnswers.h"
 
 namespace meridox::test::typical {
 

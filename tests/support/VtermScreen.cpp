@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "terminal/Cp437.h"
+#include "console/Cp437.h"
 
 namespace meridox::test {
 

@@ -223,25 +223,6 @@ TEST(Renderer, LargerTerminalIsBlankBeyondTheScreen) {
     EXPECT_EQ(screen.bg(28, 90), 0);
 }
 
-TEST(Renderer, SizeNoticeSaysTheSizeFoundOnAsManyRowsAsItNeeds) {
-    using Lines = std::vector<std::string>;
-    struct Case {
-        int rows, cols;
-        Lines lines;
-    } const cases[] = {
-        {24, 80, {"Please enlarge the terminal to 80x25 (it is 80x24) or press Ctrl+C"}},
-        {30, 66, {"Please enlarge the terminal to 80x25 (it is 66x30) or press Ctrl+C"}},
-        {24, 65, {"Please enlarge the terminal to 80x25", "(it is 65x24)", "or press Ctrl+C"}},
-        {2, 40, {"Please enlarge the terminal to 80x25", "(it is 40x2)"}},
-        {1, 40, {"Please enlarge the terminal to 80x25"}},
-        {24, 14, {"80x25", "(it is 14x24)"}},
-        {24, 4, {""}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Renderer::sizeNotice(c.rows, c.cols), c.lines) << c.cols << "x" << c.rows;
-    }
-}
-
 TEST(Renderer, SmallTerminalShowsOneCentredNoticeThenRepaints) {
     Renderer renderer;
     VtermScreen screen(20, 70);

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "console/FileHost.h"
+#include "dos/FileHost.h"
 #include "console/KeyCodes.h"
-#include "console/RunError.h"
+#include "dos/RunError.h"
 #include "console/TextConsole.h"
 #include "setup/RunSetup.h"
-#include "terminal/Cp437.h"
+#include "console/Cp437.h"
 #include "ConsoleTyping.h"
 
 namespace meridox {

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "WindowsFileScratch.h"
-#include "console/RunError.h"
+#include "dos/RunError.h"
 #include "support/FaultyFileSystem.h"
 #include "windows/WindowsFileSystem.h"
 

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "WindowsFileScratch.h"
-#include "console/FileReplace.h"
-#include "console/RunError.h"
+#include "dos/FileReplace.h"
+#include "dos/RunError.h"
 
 namespace meridox {
 namespace {

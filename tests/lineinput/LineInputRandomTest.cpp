@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "console/KeyCodes.h"
-#include "console/LineAnswer.h"
-#include "console/LineEditor.h"
-#include "console/LineInput.h"
+#include "lineinput/LineAnswer.h"
+#include "lineinput/LineEditor.h"
+#include "lineinput/LineInput.h"
 #include "support/KeyNames.h"
 #include "support/ScriptedHost.h"
 

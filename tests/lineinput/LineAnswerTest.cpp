@@ -1,4 +1,4 @@
-#include "console/LineAnswer.h"
+#include "lineinput/LineAnswer.h"
 
 #include <gtest/gtest.h>
 

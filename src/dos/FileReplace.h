@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/FileSystem.h"
-#include "console/RunError.h"
+#include "dos/FileSystem.h"
+#include "dos/RunError.h"
 
 namespace meridox {
 

@@ -1,6 +1,6 @@
 // The code page 437 table: the glyphs the screens use, the blanks, the
 // pictures of the control codes, and typing back.
-#include "terminal/Cp437.h"
+#include "console/Cp437.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/RunError.h"
+#include "dos/RunError.h"
 
 #include <array>
 #include <cstdio>

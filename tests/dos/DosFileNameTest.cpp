@@ -1,11 +1,11 @@
-#include "console/DosFileName.h"
+#include "dos/DosFileName.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/RunError.h"
+#include "dos/RunError.h"
 
 namespace meridox {
 namespace {

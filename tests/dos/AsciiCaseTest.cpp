@@ -1,4 +1,4 @@
-#include "console/AsciiCase.h"
+#include "dos/AsciiCase.h"
 
 #include <gtest/gtest.h>
 

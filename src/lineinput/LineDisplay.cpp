@@ -1,4 +1,4 @@
-#include "console/LineDisplay.h"
+#include "lineinput/LineDisplay.h"
 
 #include <algorithm>
 

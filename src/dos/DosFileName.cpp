@@ -1,8 +1,8 @@
-#include "console/DosFileName.h"
+#include "dos/DosFileName.h"
 
 #include <algorithm>
 
-#include "console/RunError.h"
+#include "dos/RunError.h"
 
 namespace meridox {
 namespace {

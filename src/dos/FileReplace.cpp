@@ -1,4 +1,4 @@
-#include "console/FileReplace.h"
+#include "dos/FileReplace.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,11 +1,11 @@
-#include "console/LineInput.h"
+#include "lineinput/LineInput.h"
 
 #include <utility>
 
-#include "console/LineAnswer.h"
-#include "console/LineDisplay.h"
-#include "console/LineEditor.h"
-#include "console/RunError.h"
+#include "lineinput/LineAnswer.h"
+#include "lineinput/LineDisplay.h"
+#include "lineinput/LineEditor.h"
+#include "dos/RunError.h"
 
 namespace meridox {
 namespace {

@@ -1,10 +1,10 @@
-#include "console/LineInput.h"
+#include "lineinput/LineInput.h"
 
 #include <gtest/gtest.h>
 
 #include "console/KeyCodes.h"
 #include "console/RunEnd.h"
-#include "console/RunError.h"
+#include "dos/RunError.h"
 #include "support/ScreenPieces.h"
 #include "support/ScriptedHost.h"
 

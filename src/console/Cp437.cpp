@@ -1,4 +1,4 @@
-#include "terminal/Cp437.h"
+#include "console/Cp437.h"
 
 #include <algorithm>
 #include <array>

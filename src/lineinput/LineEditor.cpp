@@ -1,4 +1,4 @@
-#include "console/LineEditor.h"
+#include "lineinput/LineEditor.h"
 
 #include <algorithm>
 #include <array>

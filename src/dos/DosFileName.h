@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/AsciiCase.h"
+#include "dos/AsciiCase.h"
 
 namespace meridox {
 
