@@ -1,7 +1,9 @@
 #pragma once
 // The one seam between the console and whatever shows its cells and delivers
-// its keys: the POSIX terminal in the program, a scripted host in tests.
+// its keys: a terminal or the Windows console in the program, a scripted
+// host in tests. Each host is made at the program's entry and handed in.
 #include <chrono>
+#include <stdexcept>
 #include <string>
 
 #include "console/Screen.h"
@@ -25,7 +27,7 @@ public:
     virtual void discardTypeAhead() = 0;
     virtual void pause(std::chrono::milliseconds length) = 0;
 
-    // True when standard input and standard output are both the terminal.
+    // True when standard input and standard output are both the console.
     virtual bool stdioIsConsole() const = 0;
 };
 
@@ -38,6 +40,12 @@ namespace meridox {
 // without running any end sequence.
 struct HostEnded {
     int status;
+};
+
+// Thrown by a host that has no console or terminal to draw on: the run
+// cannot start. The message says what was looked for.
+struct NoConsole : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 }  // namespace meridox

@@ -3,14 +3,11 @@
 // and the break. Each returns the exit status for the program's entry.
 #include <chrono>
 
-#include "dos/RunError.h"
+#include "console/ExitStatus.h"
 #include "console/TextConsole.h"
+#include "dos/RunError.h"
 
 namespace meridox {
-
-inline constexpr int kExitCompleted = 0;
-inline constexpr int kExitRunError = 1;
-inline constexpr int kExitBreak = 130;
 
 // How long the end sequence waits before it empties the type-ahead, so that
 // keys typed just as the run failed do not answer its prompt.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dos/DriveLetters.h"
 #include "dos/RunError.h"
 
 namespace meridox {
@@ -10,8 +11,6 @@ namespace {
 constexpr std::string_view kRefusedBytes = "\"+,:;<=>[]|*?";
 constexpr std::size_t kBaseLength = 8;
 constexpr std::size_t kExtensionLength = 3;
-
-bool isSeparator(char ch) { return ch == '\\' || ch == '/'; }
 
 bool isRefused(char ch) {
     return static_cast<unsigned char>(ch) < 32 || kRefusedBytes.find(ch) != std::string_view::npos;
@@ -23,7 +22,7 @@ std::vector<std::string_view> splitParts(std::string_view text) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || isSeparator(text[i])) {
+        if (i == text.size() || isPathSeparator(text[i])) {
             parts.push_back(text.substr(start, i - start));
             start = i + 1;
         }
@@ -100,7 +99,7 @@ DosFileName checkDosFileName(std::string_view typed, const DosDrives& drives) {
         name.drive = rest[0];
         rest.remove_prefix(2);
     }
-    const bool fromRoot = !rest.empty() && isSeparator(rest.front());
+    const bool fromRoot = !rest.empty() && isPathSeparator(rest.front());
     const bool isLetter = name.drive >= 'A' && name.drive <= 'Z';
     if (!isLetter || !drives.exists(name.drive)) throw RunError(kDeviceUnavailable, RaiseSite::NameDrive);
 

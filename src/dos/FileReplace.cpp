@@ -76,7 +76,7 @@ Target findTarget(FileSystem& files, const std::string& path) {
     return target;
 }
 
-// An open file closed when it goes out of scope.
+// An open file closed when it goes out of scope, unless it was handed over.
 class HeldFile {
 public:
     explicit HeldFile(FileSystem& files) : files_(files) {}
@@ -90,7 +90,7 @@ public:
         open = false;
         return handle;
     }
-    FileSystem::Handle handle = -1;
+    FileSystem::Handle handle = FileSystem::kNoHandle;
     bool open = false;
 
 private:
@@ -99,7 +99,7 @@ private:
 
 // The existing file must be a plain file that anyone may write (whoever runs
 // the program, root included), writable by this process, and not locked by
-// another program. It stays claimed until it is replaced.
+// another program. It stays claimed until the replace lets go of it.
 std::unique_ptr<HeldFile> claimExisting(FileSystem& files, const Target& target) {
     if (target.existing->kind != FileKind::File) throw RunError(kPathFileAccessError, RaiseSite::NotAFile);
     if (target.existing->readOnly) throw RunError(kPathFileAccessError, RaiseSite::ReadOnlyFile);
@@ -153,11 +153,14 @@ public:
         }
     }
 
-    void finish(const Target& target) {
+    // The claim on the old file, if any, is handed to the replace, which
+    // lets go of it.
+    void finish(const Target& target, HeldFile* claim) {
         checkFileStep(FileStep::Flush, files_.flush(file_.handle));
         if (target.existing) checkFileStep(FileStep::Keep, files_.keepAttributes(file_.handle, *target.existing));
         checkFileStep(FileStep::Close, files_.close(file_.release()));
-        checkFileStep(FileStep::Replace, files_.replace(path_, target.path));
+        const FileSystem::Handle old = claim != nullptr ? claim->release() : FileSystem::kNoHandle;
+        checkFileStep(FileStep::Replace, files_.replace(path_, target.path, old));
         committed_ = true;
     }
 
@@ -181,7 +184,7 @@ void replaceFileWhole(FileSystem& files, const std::string& path, std::string_vi
     if (target.existing) held = claimExisting(files, target);
     TempFile temp(files, target);
     temp.writeAll(bytes);
-    temp.finish(target);
+    temp.finish(target, held.get());
     files.flushDirectory(files.parent(target.path));  // the file is in place; this only hastens it to the disk
 }
 

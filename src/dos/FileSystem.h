@@ -62,6 +62,7 @@ class FileSystem {
 public:
     // An open file of the host.
     using Handle = std::intptr_t;
+    static constexpr Handle kNoHandle = -1;
 
     virtual ~FileSystem() = default;
 
@@ -73,8 +74,9 @@ public:
     // Whether this process may write the file.
     virtual FileFault checkWritable(const std::string& path) = 0;
     virtual FileFault list(const std::string& dir, std::vector<std::string>& names) = 0;
-    // Opens the existing file and holds it until closed; Locked when another
-    // program holds a lock on it.
+    // Opens the existing file and holds it until it is replaced (or closed,
+    // when the replace is given up); Locked when another program holds a
+    // lock on it.
     virtual FileFault claim(const std::string& path, Handle& held) = 0;
     // Creates a file that must not exist yet (Exists when it does). A file
     // that replaces another is created private until it is given the old
@@ -87,8 +89,12 @@ public:
     // host lets this process.
     virtual FileFault keepAttributes(Handle file, const FileInfo& old) = 0;
     virtual FileFault close(Handle file) = 0;
-    // Puts the file at from in the place of to, in one step.
-    virtual FileFault replace(const std::string& from, const std::string& to) = 0;
+    // Puts the file at from in the place of to, in one step, and lets go of
+    // the claim on the old file (kNoHandle: there is no old file). A host
+    // that moves no file over an open one lets go of it just before the
+    // move, any other just after; either way the claim is gone when this
+    // returns, whether the move succeeded or not.
+    virtual FileFault replace(const std::string& from, const std::string& to, Handle claim) = 0;
     virtual FileFault remove(const std::string& path) = 0;
     // Hastens a directory's new entries to the disk.
     virtual FileFault flushDirectory(const std::string& dir) = 0;

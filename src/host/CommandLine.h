@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/Cp437.h"
+#include "console/ExitStatus.h"
 
 namespace meridox {
 
@@ -42,8 +43,5 @@ std::string versionText();
 
 // The lines a usage error writes on standard error.
 std::string usageErrorText(const std::string& message);
-
-// The exit status of a usage error.
-inline constexpr int kExitUsage = 2;
 
 }  // namespace meridox

@@ -5,12 +5,6 @@
 namespace meridox {
 namespace {
 
-std::string failureText(const RunError& error) {
-    std::string text(runErrorMessage(error.number()));
-    if (!error.detail().empty()) text += ": " + error.detail();
-    return text;
-}
-
 std::string warning(const std::string& text) { return "meridox: warning: " + text + "\n"; }
 
 // A door or board path: a drive letter, a colon, a backslash. The batch file
@@ -63,35 +57,6 @@ void existenceWarnings(std::vector<std::string>& out, const SetupAnswers& a, Dos
 }
 
 }  // namespace
-
-HostFile RecordingFileHost::resolve(std::string_view dosName) {
-    record_ = FileRecord{};
-    record_.attempted = true;
-    record_.dosName = std::string(dosName);
-    try {
-        const HostFile file = inner_.resolve(dosName);
-        record_.dosName = file.dosName;
-        record_.path = file.path;
-        return file;
-    } catch (const RunError& error) {
-        record_.path = error.hostPath();
-        record_.failure = failureText(error);
-        throw;
-    }
-}
-
-void RecordingFileHost::replace(const HostFile& file, std::string_view bytes) {
-    record_.dosName = file.dosName;
-    record_.path = file.path;
-    record_.bytes = bytes.size();
-    try {
-        inner_.replace(file, bytes);
-        record_.written = true;
-    } catch (const RunError& error) {
-        record_.failure = failureText(error);
-        throw;
-    }
-}
 
 std::vector<std::string> runNotes(const FileRecord& file, const SetupAnswers& a, DosLookup& drives) {
     std::vector<std::string> out;

@@ -3,26 +3,11 @@
 #include <algorithm>
 
 #include "dos/AsciiCase.h"
+#include "dos/DriveLetters.h"
 #include "dos/FileReplace.h"
 #include "dos/RunError.h"
 
 namespace meridox {
-namespace {
-
-char lowerAscii(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
-}
-
-std::string mappedLetters(const DriveMap& drives) {
-    std::string letters;
-    for (const auto& entry : drives) letters += std::string(letters.empty() ? "" : " ") + entry.first + ":";
-    return letters;
-}
-
-}  // namespace
 
 // The drives the name check sees: today's one drive, or the map's.
 DosDrives PosixFileHost::dosDrives() {
@@ -35,8 +20,8 @@ DosDrives PosixFileHost::dosDrives() {
     DosDrives drives;
     const std::string cwd = hostDirectory();
     const DrivePlace place = drivePlaceOf(drives_, cwd);
-    drives.current = place.letter != 0 ? place.letter : drives_.count('C') != 0 ? 'C' : drives_.begin()->first;
     drives.exists = [this](char letter) { return drives_.count(letter) != 0; };
+    drives.current = place.letter != 0 ? place.letter : fallbackDrive(drives.exists);
     drives.currentDirectory = [place, cwd, current = drives.current](char letter) {
         if (letter != current) return DriveDirectory{};
         if (place.letter != 0) return DriveDirectory{place.parts, true, false};
@@ -51,13 +36,9 @@ std::string PosixFileHost::rootOf(const DosFileName& name) const {
 }
 
 HostFile PosixFileHost::resolve(std::string_view dosName) {
-    DosFileName name;
-    try {
-        name = checkDosFileName(dosName, dosDrives());
-    } catch (const RunError& error) {
-        if (error.number() != kDeviceUnavailable || drives_.empty()) throw;
-        throw RunError(error.number(), RaiseSite::NameDrive, "the drives are " + mappedLetters(drives_));
-    }
+    // Without a map the one drive goes without saying.
+    const DosFileName name =
+        drives_.empty() ? checkDosFileName(dosName, dosDrives()) : checkNameOnDrives(dosName, dosDrives());
     // Outside every drive the name is the host's; it has no DOS full name.
     const std::string full = name.hostRooted ? upperAscii(dosName) : name.fullName();
     try {
@@ -84,13 +65,9 @@ std::string PosixFileHost::hostPath(const DosFileName& name) {
     return findFilePart(dir, name.parts.back());
 }
 
-// A directory may be given with a separator at its end ("D:\", "D:\WC\"):
-// a "." after it names the same directory.
 std::optional<std::string> PosixFileHost::findDirectory(std::string_view dosPath) {
-    std::string path(dosPath);
-    if (!path.empty() && (path.back() == '\\' || path.back() == '/')) path += '.';
     try {
-        const DosFileName name = checkDosFileName(path, dosDrives());
+        const DosFileName name = checkDosFileName(directoryName(dosPath), dosDrives());
         std::string dir = rootOf(name);
         for (const auto& part : name.parts) dir = findDirectoryPart(dir, part);
         return dir;
@@ -116,7 +93,7 @@ std::vector<std::string> PosixFileHost::caseMatches(const std::string& dir, cons
     checkFileStep(FileStep::List, files_.list(dir, names));
     std::vector<std::string> matches;
     for (auto& entry : names) {
-        if (sameIgnoringCase(entry, name)) matches.push_back(std::move(entry));
+        if (sameIgnoringAsciiCase(entry, name)) matches.push_back(std::move(entry));
     }
     std::sort(matches.begin(), matches.end());
     return matches;

@@ -152,8 +152,10 @@ FileFault PosixFileSystem::keepAttributes(Handle file, const FileInfo& old) {
 
 FileFault PosixFileSystem::close(Handle file) { return result(::close(fdOf(file))); }
 
-FileFault PosixFileSystem::replace(const std::string& from, const std::string& to) {
-    return result(::rename(from.c_str(), to.c_str()));
+FileFault PosixFileSystem::replace(const std::string& from, const std::string& to, Handle claim) {
+    const FileFault fault = result(::rename(from.c_str(), to.c_str()));
+    if (claim != kNoHandle) ::close(fdOf(claim));
+    return fault;
 }
 
 FileFault PosixFileSystem::remove(const std::string& path) { return result(::unlink(path.c_str())); }

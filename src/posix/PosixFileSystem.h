@@ -23,7 +23,9 @@ public:
     // another user the file stays the writer's), then the permission bits.
     FileFault keepAttributes(Handle file, const FileInfo& old) override;
     FileFault close(Handle file) override;
-    FileFault replace(const std::string& from, const std::string& to) override;
+    // rename(2), then the claim closed: the lock on the old file is held
+    // until the new one stands in its place.
+    FileFault replace(const std::string& from, const std::string& to, Handle claim) override;
     FileFault remove(const std::string& path) override;
     FileFault flushDirectory(const std::string& dir) override;
 

@@ -163,7 +163,7 @@ void PosixTerminal::serviceSignals(bool mayEnd) {
         updateSize();
         repaint();
     }
-    if (mayEnd && endingSignal_ != 0) throw HostEnded{128 + endingSignal_};
+    if (mayEnd && endingSignal_ != 0) throw HostEnded{kExitSignalBase + endingSignal_};
 }
 
 // The terminal goes back to the shell as it was, and the process stops.
@@ -193,20 +193,13 @@ std::string PosixTerminal::pollKey() {
     serviceSignals(true);
     readAvailable();
     expireEscape();
-    if (typeAhead_.empty() || keysHeldBack()) return {};
-    std::string key = std::move(typeAhead_.front());
-    typeAhead_.pop_front();
-    return key;
+    return keysHeldBack() ? std::string() : typeAhead_.take();
 }
 
 std::string PosixTerminal::waitKey() {
     for (;;) {
         serviceSignals(true);
-        if (!typeAhead_.empty() && !keysHeldBack()) {
-            std::string key = std::move(typeAhead_.front());
-            typeAhead_.pop_front();
-            return key;
-        }
+        if (!typeAhead_.empty() && !keysHeldBack()) return typeAhead_.take();
         waitForInput(std::nullopt);
     }
 }
@@ -231,7 +224,7 @@ void PosixTerminal::waitForInput(std::optional<milliseconds> limit) {
     std::optional<milliseconds> timeout = limit;
     if (decoder_.holding()) timeout = std::min(timeout.value_or(decoder_.waitLeft()), decoder_.waitLeft());
     std::array<pollfd, 2> fds{pollfd{signals_.fd(), POLLIN, 0}, pollfd{in_, POLLIN, 0}};
-    const bool reading = typeAhead_.size() < kTypeAheadLimit;
+    const bool reading = typeAhead_.hasRoom();
     const int ready = poll(fds.data(), reading ? 2 : 1, timeout ? static_cast<int>(timeout->count()) : -1);
     if (ready > 0 && reading && fds[1].revents != 0) {
         if ((fds[1].revents & POLLIN) != 0) {
@@ -263,7 +256,7 @@ void PosixTerminal::takeEarlyInput() {
     const bool crToNl = modes_.isTerminal() && (modes_.saved().c_iflag & ICRNL) != 0 &&
                         (modes_.saved().c_lflag & ICANON) != 0;
     char buf[4096];
-    for (int reads = 0; reads < 16; ++reads) {
+    for (int reads = 0; reads < 16 && typeAhead_.hasRoom(); ++reads) {
         pollfd pfd{in_, POLLIN, 0};
         if (poll(&pfd, 1, 0) <= 0 || (pfd.revents & POLLIN) == 0) return;
         const ssize_t n = read(in_, buf, sizeof buf);
@@ -273,9 +266,10 @@ void PosixTerminal::takeEarlyInput() {
     }
 }
 
-// Everything typed so far, without waiting.
+// Everything typed so far, without waiting, as far as the type-ahead has
+// room; the rest waits in the terminal.
 void PosixTerminal::readAvailable() {
-    for (int reads = 0; reads < 64; ++reads) {
+    for (int reads = 0; reads < 64 && typeAhead_.hasRoom(); ++reads) {
         pollfd pfd{in_, POLLIN, 0};
         if (poll(&pfd, 1, 0) <= 0) return;
         if ((pfd.revents & POLLIN) == 0) hangUp();
@@ -296,15 +290,10 @@ void PosixTerminal::expireEscape() {
     queueKeys(decoder_.elapse(passed));
 }
 
-// Ctrl+C typed at the size notice ends the run at once: the screen cannot be
-// shown, so there is nothing to report and no key to wait for.
 void PosixTerminal::queueKeys(const std::vector<std::string>& keys) {
-    for (const auto& key : keys) {
-        if (keysHeldBack() && key == std::string(1, keys::kCtrlC)) throw HostEnded{kExitBreak};
-        typeAhead_.push_back(key);
-    }
+    for (const auto& key : keys) typeAhead_.add(key, keysHeldBack());
 }
 
-void PosixTerminal::hangUp() const { throw HostEnded{128 + SIGHUP}; }
+void PosixTerminal::hangUp() const { throw HostEnded{kExitSignalBase + SIGHUP}; }
 
 }  // namespace meridox

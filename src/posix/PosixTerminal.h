@@ -13,12 +13,12 @@
 // (128 + SIGHUP for a hang-up).
 #include <chrono>
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/ConsoleHost.h"
+#include "console/TypeAhead.h"
 #include "terminal/KeyDecoder.h"
 #include "posix/RawMode.h"
 #include "terminal/Renderer.h"
@@ -46,10 +46,6 @@ public:
     void pause(std::chrono::milliseconds length) override;
     bool stdioIsConsole() const override { return stdioIsConsole_; }
 
-    // The most keys held in the type-ahead; beyond it, typed bytes wait
-    // unread in the terminal.
-    static constexpr std::size_t kTypeAheadLimit = 1024;
-
 private:
     using Clock = std::chrono::steady_clock;
 
@@ -75,7 +71,7 @@ private:
     RawMode modes_;
     Renderer renderer_;
     KeyDecoder decoder_;
-    std::deque<std::string> typeAhead_;
+    TypeAhead typeAhead_;
     ScreenCells shownCells_;
     CursorView shownCursor_;
     bool presented_ = false;

@@ -22,7 +22,7 @@ constexpr DWORD kInputMode = ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;  // no
 constexpr DWORD kUnderlineSize = 20;   // percent of the cell
 constexpr DWORD kHalfCellSize = 50;
 constexpr WORD kNoticeAttribute = 0x07;
-constexpr int kHangUpStatus = 129;     // as when a terminal hangs up
+constexpr int kHangUpStatus = kExitSignalBase + 1;  // as when a terminal hangs up (SIGHUP)
 constexpr milliseconds kNoticeRecheck{250};
 
 // What the control handler, which the system calls on a thread of its own,
@@ -126,7 +126,7 @@ WindowsConsole::WindowsConsole() {
         !GetConsoleMode(out_, &savedOutMode_) || !GetConsoleScreenBufferInfo(out_, &info)) {
         if (in_ != INVALID_HANDLE_VALUE) CloseHandle(in_);
         if (out_ != INVALID_HANDLE_VALUE) CloseHandle(out_);
-        throw NoConsole("no console");
+        throw NoConsole("no console to draw on (it needs one of at least 80x25)");
     }
     GetConsoleCursorInfo(out_, &savedCursor_);
     savedAttribute_ = info.wAttributes;
@@ -157,6 +157,9 @@ WindowsConsole::~WindowsConsole() {
     SetEvent(gControl.done);
     CloseHandle(gControl.wake);
     gControl.wake = nullptr;
+    // A handler still waiting for the end has been let go by now.
+    CloseHandle(gControl.done);
+    gControl.done = nullptr;
     CloseHandle(in_);
     CloseHandle(out_);
 }
@@ -280,17 +283,17 @@ void WindowsConsole::bell() {
 
 // The breaks that arrived join the type-ahead; a closed window ends the run.
 void WindowsConsole::takeControlEvents(bool mayEnd) {
-    for (int n = gControl.breaks.exchange(0); n > 0; --n) typeAhead_.push_back(keys::ctrlBreak());
+    for (int n = gControl.breaks.exchange(0); n > 0; --n) typeAhead_.add(keys::ctrlBreak(), false);
     if (mayEnd && gControl.ending) throw HostEnded{kHangUpStatus};
 }
 
-// Every input record waiting, without blocking. Ctrl+C typed at the size
-// notice ends the run at once: the screen cannot be shown.
+// Every input record waiting, without blocking, as far as the type-ahead
+// has room.
 void WindowsConsole::takeRecords() {
     std::array<INPUT_RECORD, 64> records{};
     for (;;) {
         DWORD waiting = 0;
-        if (typeAhead_.size() >= kTypeAheadLimit || !GetNumberOfConsoleInputEvents(in_, &waiting) || waiting == 0) return;
+        if (!typeAhead_.hasRoom() || !GetNumberOfConsoleInputEvents(in_, &waiting) || waiting == 0) return;
         DWORD got = 0;
         if (!ReadConsoleInputW(in_, records.data(), std::min<DWORD>(waiting, records.size()), &got) || got == 0) return;
         for (DWORD i = 0; i < got; ++i) {
@@ -306,8 +309,7 @@ void WindowsConsole::takeRecords() {
                                                               static_cast<char16_t>(k.uChar.UnicodeChar),
                                                               k.dwControlKeyState});
             if (!key) continue;
-            if (keysHeldBack() && *key == std::string(1, keys::kCtrlC)) throw HostEnded{kExitBreak};
-            for (WORD n = std::max<WORD>(k.wRepeatCount, 1); n > 0; --n) typeAhead_.push_back(*key);
+            for (WORD n = std::max<WORD>(k.wRepeatCount, 1); n > 0; --n) typeAhead_.add(*key, keysHeldBack());
         }
     }
 }
@@ -315,29 +317,22 @@ void WindowsConsole::takeRecords() {
 // Blocks until input, a control event or the timeout.
 void WindowsConsole::readInput(DWORD timeout) {
     const std::array<HANDLE, 2> handles{gControl.wake, in_};
-    const DWORD count = typeAhead_.size() < kTypeAheadLimit ? 2 : 1;
+    const DWORD count = typeAhead_.hasRoom() ? 2 : 1;
     WaitForMultipleObjects(count, handles.data(), FALSE, timeout);
-}
-
-std::string WindowsConsole::takeKey() {
-    std::string key = std::move(typeAhead_.front());
-    typeAhead_.pop_front();
-    return key;
 }
 
 // The keys typed come before a break that arrives while they wait.
 std::string WindowsConsole::pollKey() {
     takeRecords();
     takeControlEvents(true);
-    if (typeAhead_.empty() || keysHeldBack()) return {};
-    return takeKey();
+    return keysHeldBack() ? std::string() : typeAhead_.take();
 }
 
 std::string WindowsConsole::waitKey() {
     for (;;) {
         takeRecords();
         takeControlEvents(true);
-        if (!typeAhead_.empty() && !keysHeldBack()) return takeKey();
+        if (!typeAhead_.empty() && !keysHeldBack()) return typeAhead_.take();
         if (keysHeldBack()) {
             // Not every console reports a resize: while the notice is up the
             // window is looked at again now and then.

@@ -21,19 +21,13 @@
 #include <windows.h>
 
 #include <chrono>
-#include <deque>
 #include <stdexcept>
 #include <string>
 
 #include "console/ConsoleHost.h"
+#include "console/TypeAhead.h"
 
 namespace meridox {
-
-// There is no console to draw on (standard handles redirected and no
-// console attached).
-struct NoConsole : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 class WindowsConsole : public ConsoleHost {
 public:
@@ -50,16 +44,9 @@ public:
     void pause(std::chrono::milliseconds length) override;
     bool stdioIsConsole() const override { return stdioIsConsole_; }
 
-    // The console's input handle, for tests that type into it.
-    HANDLE input() const { return in_; }
-    HANDLE output() const { return out_; }
-
     // Hands a control event to the console as the system would (the break,
     // a window closed); for tests, as wine cannot raise Ctrl+Break.
     static void deliverControlEvent(DWORD event);
-
-    // The most keys held in the type-ahead.
-    static constexpr std::size_t kTypeAheadLimit = 1024;
 
 private:
     struct Window {
@@ -78,7 +65,6 @@ private:
     void takeRecords();
     void takeControlEvents(bool mayEnd);
     bool keysHeldBack() const { return presented_ && tooSmall(); }
-    std::string takeKey();
     void restore();
 
     HANDLE in_ = INVALID_HANDLE_VALUE;
@@ -89,7 +75,7 @@ private:
     WORD savedAttribute_ = 0;
     bool stdioIsConsole_ = false;
 
-    std::deque<std::string> typeAhead_;
+    TypeAhead typeAhead_;
     ScreenCells cells_;
     CursorView cursor_;
     ScreenCells shown_;

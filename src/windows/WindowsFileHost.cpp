@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "dos/AsciiCase.h"
+#include "dos/DriveLetters.h"
 #include "dos/FileReplace.h"
 #include "dos/RunError.h"
 #include "console/Cp437.h"
@@ -13,23 +14,9 @@ namespace {
 
 constexpr std::uint8_t kNoBreakSpace = 255;
 
-bool isSeparator(char ch) { return ch == '\\' || ch == '/'; }
-
 bool isLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
 
 std::string driveRoot(char letter) { return std::string(1, letter) + ":\\"; }
-
-std::vector<std::string> partsOf(std::string_view text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || isSeparator(text[i])) {
-            if (i > start) parts.emplace_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return parts;
-}
 
 // A Windows path taken apart: its drive (none on a share), its root and the
 // parts below the root, spelled as Windows has them.
@@ -54,10 +41,10 @@ WindowsPlace placeOf(std::string_view path) {
     if (text.size() >= 2 && text[1] == ':' && isLetter(text[0])) {
         place.drive = upperAscii(text[0]);
         place.root = driveRoot(place.drive);
-        place.parts = partsOf(std::string_view(text).substr(2));
+        place.parts = pathParts(std::string_view(text).substr(2));
         return place;
     }
-    std::vector<std::string> parts = partsOf(text);
+    std::vector<std::string> parts = pathParts(text);
     // A share's root is its server and share; a device's (\\?\Volume{...}) the device.
     const std::size_t rootParts = prefix.empty() ? 2 : 1;
     const std::string lead = prefix.empty() ? "\\\\" : prefix;
@@ -68,24 +55,6 @@ WindowsPlace placeOf(std::string_view path) {
 }
 
 bool driveExists(char letter) { return GetDriveTypeW(utf16Of(driveRoot(letter)).c_str()) != DRIVE_NO_ROOT_DIR; }
-
-// The current drive when the current directory is on none: C:, or the
-// lowest letter there is.
-char driveOffShare() {
-    if (driveExists(kHostDrive)) return kHostDrive;
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        if (driveExists(letter)) return letter;
-    }
-    return kHostDrive;
-}
-
-std::string driveLetters() {
-    std::string letters;
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        if (driveExists(letter)) letters += std::string(letters.empty() ? "" : " ") + letter + ":";
-    }
-    return letters;
-}
 
 // The current directory Windows keeps for a drive that is not current.
 WindowsPlace directoryOfDrive(char letter) {
@@ -150,8 +119,8 @@ WindowsFileHost::Placed WindowsFileHost::place(std::string_view dosName) {
     checkFileStep(FileStep::Look, files_.currentDirectory(cwd));
     const WindowsPlace here = placeOf(cwd);
     DosDrives drives;
-    drives.current = here.drive != 0 ? here.drive : driveOffShare();
     drives.exists = driveExists;
+    drives.current = here.drive != 0 ? here.drive : fallbackDrive(drives.exists);
     WindowsPlace taken;  // the current directory the name starts from, if any
     drives.currentDirectory = [&here, &taken, current = drives.current](char letter) {
         if (here.drive == 0 && letter == current) {
@@ -162,12 +131,7 @@ WindowsFileHost::Placed WindowsFileHost::place(std::string_view dosName) {
         return DriveDirectory{dosSpellings(taken.parts), true, false};
     };
     Placed placed;
-    try {
-        placed.name = checkDosFileName(dosName, drives);
-    } catch (const RunError& error) {
-        if (error.number() != kDeviceUnavailable) throw;
-        throw RunError(error.number(), RaiseSite::NameDrive, "the drives are " + driveLetters());
-    }
+    placed.name = checkNameOnDrives(dosName, drives);
     const DosFileName& name = placed.name;
     placed.root = name.hostRooted ? taken.root : driveRoot(name.drive);
     for (std::size_t i = 0; i < name.parts.size(); ++i) {
@@ -218,12 +182,9 @@ void WindowsFileHost::replace(const HostFile& file, std::string_view bytes) {
     replaceFileWhole(files_, file.path, bytes);
 }
 
-// A directory may be given with a backslash at its end ("D:\", "D:\WC\").
 std::optional<std::string> WindowsFileHost::findDirectory(std::string_view dosPath) {
-    std::string name(dosPath);
-    if (!name.empty() && isSeparator(name.back())) name += '.';
     try {
-        const Placed placed = place(name);
+        const Placed placed = place(directoryName(dosPath));
         const std::string path = pathOf(placed, placed.parts.size());
         FileInfo info;
         if (files_.inspect(path, true, info) == FileFault::None && info.kind == FileKind::Directory) return path;

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "dos/AsciiCase.h"
+#include "dos/DriveLetters.h"
 
 namespace meridox {
 namespace {
@@ -28,8 +29,6 @@ FileFault result(BOOL ok) { return ok ? FileFault::None : lastFault(); }
 HANDLE handleOf(FileSystem::Handle file) { return reinterpret_cast<HANDLE>(file); }
 
 FileSystem::Handle handleValue(HANDLE handle) { return reinterpret_cast<FileSystem::Handle>(handle); }
-
-bool isSeparator(char ch) { return ch == '\\' || ch == '/'; }
 
 // A name that Windows takes for a device whatever its extension: the part
 // before the first dot, trailing blanks left off.
@@ -103,7 +102,7 @@ std::wstring apiPath(const std::string& path) {
 }
 
 std::size_t lastSeparator(const std::string& path) {
-    const auto it = std::find_if(path.rbegin(), path.rend(), isSeparator);
+    const auto it = std::find_if(path.rbegin(), path.rend(), isPathSeparator);
     return it == path.rend() ? std::string::npos : static_cast<std::size_t>(path.rend() - it - 1);
 }
 
@@ -157,12 +156,6 @@ std::string utf8Of(std::wstring_view utf16) {
     std::string text(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, text.data(), length, nullptr, nullptr);
     return text;
-}
-
-WindowsFileSystem::~WindowsFileSystem() {
-    for (const auto& entry : claims_) {
-        if (entry.second.handle != 0) CloseHandle(handleOf(entry.second.handle));
-    }
 }
 
 FileFault WindowsFileSystem::currentDirectory(std::string& path) {
@@ -260,9 +253,7 @@ FileFault WindowsFileSystem::claim(const std::string& path, Handle& held) {
         CloseHandle(file);
         return fault;
     }
-    held = nextClaim_;
-    nextClaim_ += 2;
-    claims_[held] = Claim{path, handleValue(file)};
+    held = handleValue(file);
     return FileFault::None;
 }
 
@@ -290,21 +281,10 @@ FileFault WindowsFileSystem::keepAttributes(Handle file, const FileInfo& old) {
     return result(SetFileInformationByHandle(handleOf(file), FileBasicInfo, &basic, sizeof basic));
 }
 
-FileFault WindowsFileSystem::close(Handle file) {
-    const auto claimed = claims_.find(file);
-    if (claimed == claims_.end()) return result(CloseHandle(handleOf(file)));
-    const std::intptr_t handle = claimed->second.handle;
-    claims_.erase(claimed);
-    return handle == 0 ? FileFault::None : result(CloseHandle(handleOf(handle)));
-}
+FileFault WindowsFileSystem::close(Handle file) { return result(CloseHandle(handleOf(file))); }
 
-FileFault WindowsFileSystem::replace(const std::string& from, const std::string& to) {
-    for (auto& entry : claims_) {
-        Claim& claimed = entry.second;
-        if (claimed.path != to || claimed.handle == 0) continue;
-        CloseHandle(handleOf(claimed.handle));
-        claimed.handle = 0;
-    }
+FileFault WindowsFileSystem::replace(const std::string& from, const std::string& to, Handle claim) {
+    if (claim != kNoHandle) CloseHandle(handleOf(claim));
     const std::wstring target = apiPath(to);
     if (MoveFileExW(apiPath(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return FileFault::None;
@@ -321,7 +301,7 @@ FileFault WindowsFileSystem::flushDirectory(const std::string&) { return FileFau
 
 std::string WindowsFileSystem::join(const std::string& dir, const std::string& name) const {
     if (dir.empty()) return name;
-    return isSeparator(dir.back()) ? dir + name : dir + "\\" + name;
+    return isPathSeparator(dir.back()) ? dir + name : dir + "\\" + name;
 }
 
 // A drive's root keeps its backslash ("D:\X" -> "D:\"); a share's root is

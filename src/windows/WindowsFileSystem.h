@@ -7,14 +7,9 @@
 // knows (windowsFault).
 //
 // Windows moves no file over one that is open (wine refuses it even when
-// every handle shares deleting), so the claim on the file to be replaced
-// cannot stay open through the move. A claim is therefore not a HANDLE but a number of this
-// file system's own (odd, where every HANDLE is a multiple of four): the
-// file stays open under it until replace() puts another file in its place,
-// which lets go of it just before the move; close() then has nothing left
-// to close. Every other Handle is the HANDLE itself.
+// every handle shares deleting), so replace() closes the claim on the file
+// to be replaced just before the move. Every Handle is the HANDLE itself.
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -34,8 +29,6 @@ public:
     WindowsFileSystem() = default;
     WindowsFileSystem(const WindowsFileSystem&) = delete;
     WindowsFileSystem& operator=(const WindowsFileSystem&) = delete;
-    // Closes the claims nobody closed.
-    ~WindowsFileSystem() override;
 
     FileFault currentDirectory(std::string& path) override;
     // The device names (NUL, CON, COM1...), with any extension, are Other:
@@ -63,9 +56,10 @@ public:
     // carried over; the new file has what its directory gives.
     FileFault keepAttributes(Handle file, const FileInfo& old) override;
     FileFault close(Handle file) override;
-    // MoveFileExW, replacing and writing through. Refused by a program that
-    // holds the old file open (in any sharing) is Locked.
-    FileFault replace(const std::string& from, const std::string& to) override;
+    // The claim closed, then MoveFileExW, replacing and writing through.
+    // Refused by a program that holds the old file open (in any sharing) is
+    // Locked.
+    FileFault replace(const std::string& from, const std::string& to, Handle claim) override;
     FileFault remove(const std::string& path) override;
     // Nothing to do: the move writes through to the disk before it returns.
     FileFault flushDirectory(const std::string& dir) override;
@@ -73,14 +67,6 @@ public:
     std::string join(const std::string& dir, const std::string& name) const override;
     std::string parent(const std::string& path) const override;
     std::string baseName(const std::string& path) const override;
-
-private:
-    struct Claim {
-        std::string path;
-        std::intptr_t handle;  // the HANDLE, or 0 once replace() let go of it
-    };
-    std::map<Handle, Claim> claims_;
-    Handle nextClaim_ = 1;
 };
 
 }  // namespace meridox

@@ -16,5 +16,20 @@ TEST(UpperAscii, ChangesOnlyTheLettersAToZ) {
     EXPECT_EQ(upperAscii('{'), '{');
 }
 
+// The case-blind match of host names: a to z against A to Z only, so "[" is
+// not "{" and an accented letter matches only itself.
+TEST(SameIgnoringAsciiCase, MatchesOnlyTheLettersAToZAcrossCase) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    } const cases[] = {
+        {"doors", "DOORS", true}, {"QX.CFG", "qx.cfg", true}, {"", "", true},
+        {"[", "{", false},        {"@", "`", false},          {"\x84", "\x8E", false},
+        {"doors", "door", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sameIgnoringAsciiCase(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
 }  // namespace
 }  // namespace meridox

@@ -194,6 +194,30 @@ TEST_F(PosixTerminalTest, TypeAheadIsEmptiedOnlyByDiscard) {
     EXPECT_EQ(t.waitKey(), "d");
 }
 
+// Beyond the type-ahead's limit typed input stays where it waits: a poll
+// reads no further, and every key still comes, in order. The keys come
+// through a pipe here, whose bytes are all there at once.
+TEST_F(PosixTerminalTest, APollReadsNoFurtherThanTheTypeAheadHolds) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    std::string typed;
+    for (int i = 0; i < 20000; ++i) typed += static_cast<char>('a' + i % 26);
+    ASSERT_EQ(write(pipeFds[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    {
+        PosixTerminal t(pipeFds[0], slave_);
+        EXPECT_EQ(t.pollKey(), "a");
+        int unread = 0;
+        ASSERT_EQ(ioctl(pipeFds[0], FIONREAD, &unread), 0);
+        EXPECT_GE(unread, static_cast<int>(typed.size() - TypeAhead::kLimit - 4096))
+            << "read at most what one read brings past the limit";
+        std::string got = "a";
+        for (std::size_t i = 1; i < typed.size(); ++i) got += t.waitKey();
+        EXPECT_EQ(got, typed);
+    }
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+}
+
 TEST_F(PosixTerminalTest, PresentShowsTheCellsOnceAndTheBellFollows) {
     PosixTerminal& t = start();
     const ScreenCells cells = sampleCells();

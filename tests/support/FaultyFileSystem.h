@@ -62,8 +62,11 @@ public:
         const FileFault real = real_.close(file);
         return fault(FileStep::Close) ? fault_ : real;
     }
-    FileFault replace(const std::string& from, const std::string& to) override {
-        return fault(FileStep::Replace) ? fault_ : real_.replace(from, to);
+    // A failing replace still lets go of the claim, as the seam promises.
+    FileFault replace(const std::string& from, const std::string& to, Handle claim) override {
+        if (!fault(FileStep::Replace)) return real_.replace(from, to, claim);
+        if (claim != kNoHandle) real_.close(claim);
+        return fault_;
     }
     FileFault remove(const std::string& path) override {
         return fault(FileStep::Remove) ? fault_ : real_.remove(path);

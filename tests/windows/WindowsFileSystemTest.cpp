@@ -200,8 +200,7 @@ TEST_F(WindowsFileSystemTest, ListsEveryEntryOfADirectoryButTheDots) {
 }
 
 // Claimed, the file is open: nobody may open it without sharing. The replace
-// lets the claim go and puts the new file in place; closing the claim
-// afterwards has nothing left to do.
+// lets the claim go and puts the new file in place.
 TEST_F(WindowsFileSystemTest, AClaimHoldsTheFileUntilItIsReplaced) {
     dir.write("DOORX.BAT", "old");
     dir.write("NEW.TMP", "new");
@@ -214,9 +213,8 @@ TEST_F(WindowsFileSystemTest, AClaimHoldsTheFileUntilItIsReplaced) {
         EXPECT_EQ(error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     }
 
-    ASSERT_EQ(files.replace(dir / "NEW.TMP", dir / "DOORX.BAT"), FileFault::None);
+    ASSERT_EQ(files.replace(dir / "NEW.TMP", dir / "DOORX.BAT", claim), FileFault::None);
     EXPECT_EQ(dir.read("DOORX.BAT"), "new");
-    EXPECT_EQ(files.close(claim), FileFault::None);
     EXPECT_NE(dir.open("DOORX.BAT", 0).get(), INVALID_HANDLE_VALUE);
 }
 

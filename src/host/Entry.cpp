@@ -1,0 +1,63 @@
+#include "host/Entry.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "console/ConsoleHost.h"
+#include "console/ExitStatus.h"
+#include "host/RecordingFileHost.h"
+#include "host/RunNotes.h"
+
+namespace meridox {
+namespace {
+
+int usageError(const std::string& message) {
+    std::fputs(usageErrorText(message).c_str(), stderr);
+    return kExitUsage;
+}
+
+int runAndSay(EntryHost& host, const HostOptions& options, bool notes) {
+    RecordingFileHost files(host.files());
+    SetupAnswers answers;
+    int status = kExitRunError;
+    try {
+        status = host.runOnConsole(options, files, answers);
+    } catch (const NoConsole& none) {
+        std::fprintf(stderr, "meridox: %s\n", none.what());
+        return kExitRunError;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "meridox: %s\n", error.what());
+        status = kExitRunError;
+    }
+    // Started with no arguments, the program ends as it always has: the
+    // farewell screen cleared and nothing more said.
+    if (notes) {
+        for (const std::string& line : runNotes(files.record(), answers, host.lookup())) {
+            std::fputs(line.c_str(), stderr);
+        }
+    }
+    return status;
+}
+
+}  // namespace
+
+int runEntry(const std::vector<std::string_view>& args, EntryHost& host) {
+    HostOptions options;
+    try {
+        options = parseCommandLine(args);
+        if (options.help) {
+            std::fputs(usageText(host.driveKind()).c_str(), stdout);
+            return kExitCompleted;
+        }
+        if (options.version) {
+            std::fputs(versionText().c_str(), stdout);
+            return kExitCompleted;
+        }
+        host.useOptions(options);
+    } catch (const UsageError& error) {
+        return usageError(error.message);
+    }
+    return runAndSay(host, options, !args.empty());
+}
+
+}  // namespace meridox

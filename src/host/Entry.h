@@ -1,0 +1,39 @@
+#pragma once
+// The program's entry, the same outline on every host: the command line,
+// --help and --version, the run on the host's console and files, and the
+// notes on standard error once the console has been handed back. A host
+// fills in what only it knows: its drives and its console.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "answers/SetupAnswers.h"
+#include "dos/DosLookup.h"
+#include "dos/FileHost.h"
+#include "host/CommandLine.h"
+
+namespace meridox {
+
+class EntryHost {
+public:
+    virtual ~EntryHost() = default;
+
+    // Whose drives the program writes on, for --help.
+    virtual DriveKind driveKind() const = 0;
+    // Takes the options that concern this host's drives and makes its file
+    // host; throws UsageError for options it cannot use.
+    virtual void useOptions(const HostOptions& options) = 0;
+    // The file host made by useOptions, and what the notes look up on the
+    // same drives.
+    virtual FileHost& files() = 0;
+    virtual DosLookup& lookup() = 0;
+    // One run on this host's console, writing through `files`; the console
+    // is handed back before this returns. Returns the exit status; throws
+    // NoConsole when there is nothing to draw on.
+    virtual int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers) = 0;
+};
+
+// The arguments after the program's name; returns the exit status.
+int runEntry(const std::vector<std::string_view>& args, EntryHost& host);
+
+}  // namespace meridox
