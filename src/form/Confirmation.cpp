@@ -46,16 +46,6 @@ constexpr std::array<FrameRow, 13> kTable{
 
 void drawTable(TextConsole& console) { drawFrame(console, 1, kTableColumn, kTable, {24, 34}); }
 
-void drawTitleBand(TextConsole& console) {
-    const std::string side = repeatByte(23, " ");
-    console.moveCursor(2, 12);
-    console.setColour(kWhite, kMagenta);
-    console.printText(side);
-    console.printText("BAT FILE INFO");
-    console.printLine(side);
-    console.setColour(kCyan, kBlack);
-}
-
 void drawLabels(TextConsole& console) {
     for (const auto& entry : kEntries) {
         console.moveCursor(entry.row, kLabelColumn);
@@ -89,7 +79,8 @@ bool confirmDoorSettings(TextConsole& console, SetupAnswers& answers) {
     console.setColour(kLightGrey, kBlack);
     console.clearScreen();
     drawTable(console);
-    drawTitleBand(console);
+    drawTitleBand(console, 2, 12, 23, "BAT FILE INFO", kWhite, kMagenta);
+    console.setColour(kCyan, kBlack);
     drawLabels(console);
     answers.batchName += ".BAT";
     drawValues(console, answers);

@@ -58,16 +58,6 @@ void clearHelpPanel(TextConsole& console) {
     }
 }
 
-void drawTitleBand(TextConsole& console) {
-    const std::string side = repeatByte(25, " ");
-    console.moveCursor(3, 11);
-    console.setColour(kLightBlue, kLightGrey);
-    console.printText(side);
-    console.printText("BAT INFO");
-    console.printLine(side);
-    restingColour(console);
-}
-
 void clearQuestionRow(TextConsole& console) {
     console.moveCursor(kQuestionRow, kInnerColumn);
     console.printLine(repeatByte(kInnerWidth, " "));
@@ -100,7 +90,8 @@ void drawFormWindow(TextConsole& console) {
     drawBackground(console);
     drawWindowFrame(console);
     clearHelpPanel(console);
-    drawTitleBand(console);
+    drawTitleBand(console, 3, 11, 25, "BAT INFO", kLightBlue, kLightGrey);
+    restingColour(console);
 }
 
 void drawFormShadow(TextConsole& console) {

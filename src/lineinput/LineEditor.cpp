@@ -47,8 +47,11 @@ constexpr std::array<EditKey, 32> kControlCodes{{
 
 bool inRange(std::uint8_t scan, std::uint8_t low, std::uint8_t high) { return scan >= low && scan <= high; }
 
+// Alt plus a letter: a scan code within one of the keyboard's letter rows.
 bool isAltLetter(std::uint8_t scan) {
-    return inRange(scan, 16, 25) || inRange(scan, 30, 38) || inRange(scan, 44, 50);
+    return std::any_of(std::begin(keys::kLetterRows), std::end(keys::kLetterRows), [scan](const keys::LetterRow& row) {
+        return inRange(scan, row.firstScan, static_cast<std::uint8_t>(row.firstScan + row.letters.size() - 1));
+    });
 }
 
 bool isModifiedFunctionKey(std::uint8_t scan) {

@@ -98,7 +98,18 @@ FileFault PosixFileSystem::list(const std::string& dir, std::vector<std::string>
     return posixFault(errno);
 }
 
-// A record lock of another program shows through F_OFD_GETLK; a whole-file
+namespace {
+// Open file description locks where the system has them (Linux); elsewhere
+// the process's own record locks, which for a probe of another program's
+// lock say the same.
+#ifdef F_OFD_GETLK
+constexpr int kGetLock = F_OFD_GETLK;
+#else
+constexpr int kGetLock = F_GETLK;
+#endif
+}  // namespace
+
+// A record lock of another program shows through a lock probe; a whole-file
 // lock through flock, which we then hold ourselves until the file is replaced.
 FileFault PosixFileSystem::claim(const std::string& path, Handle& held) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -107,7 +118,7 @@ FileFault PosixFileSystem::claim(const std::string& path, Handle& held) {
     probe.l_type = F_WRLCK;
     probe.l_whence = SEEK_SET;
     FileFault fault = FileFault::None;
-    if (::fcntl(fd, F_OFD_GETLK, &probe) != 0) {
+    if (::fcntl(fd, kGetLock, &probe) != 0) {
         fault = posixFault(errno);
     } else if (probe.l_type != F_UNLCK) {
         fault = FileFault::Locked;

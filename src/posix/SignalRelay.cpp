@@ -47,7 +47,17 @@ int SignalRelay::endingSignal() { return gEndingSignal; }
 SignalRelay::SignalRelay() {
     if (gRelayWriteFd != -1) throw std::logic_error("one SignalRelay at a time");
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
+    if (pipe(fds) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+    for (const int fd : fds) {
+        // Both ends stay out of programs started later; a full pipe drops
+        // the wake-up byte rather than block the handler.
+        if (fcntl(fd, F_SETFD, FD_CLOEXEC) != 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) != 0) {
+            const int error = errno;
+            close(fds[0]);
+            close(fds[1]);
+            throw std::system_error(error, std::generic_category(), "fcntl");
+        }
+    }
     readFd_ = fds[0];
     writeFd_ = fds[1];
     gRelayWriteFd = writeFd_;

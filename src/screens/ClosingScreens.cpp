@@ -63,7 +63,6 @@ void drawCreationScreen(TextConsole& console, const SetupAnswers& answers) {
 void showCompletionNote(TextConsole& console, const SetupAnswers& answers) {
     pressAnyKeyColoured(console);
     console.clearScreen();
-    console.moveCursor(6, kNoteColumn);
     console.setColour(kLightGreen, kBlack);
     for (const auto& line : kMoveRows) printNoteRow(console, line, answers);
     console.setColour(kWhite, kBlack);

@@ -62,6 +62,15 @@ const std::array<PromptPiece, 4> kColouredPrompt{{
 
 }  // namespace
 
+void drawTitleBand(TextConsole& console, int row, int col, int side, std::string_view title, int fg, int bg) {
+    const std::string blanks = repeatByte(side, " ");
+    console.moveCursor(row, col);
+    console.setColour(fg, bg);
+    console.printText(blanks);
+    console.printText(title);
+    console.printLine(blanks);
+}
+
 std::string centerText(std::string_view text) {
     const int n = static_cast<int>(text.size());
     if (n >= 79) return std::string(text);

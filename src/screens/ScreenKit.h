@@ -46,6 +46,10 @@ inline constexpr FrameRow kBottom{glyph::kDoubleUpRight, glyph::kDoubleHorizonta
 void drawFrame(TextConsole& console, int top, int col, std::span<const FrameRow> rows,
                std::initializer_list<int> columnWidths);
 
+// A title band: the title between two runs of `side` blanks, from (row,
+// col) in fg on bg, as one line. The pair stays in force.
+void drawTitleBand(TextConsole& console, int row, int col, int side, std::string_view title, int fg, int bg);
+
 // The text with enough leading blanks to centre it on an 80-column row;
 // a half goes to the even neighbour. 79 bytes or more come back unchanged.
 std::string centerText(std::string_view text);
