@@ -57,6 +57,9 @@ void writeBatchFile(TextConsole& console, SetupAnswers& answers, FileHost& files
     deriveBatchFields(answers);
     const std::string content = composeBatchFile(answers);
     drawCreationScreen(console, answers);
+    // Shown now, not at the next key wait: on a slow drive the operator
+    // looks at this screen while the file is written.
+    console.present();
     files.replace(files.resolve(answers.batchName), content);
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,11 @@ protected:
     void typeUpToTheConfirmation(const Answers& a) {
         std::string why;
         ASSERT_TRUE(test::typeUpToTheConfirmation(*session, a, &why)) << why;
+    }
+
+    void typeThroughTheClosingScreens() {
+        std::string why;
+        ASSERT_TRUE(test::typeThroughTheClosingScreens(*session, &why)) << why;
     }
 
     void expectColours(int row, int fromCol, int toCol, int fg, int bg) const {
@@ -101,6 +107,37 @@ TEST_F(BatchFileEndToEnd, TypicalRunWritesDoorxThroughTheClosingScreens) {
     EXPECT_EQ(dir.read("DOORX.BAT").size(), 69u);
 }
 
+// On a slow drive the operator looks at the creation screen while the file
+// is written: its bytes reach the terminal before the file is opened, as
+// strace sees the program's calls.
+TEST_F(BatchFileEndToEnd, TheCreationScreenReachesTheTerminalBeforeTheFileIsOpened) {
+    const std::string strace = "/usr/bin/strace";
+    if (::access(strace.c_str(), X_OK) != 0) GTEST_SKIP() << "needs strace";
+    const std::string log = dir.beside("calls.log");
+    test::PtyOptions o;
+    o.workdir = dir.path();
+    o.launcher = {strace, "-o", log, "-s", "100000", "-e", "trace=write,open,openat,creat"};
+    session = std::make_unique<PtySession>(MERIDOX_BINARY, o);
+    typeUpToTheConfirmation(Answers{});
+    typeThroughTheClosingScreens();
+    expectEnded(0);
+    ASSERT_EQ(dir.read("DOORX.BAT"), test::kExampleTwoFile);
+
+    std::ifstream calls(log);
+    std::string line;
+    int n = 0, shownAt = 0, openedAt = 0;
+    while (std::getline(calls, line)) {
+        ++n;
+        const bool write = line.starts_with("write(");
+        if (write && shownAt == 0 && line.find("One moment please") != std::string::npos) shownAt = n;
+        if (!write && openedAt == 0 && line.find("DOORX.BAT") != std::string::npos) openedAt = n;
+    }
+    ASSERT_NE(shownAt, 0) << "no write of the creation screen in " << log;
+    ASSERT_NE(openedAt, 0) << "no open of the batch file in " << log;
+    EXPECT_LT(shownAt, openedAt) << "the file was opened (line " << openedAt << ") before the screen was shown (line "
+                                 << shownAt << ")";
+}
+
 // Run as root over a batch file of another user: the new file is still
 // that user's, in that group, with that mode.
 TEST_F(BatchFileEndToEnd, ReplacedFileOfAnotherUserKeepsOwnerGroupAndMode) {
@@ -110,12 +147,7 @@ TEST_F(BatchFileEndToEnd, ReplacedFileOfAnotherUserKeepsOwnerGroupAndMode) {
     ASSERT_EQ(::chown(path.c_str(), 65534, 65533), 0);
     start();
     typeUpToTheConfirmation(Answers{});
-    ASSERT_TRUE(session->waitForText("CREATING DOORX.BAT")) << screen().dump();
-    session->type("k");
-    ASSERT_TRUE(session->waitForText("Set up of DOORX.BAT")) << screen().dump();
-    session->type("k");
-    ASSERT_TRUE(session->waitForText("QUORVEX")) << screen().dump();
-    session->type("k");
+    typeThroughTheClosingScreens();
     expectEnded(0);
     EXPECT_EQ(dir.read("DOORX.BAT"), test::kExampleTwoFile);
     struct stat info {};
@@ -135,11 +167,7 @@ TEST_F(BatchFileEndToEnd, WorkedExampleOneWritesItsFiftyEightBytes) {
     a.nodeCount = "1";
     typeUpToTheConfirmation(a);
     ASSERT_TRUE(session->waitForText("CREATING QXDOOR.BAT")) << screen().dump();
-    session->type("k");
-    ASSERT_TRUE(session->waitForText("Set up of QXDOOR.BAT")) << screen().dump();
-    session->type("k");
-    ASSERT_TRUE(session->waitForText("QUORVEX")) << screen().dump();
-    session->type("k");
+    typeThroughTheClosingScreens();
     expectEnded(0);
     EXPECT_EQ(dir.read("QXDOOR.BAT"), test::kExampleOneFile);
     EXPECT_EQ(dir.read("QXDOOR.BAT").size(), 58u);

@@ -63,12 +63,8 @@ protected:
     // A whole run that writes its file: the closing screens passed, status 0.
     void runThrough(const Answers& a) {
         typeTheRun(a);
-        ASSERT_TRUE(session->waitForText("One moment please")) << screen().dump();
-        session->type("k");
-        ASSERT_TRUE(session->waitForText("Set up of")) << screen().dump();
-        session->type("k");
-        ASSERT_TRUE(session->waitForText("QUORVEX")) << screen().dump();
-        session->type("k");
+        std::string why;
+        ASSERT_TRUE(test::typeThroughTheClosingScreens(*session, &why)) << why;
         expectExit(0);
     }
 
@@ -248,11 +244,8 @@ TEST_F(DriveMapEndToEnd, CodePage437TerminalGetsAndGivesCodePageBytes) {
     EXPECT_EQ(out.find("\xE2\x96\x92"), std::string::npos) << "the shade in UTF-8";
     EXPECT_EQ(out.find("\xE2\x95"), std::string::npos) << "a double line in UTF-8";
     EXPECT_EQ(out.find("\xC3\xA9"), std::string::npos) << "e acute in UTF-8";
-    session->type("k");
-    ASSERT_TRUE(session->waitForText("Set up of")) << screen().dump();
-    session->type("k");
-    ASSERT_TRUE(session->waitForText("QUORVEX")) << screen().dump();
-    session->type("k");
+    std::string why;
+    ASSERT_TRUE(test::typeThroughTheClosingScreens(*session, &why)) << why;
     expectExit(0);
     EXPECT_EQ(dir.read("DOORX.BAT"),
               "@ECHO OFF\r\nD:\r\nCD\\WC30\\DOORS\\QX\r\nQ\x82X QX%WCNODEID%.CFG\r\nD:\r\nCD\\WC30\r\n\r\n");

@@ -251,20 +251,27 @@ TEST_F(WriteBatchFileTest, BatchNameWithDirectoryLandsThere) {
     EXPECT_EQ(row(10).substr(30, 21), "CREATING WC\\DOORX.BAT");
 }
 
-TEST_F(WriteBatchFileTest, CreationScreenIsShownBeforeTheFileIsCreated) {
+// On a slow drive the operator looks at the creation screen while the file
+// is written: it has been handed to the console host (not only drawn into
+// the screen model) before the file layer looks at a single name.
+TEST_F(WriteBatchFileTest, CreationScreenIsShownBeforeTheFileIsTouched) {
     struct Watching : test::SystemFileSystem {
-        const TextConsole* console = nullptr;
-        std::string row10;
-        FileFault createExclusive(const std::string& path, bool replacing, Handle& file) override {
-            row10 = test::rowText(console->cells(), 10);
-            return test::SystemFileSystem::createExclusive(path, replacing, file);
+        const test::ScriptedHost* shown = nullptr;
+        std::vector<std::string> rowsAtFirstLook;
+        FileFault currentDirectory(std::string& path) override {
+            if (rowsAtFirstLook.empty()) {
+                for (int r : {10, 12}) rowsAtFirstLook.push_back(shown->row(r));
+            }
+            return test::SystemFileSystem::currentDirectory(path);
         }
     } watching;
     test::SystemFileHost watched(watching);
-    watching.console = &console;
+    watching.shown = &host;
     auto answers = example2();
     writeBatchFile(console, answers, watched);
-    EXPECT_EQ(watching.row10.substr(30, 18), "CREATING DOORX.BAT");
+    ASSERT_EQ(watching.rowsAtFirstLook.size(), 2u) << "the name was resolved without the current directory";
+    EXPECT_EQ(watching.rowsAtFirstLook[0].substr(30, 18), "CREATING DOORX.BAT");
+    EXPECT_EQ(watching.rowsAtFirstLook[1].substr(31, 17), "One moment please");
 }
 
 TEST_F(WriteBatchFileTest, FileLayerFailureRaisesItsNumberWithTheScreenUp) {

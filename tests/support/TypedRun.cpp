@@ -50,4 +50,22 @@ bool typeUpToTheConfirmation(PtySession& session, const TypedRun& run, std::stri
     return true;
 }
 
+bool typeThroughTheClosingScreens(PtySession& session, std::string* why) {
+    const auto prompt = [](const VtermScreen& s) { return s.text(22, 1, 28) == "Press any key to continue..."; };
+    const bool creation = session.waitFor([&](const VtermScreen& s) {
+        return prompt(s) && s.contains("One moment please");
+    });
+    if (!creation) return failed(session, "file-creation screen", why);
+    session.type("k");
+    if (!session.waitFor([&](const VtermScreen& s) { return prompt(s) && s.contains("Set up of"); })) {
+        return failed(session, "completion note", why);
+    }
+    session.type("k");
+    if (!session.waitFor([&](const VtermScreen& s) { return prompt(s) && s.contains("QUORVEX"); })) {
+        return failed(session, "farewell screen", why);
+    }
+    session.type("k");
+    return true;
+}
+
 }  // namespace meridox::test

@@ -25,6 +25,11 @@ struct TypedRun {
 // screen did not come in time; *why then says which, with the screen.
 bool typeUpToTheConfirmation(PtySession& session, const TypedRun& run, std::string* why);
 
+// From the file-creation screen to the end: a key under it, under the
+// completion note and under the farewell screen, each once its screen
+// stands. False when a screen did not come in time.
+bool typeThroughTheClosingScreens(PtySession& session, std::string* why);
+
 // Waits for the form's question with this label, the cursor in its cell,
 // then types the answer and Enter.
 bool answerQuestion(PtySession& session, std::string_view label, int cellColumn, std::string_view typed,
