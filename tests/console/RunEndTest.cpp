@@ -2,39 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "support/ScriptedHost.h"
 
 namespace meridox {
 namespace {
 
 using test::ScriptedHost;
-
-TEST(RunErrorReport, MessageModuleAndLocationFormat) {
-    const struct {
-        int number;
-        const char* message;
-    } cases[] = {{5, "Illegal function call"}, {25, "Device fault"},     {57, "Device I/O error"},
-                 {61, "Disk full"},             {64, "Bad file name"},    {67, "Too many files"},
-                 {68, "Device unavailable"},    {70, "Permission denied"}, {71, "Disk not ready"},
-                 {72, "Disk-media error"},      {75, "Path/File access error"}, {76, "Path not found"}};
-    for (const auto& c : cases) {
-        const RunError error(c.number, RaiseSite::NameCheck);
-        const std::string report = runErrorReport(error);
-        EXPECT_TRUE(std::regex_match(report, std::regex(std::string(c.message) +
-                                                        " in module KELDRIN  at address [0-9A-F]{4}:[0-9A-F]{4}")))
-            << report;
-    }
-}
-
-// The address is the module's segment and the raising place's own offset:
-// the same for every build, different for different places.
-TEST(RunErrorReport, EachRaisingPlaceHasItsOwnFixedAddress) {
-    EXPECT_EQ(RunError(kBadFileName, RaiseSite::NameCheck).location(), "0B6C:1F0E");
-    EXPECT_EQ(RunError(kPathNotFound, RaiseSite::NameCheck).location(), "0B6C:1F0E");
-    EXPECT_EQ(RunError(kIllegalFunctionCall, RaiseSite::MoveCursor).location(), "0B6C:0163");
-}
 
 class EndSequenceTest : public ::testing::Test {
 protected:

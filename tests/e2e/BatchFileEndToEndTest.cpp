@@ -159,13 +159,7 @@ TEST_F(BatchFileEndToEnd, ReplacedFileOfAnotherUserKeepsOwnerGroupAndMode) {
 
 TEST_F(BatchFileEndToEnd, WorkedExampleOneWritesItsFiftyEightBytes) {
     start();
-    Answers a;
-    a.menu = "1";
-    a.batchName = "qxdoor";
-    a.doorPath = "c:\\wc\\doors\\qx";
-    a.boardPath = "c:\\wc";
-    a.nodeCount = "1";
-    typeUpToTheConfirmation(a);
+    typeUpToTheConfirmation(test::exampleOneLines());
     ASSERT_TRUE(session->waitForText("CREATING QXDOOR.BAT")) << screen().dump();
     typeThroughTheClosingScreens();
     expectEnded(0);

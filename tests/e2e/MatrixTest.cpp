@@ -162,7 +162,10 @@ Script pass(const Form& f) {
 
 Script closing() { return {{At::Creating, "k"}, {At::Completion, "k"}, {At::Farewell, "k"}}; }
 
-Form example1() { return Form{"qxdoor", "c:\\wc\\doors\\qx", "c:\\wc", "y", "1"}; }
+Form example1() {
+    const test::TypedLines one = test::exampleOneLines();
+    return Form{one.batchName, one.doorPath, one.boardPath, one.multiNode.back(), one.nodeCount.back()};
+}
 
 // A pass of worked example 1 with these answers to the multi-node question
 // and the confirmation; the table must show QXDOOR.BAT every time.
@@ -241,7 +244,7 @@ std::vector<Row> matrixRows() {
                   opening("3") + pass(Form{.nodes = "1"}) + closing(),
                   "DOORX.BAT", kDoorxPlain),
         completed("MultiNodeNoOnTheOnlyPass",
-                  opening("1") + pass(Form{"qxdoor", "c:\\wc\\doors\\qx", "c:\\wc", "n"}) + closing(), "QXDOOR.BAT",
+                  opening("1") + pass(qxdoorPass("n", "y")) + closing(), "QXDOOR.BAT",
                   kQxdoorPerNode),
         // One node on the first pass, then N to the multi-node question:
         // the node count of the first pass stays.

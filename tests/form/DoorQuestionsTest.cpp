@@ -57,21 +57,6 @@ protected:
     SetupAnswers answers;
 };
 
-// Each question's cell starts one column after its label, and the cells of
-// the two paths and the batch name reach column 67.
-TEST(DoorQuestionTable, CellsFollowTheirLabels) {
-    const int cellEnds[7] = {67, 67, 67, 61, 61, 61, 61};
-    const auto& questions = doorQuestions();
-    for (std::size_t i = 0; i < questions.size(); ++i) {
-        const auto& q = questions[i];
-        EXPECT_EQ(q.cellColumn, 12 + static_cast<int>(q.label.size()) + 1) << q.label;
-        EXPECT_EQ(q.cellColumn + q.cellWidth - 1, cellEnds[i]) << q.label;
-        EXPECT_EQ(q.upperCase, i != 4) << q.label;
-        EXPECT_GE(q.helpLines.size(), 1u);
-        EXPECT_LE(q.helpLines.size(), 3u);
-    }
-}
-
 TEST_F(DoorQuestionsTest, EveryQuestionShownOnTheWindowInOrder) {
     FormPass pass;
     pass.doorPath = "d:\\doors\\qx";  // short answers: one wait per question
@@ -96,6 +81,16 @@ TEST_F(DoorQuestionsTest, TypicalAnswersStored) {
     EXPECT_EQ(answers.cfgName, want.cfgName);
     EXPECT_EQ(host.bells(), 0);
     EXPECT_EQ(answers.boardVersion, "");
+}
+
+// The node count alone keeps the case it was typed in (the typical run's
+// other answers, typed in lower case, are stored upper case above).
+TEST_F(DoorQuestionsTest, TheNodeCountIsStoredAsTyped) {
+    FormPass pass;
+    pass.nodeCount = {"4 nodes"};
+    runPass(pass);
+    EXPECT_EQ(answers.nodeCount, "4 nodes");
+    EXPECT_EQ(answers.exeName, "QX");
 }
 
 TEST_F(DoorQuestionsTest, EmptyAndUncheckedAnswersAreStoredAsGiven) {

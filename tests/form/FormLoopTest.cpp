@@ -4,6 +4,7 @@
 
 #include "form/Confirmation.h"
 #include "form/ExpectedScreen.h"
+#include "support/WorkedExamples.h"
 #include "form/FormScript.h"
 
 namespace meridox {
@@ -40,8 +41,7 @@ protected:
 };
 
 TEST_F(FormLoopTest, ThreeNoAnswersKeepASingleBatExtension) {
-    FormPass form;
-    form.batchName = "qxdoor";
+    FormPass form = test::exampleOneLines();
     pass(form, "n");
     pass(form, "n");
     pass(form, "n");

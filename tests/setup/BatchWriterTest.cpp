@@ -20,18 +20,7 @@ using test::ScratchDir;
 
 // The answers of the two worked examples as the confirmation leaves them;
 // the second is the typical run.
-SetupAnswers example1() {
-    SetupAnswers a;
-    a.boardVersion = "1";
-    a.batchName = "QXDOOR.BAT";
-    a.doorPath = "C:\\WC\\DOORS\\QX";
-    a.boardPath = "C:\\WC";
-    a.multiNode = "Y";
-    a.nodeCount = "1";
-    a.exeName = "QX";
-    a.cfgName = "QX";
-    return a;
-}
+SetupAnswers example1() { return test::exampleOneAnswers(); }
 
 SetupAnswers example2() { return test::typical::confirmedAnswers(); }
 

@@ -15,23 +15,11 @@ namespace {
 using test::ScratchDir;
 using test::ScriptedHost;
 
-// The lines typed on one pass of the form; nodeCount only when multiNode is Y.
-struct Pass {
-    std::string batchName;
-    std::string doorPath;
-    std::string boardPath;
-    std::string multiNode;
-    std::string nodeCount;
-    std::string confirm = test::typical::kConfirm;
-    std::string exeName = test::typical::kExeName;
-    std::string cfgName = test::typical::kCfgName;
-};
+// The lines typed on one pass of the form and its confirmation.
+using Pass = test::TypedLines;
 
-const Pass kTypical{test::typical::kBatchName, test::typical::kDoorPath, test::typical::kBoardPath,
-                    test::typical::kMultiNode, test::typical::kNodeCount};
-// The first worked example: the same door on a Wildcat 1.xx/2.xx board of
-// one node.
-const Pass kExampleOne{"qxdoor", "c:\\wc\\doors\\qx", "c:\\wc", "y", "1"};
+const Pass kTypical{};
+const Pass kExampleOne = test::exampleOneLines();
 
 class WholeRunTest : public test::InScratchDir {
 protected:
@@ -39,9 +27,8 @@ protected:
     void start(std::string_view menuChoice) { host.type("s").later().type("t").later().line(menuChoice); }
 
     void pass(const Pass& p) {
-        host.line(p.batchName).line(p.doorPath).line(p.boardPath).line(p.multiNode);
-        if (p.multiNode == "y") host.line(p.nodeCount);
-        host.line(p.exeName).line(p.cfgName).line(p.confirm);
+        for (const auto& line : test::formLines(p)) host.line(line);
+        host.line(p.confirm);
     }
 
     // The keys of the file-creation screen, the note and the farewell.
@@ -79,7 +66,7 @@ TEST_F(WholeRunTest, TypicalRunWritesDoorxAndEndsThroughTheClosingScreens) {
 }
 
 TEST_F(WholeRunTest, WorkedExampleOneWritesItsFiftyEightBytes) {
-    start("1");
+    start(kExampleOne.menu);
     pass(kExampleOne);
     closingKeys();
     EXPECT_EQ(runProgram(host, files), 0);
@@ -94,12 +81,12 @@ TEST_F(WholeRunTest, NodeCountOfAnEarlierPassDecidesTheConfigurationLine) {
         std::string_view line4;
     };
     Pass firstOf4 = kExampleOne;
-    firstOf4.nodeCount = "4";
+    firstOf4.nodeCount = {"4"};
     firstOf4.confirm = "n";
     Pass firstOf1 = kExampleOne;
     firstOf1.confirm = "n";
     Pass singleNode = kExampleOne;
-    singleNode.multiNode = "n";
+    singleNode.multiNode = {"n"};
     const Case cases[] = {
         {"4 kept from the first pass", {firstOf4, singleNode}, "QX QX%WCNODEID%.CFG"},
         {"never asked", {singleNode}, "QX QX%WCNODEID%.CFG"},
@@ -108,7 +95,7 @@ TEST_F(WholeRunTest, NodeCountOfAnEarlierPassDecidesTheConfigurationLine) {
     for (const auto& c : cases) {
         ScriptedHost caseHost;
         host = caseHost;
-        start("1");
+        start(kExampleOne.menu);
         for (const auto& p : c.passes) pass(p);
         closingKeys();
         EXPECT_EQ(runProgram(host, files), 0) << c.what;

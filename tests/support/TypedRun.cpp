@@ -29,12 +29,17 @@ bool typeUpToTheConfirmation(PtySession& session, const TypedRun& run, std::stri
     session.type(" ");
     if (!session.waitForText("Wildcat Version 3.xx")) return failed(session, "menu", why);
     session.type(run.menu + "\r");
+    const auto each = [&](std::string_view label, int cellColumn, const std::vector<std::string>& lines) {
+        for (const auto& line : lines) {
+            if (!answerQuestion(session, label, cellColumn, line, why)) return false;
+        }
+        return true;
+    };
     const bool answered = answerQuestion(session, "BAT File name:", 27, run.batchName, why) &&
                           answerQuestion(session, "Enter path to game .EXE file:", 42, run.doorPath, why) &&
                           answerQuestion(session, "Enter path to BBS program:", 39, run.boardPath, why) &&
-                          answerQuestion(session, "Is this BBS Multi-Node:", 36, run.multiNode, why) &&
-                          (run.multiNode != "y" ||
-                           answerQuestion(session, "Enter number of nodes:", 35, run.nodeCount, why)) &&
+                          each("Is this BBS Multi-Node:", 36, run.multiNode) &&
+                          (!run.asksNodeCount() || each("Enter number of nodes:", 35, run.nodeCount)) &&
                           answerQuestion(session, "Enter the .EXE file name:", 38, run.exeName, why) &&
                           answerQuestion(session, "Enter the .CFG file name:", 38, run.cfgName, why);
     if (!answered) return false;
@@ -46,7 +51,7 @@ bool typeUpToTheConfirmation(PtySession& session, const TypedRun& run, std::stri
                s.cursorRow() == 15;
     });
     if (!table) return failed(session, "confirmation", why);
-    session.type("y\r");
+    session.type(run.confirm + "\r");
     return true;
 }
 

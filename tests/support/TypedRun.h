@@ -5,23 +5,13 @@
 #include <string_view>
 
 #include "support/PtySession.h"
-#include "support/TypicalRun.h"
+#include "support/TypedLines.h"
 
 namespace meridox::test {
 
-// The lines typed, the typical run's unless changed.
-struct TypedRun {
-    std::string menu = typical::kMenuChoice;
-    std::string batchName = typical::kBatchName;
-    std::string doorPath = typical::kDoorPath;
-    std::string boardPath = typical::kBoardPath;
-    std::string multiNode = typical::kMultiNode;
-    std::string nodeCount = typical::kNodeCount;  // typed only after y
-    std::string exeName = typical::kExeName;
-    std::string cfgName = typical::kCfgName;
-};
+using TypedRun = TypedLines;
 
-// From the splash screen to the Y typed at the confirmation. False when a
+// From the splash screen to the confirmation's answer. False when a
 // screen did not come in time; *why then says which, with the screen.
 bool typeUpToTheConfirmation(PtySession& session, const TypedRun& run, std::string* why);
 
