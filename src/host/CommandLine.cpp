@@ -58,8 +58,12 @@ HostOptions parseCommandLine(const std::vector<std::string_view>& args) {
         } else if (name == "-d" || name == "--drive") {
             options.drives.push_back(driveValue(in.value(name, attached)));
         } else if (name == "--dosbox") {
-            options.dosboxConfig = std::string(in.value(name, attached));
-            if (options.dosboxConfig->empty()) throw UsageError{"--dosbox needs a configuration file"};
+            options.dosboxConfigs.emplace_back(in.value(name, attached));
+            if (options.dosboxConfigs.back().empty()) throw UsageError{"--dosbox needs a configuration file"};
+        } else if ((name == "-q" || name == "--quiet") && !attached) {
+            options.quiet = true;
+        } else if (name == "--list-drives" && !attached) {
+            options.listDrives = true;
         } else if (name == "--charset") {
             options.charset = charsetValue(in.value(name, attached));
         } else if (!arg.empty() && arg[0] == '-') {
@@ -86,13 +90,17 @@ std::string usageText(DriveKind drives) {
     if (drives == DriveKind::Mapped) {
         text +=
             "  -d, --drive X=DIR   DOS drive X: is the directory DIR (repeatable)\n"
-            "      --dosbox FILE   the drives of the mount lines of a DOSBox\n"
-            "                      configuration's [autoexec] section; --drive\n"
-            "                      given as well overrides the same letters\n";
+            "      --dosbox FILE   the drives a DOSBox configuration's [autoexec]\n"
+            "                      section mounts, read as DOSBox reads it\n"
+            "                      (repeatable, in order); --drive given as well\n"
+            "                      overrides the same letters\n";
     }
     text +=
         "      --charset SET   the terminal's character set: utf-8 (default)\n"
         "                      or cp437\n"
+        "      --list-drives   show the drives it would use, and the lines it\n"
+        "                      could not use, then exit\n"
+        "  -q, --quiet         say nothing on standard error after the run\n"
         "  -h, --help          show this text and exit\n"
         "  -V, --version       show the version and exit\n"
         "\n";
@@ -101,8 +109,9 @@ std::string usageText(DriveKind drives) {
                 : "The drives are the system's own; the current drive and directory are\n"
                   "where the program is started.\n";
     text +=
-        "Given options, the program says on standard error what was written,\n"
-        "and what the file cannot do, once the screen is handed back.\n"
+        "After a run that got as far as writing the file, the program says on\n"
+        "standard error where it went, and what it cannot do, once the screen\n"
+        "is handed back.\n"
         "\n"
         "Exit status: 0 after a completed run, 1 after a run-time error report\n"
         "or without a terminal, 2 for a bad command line, 130 after a break,\n";

@@ -17,10 +17,14 @@ namespace meridox {
 struct HostOptions {
     bool help = false;
     bool version = false;
+    // --list-drives: say which drives there are, and run nothing.
+    bool listDrives = false;
+    // -q, --quiet: nothing said on standard error after the run.
+    bool quiet = false;
     // --drive X=DIR, in the order given (letters upper case).
     std::vector<std::pair<char, std::string>> drives;
-    // --dosbox FILE.
-    std::optional<std::string> dosboxConfig;
+    // --dosbox FILE, in the order given.
+    std::vector<std::string> dosboxConfigs;
     Charset charset = Charset::Utf8;
 };
 

@@ -16,7 +16,7 @@ int usageError(const std::string& message) {
     return kExitUsage;
 }
 
-int runAndSay(EntryHost& host, const HostOptions& options, bool notes) {
+int runAndSay(EntryHost& host, const HostOptions& options) {
     RecordingFileHost files(host.files());
     SetupAnswers answers;
     int status = kExitRunError;
@@ -29,12 +29,10 @@ int runAndSay(EntryHost& host, const HostOptions& options, bool notes) {
         std::fprintf(stderr, "meridox: %s\n", error.what());
         status = kExitRunError;
     }
-    // Started with no arguments, the program ends as it always has: the
-    // farewell screen cleared and nothing more said.
-    if (notes) {
-        for (const std::string& line : runNotes(files.record(), answers, host.lookup())) {
-            std::fputs(line.c_str(), stderr);
-        }
+    // Nothing is said of a run that never got as far as the file.
+    if (!options.quiet && files.record().attempted) {
+        for (const std::string& line : runNotes(files.record(), answers, host.lookup())) std::fputs(line.c_str(), stderr);
+        for (const std::string& line : host.driveNotes(files.record())) std::fputs(line.c_str(), stderr);
     }
     return status;
 }
@@ -57,7 +55,11 @@ int runEntry(const std::vector<std::string_view>& args, EntryHost& host) {
     } catch (const UsageError& error) {
         return usageError(error.message);
     }
-    return runAndSay(host, options, !args.empty());
+    if (options.listDrives) {
+        for (const std::string& line : host.driveList()) std::fputs(line.c_str(), stdout);
+        return kExitCompleted;
+    }
+    return runAndSay(host, options);
 }
 
 }  // namespace meridox

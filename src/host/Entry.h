@@ -11,6 +11,7 @@
 #include "dos/DosLookup.h"
 #include "dos/FileHost.h"
 #include "host/CommandLine.h"
+#include "host/RecordingFileHost.h"
 
 namespace meridox {
 
@@ -27,6 +28,13 @@ public:
     // same drives.
     virtual FileHost& files() = 0;
     virtual DosLookup& lookup() = 0;
+    // The lines --list-drives prints: the drives and where they come from,
+    // and what could not be used.
+    virtual std::vector<std::string> driveList() = 0;
+    // What this host has to say about its drives after a run (lines ended
+    // by a newline): a drive that DOS could not write on, lines of a
+    // configuration that gave no drive.
+    virtual std::vector<std::string> driveNotes(const FileRecord& file) = 0;
     // One run on this host's console, writing through `files`; the console
     // is handed back before this returns. Returns the exit status; throws
     // NoConsole when there is nothing to draw on.

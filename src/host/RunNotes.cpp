@@ -1,25 +1,38 @@
 #include "host/RunNotes.h"
 
-#include "dos/RunError.h"
+#include <algorithm>
+
+#include "dos/AsciiCase.h"
 
 namespace meridox {
 namespace {
 
+// The most node files looked for: a board has far fewer nodes.
+constexpr int kMostNodesChecked = 255;
+
 std::string warning(const std::string& text) { return "meridox: warning: " + text + "\n"; }
 
-// A door or board path: a drive letter, a colon, a backslash. The batch file
-// takes the first byte as the drive and the third on as the directory
-// whatever they are.
+bool isLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+
+// Whether DOS takes "CD" glued to this directory as the CD command: it
+// does when the directory starts with a backslash or a dot ("CD\WC30",
+// "CD..", "CD."), or is empty ("CD" says where it is).
+bool cdLineWorks(const std::string& dir) { return dir.empty() || dir[0] == '\\' || dir[0] == '.'; }
+
+// A door or board path: the batch file takes the first byte as the drive
+// and the third on as the directory, whatever they are.
 void pathWarnings(std::vector<std::string>& out, const std::string& what, const std::string& path,
                   const std::string& drive, const std::string& dir) {
-    const bool hasDrive = path.size() >= 2 && path[1] == ':' &&
-                          ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+    const bool hasDrive = path.size() >= 2 && path[1] == ':' && isLetter(path[0]);
+    const std::string cd = "CD" + upperAscii(dir);
+    const std::string fails = what == "door" ? "the door does not start" : "the batch file does not go back to the board";
+    const std::string noCommand = "its line " + cd + " is no DOS command: DOS says \"Bad command or file name\" and " + fails;
     if (!hasDrive) {
         out.push_back(warning("the " + what + " path " + path + " has no drive letter and colon: the batch file changes to drive " +
-                              drive + ": and to directory " + dir));
-    } else if (path.size() > 2 && path[2] != '\\') {
-        out.push_back(warning("the " + what + " path " + path +
-                              " has no backslash after the colon: CD" + dir + " starts from the drive's current directory"));
+                              upperAscii(drive) + ": and " +
+                              (cdLineWorks(dir) ? "to directory " + upperAscii(dir) : noCommand)));
+    } else if (!cdLineWorks(dir)) {
+        out.push_back(warning("the " + what + " path " + path + " has no backslash after the colon: " + noCommand));
     }
 }
 
@@ -33,27 +46,109 @@ void controlCodeWarning(std::vector<std::string>& out, const std::string& what, 
     }
 }
 
+// A path the batch file changes to with a drive and its root: "D:\WC30".
 bool hasDirectory(const std::string& path, const std::string& dir) {
-    return path.size() >= 3 && path[1] == ':' && !dir.empty() && dir[0] == '\\';
+    return path.size() >= 3 && path[1] == ':' && isLetter(path[0]) && !dir.empty() && dir[0] == '\\';
+}
+
+// The DOS path of the door's or the board's directory, upper case and
+// without a separator at its end (but for a root).
+std::string dosDirectory(const std::string& drive, const std::string& dir) {
+    std::string path = upperAscii(drive + ":" + dir);
+    while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+    return path;
+}
+
+// Looks the directory up and says what is wrong with it; its host path when
+// it is there.
+std::optional<std::string> checkDirectory(std::vector<std::string>& out, const std::string& what,
+                                          const std::string& dos, DosLookup& drives) {
+    const DirectoryLookup found = drives.lookDirectory(dos);
+    switch (found.found) {
+        case DirectoryLookup::Found::Yes: return found.hostPath;
+        case DirectoryLookup::Found::Missing:
+            out.push_back(warning("the " + what + " directory " + dos + " does not exist on its drive"));
+            break;
+        case DirectoryLookup::Found::NoDrive:
+            out.push_back(warning("the " + what + " directory " + dos + " is not on one of the drives " + found.drives));
+            break;
+        case DirectoryLookup::Found::Unchecked:
+            out.push_back(warning("the " + what + " directory " + dos +
+                                  " could not be checked: several directories may be the one DOSBox calls so"));
+            break;
+    }
+    return std::nullopt;
+}
+
+// The node count as a whole number of nodes; 0 when it is none.
+int nodesOf(const std::string& count) {
+    int nodes = 0;
+    for (const char ch : count) {
+        if (ch < '0' || ch > '9') return 0;
+        nodes = nodes * 10 + (ch - '0');
+        if (nodes > kMostNodesChecked) return 0;
+    }
+    return nodes;
+}
+
+// The configuration files the door's line names: QX.CFG for the fixed
+// line, QX1.CFG up to the node count for the per-node one.
+void configurationWarning(std::vector<std::string>& out, const SetupAnswers& a, const std::string& doorDir,
+                          const std::string& doorDos, DosLookup& drives) {
+    if (a.cfgName.empty()) return;
+    const std::string name = upperAscii(a.cfgName);
+    if (a.nodeCount == "1") {
+        if (!drives.findFile(doorDir, name + ".CFG")) {
+            out.push_back(warning("the door directory " + doorDos + " holds no " + name + ".CFG"));
+        }
+        return;
+    }
+    const int nodes = nodesOf(a.nodeCount);
+    std::vector<std::string> missing;
+    for (int node = 1; node <= nodes; ++node) {
+        const std::string file = name + std::to_string(node) + ".CFG";
+        if (!drives.findFile(doorDir, file)) missing.push_back(file);
+    }
+    if (missing.empty()) return;
+    std::string list;
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        list += (i == 0 ? "" : i + 1 == missing.size() ? " and " : ", ") + missing[i];
+    }
+    out.push_back(warning("the door directory " + doorDos + " holds no " + list + " for the nodes' configuration line"));
 }
 
 void existenceWarnings(std::vector<std::string>& out, const SetupAnswers& a, DosLookup& drives) {
     if (!drives.hasDriveMap()) return;
     std::optional<std::string> doorDir;
-    if (hasDirectory(a.doorPath, a.doorDir)) {
-        const std::string dos = a.doorDrive + ":" + a.doorDir;
-        doorDir = drives.findDirectory(dos);
-        if (!doorDir) out.push_back(warning("the door directory " + dos + " does not exist on its drive"));
+    const std::string doorDos = dosDirectory(a.doorDrive, a.doorDir);
+    if (hasDirectory(a.doorPath, a.doorDir)) doorDir = checkDirectory(out, "door", doorDos, drives);
+    if (hasDirectory(a.boardPath, a.boardDir)) checkDirectory(out, "board", dosDirectory(a.boardDrive, a.boardDir), drives);
+    if (!doorDir) return;
+    if (!a.exeName.empty() && !drives.findFile(*doorDir, upperAscii(a.exeName) + ".EXE") &&
+        !drives.findFile(*doorDir, upperAscii(a.exeName) + ".COM")) {
+        out.push_back(warning("neither " + upperAscii(a.exeName) + ".EXE nor " + upperAscii(a.exeName) +
+                              ".COM is in the door directory " + *doorDir));
     }
-    if (hasDirectory(a.boardPath, a.boardDir)) {
-        const std::string dos = a.boardDrive + ":" + a.boardDir;
-        if (!drives.findDirectory(dos)) out.push_back(warning("the board directory " + dos + " does not exist on its drive"));
+    configurationWarning(out, a, *doorDir, doorDos, drives);
+}
+
+// The completion note asks the operator to move the file to the board's
+// directory: where it is and where that is, unless it is there already.
+void moveNote(std::vector<std::string>& out, const FileRecord& file, const SetupAnswers& a, DosLookup& drives) {
+    if (!file.written || !hasDirectory(a.boardPath, a.boardDir)) return;
+    const std::string board = dosDirectory(a.boardDrive, a.boardDir);
+    const std::size_t slash = file.dosName.find_last_of('\\');
+    if (slash == std::string::npos || file.dosName.size() < 2 || file.dosName[1] != ':') return;
+    std::string dir = file.dosName.substr(0, std::max<std::size_t>(slash, 2));
+    if (dir.size() == 2) dir += '\\';
+    if (sameIgnoringAsciiCase(dir, board)) return;
+    std::string where = board;
+    if (drives.hasDriveMap()) {
+        const DirectoryLookup found = drives.lookDirectory(board);
+        if (found.found == DirectoryLookup::Found::Yes) where += " (" + found.hostPath + ")";
     }
-    if (doorDir && !a.exeName.empty() && !drives.findFile(*doorDir, a.exeName + ".EXE") &&
-        !drives.findFile(*doorDir, a.exeName + ".COM")) {
-        out.push_back(warning("neither " + a.exeName + ".EXE nor " + a.exeName + ".COM is in the door directory " +
-                              *doorDir));
-    }
+    out.push_back("meridox: " + file.dosName.substr(slash + 1) + " is in " + dir +
+                  ", not in the board directory: move it to " + where + ", as the completion note says\n");
 }
 
 }  // namespace
@@ -61,13 +156,13 @@ void existenceWarnings(std::vector<std::string>& out, const SetupAnswers& a, Dos
 std::vector<std::string> runNotes(const FileRecord& file, const SetupAnswers& a, DosLookup& drives) {
     std::vector<std::string> out;
     if (!file.attempted) return out;
+    const std::string as = file.path.empty() || file.path == file.dosName ? "" : " as " + file.path;
     if (file.written) {
-        out.push_back("meridox: wrote " + file.dosName + " as " + file.path + " (" + std::to_string(file.bytes) +
-                      " bytes)\n");
+        out.push_back("meridox: wrote " + file.dosName + as + " (" + std::to_string(file.bytes) + " bytes)\n");
     } else {
-        const std::string where = file.path.empty() ? file.dosName : file.dosName + " as " + file.path;
-        out.push_back("meridox: could not write " + where + ": " + file.failure + "\n");
+        out.push_back("meridox: could not write " + file.dosName + as + ": " + file.failure + "\n");
     }
+    moveNote(out, file, a, drives);
     pathWarnings(out, "door", a.doorPath, a.doorDrive, a.doorDir);
     pathWarnings(out, "board", a.boardPath, a.boardDrive, a.boardDir);
     controlCodeWarning(out, "door path", a.doorPath);

@@ -6,6 +6,7 @@
 #include "dos/DriveLetters.h"
 #include "dos/FileReplace.h"
 #include "dos/RunError.h"
+#include "host/DosboxNames.h"
 
 namespace meridox {
 
@@ -22,10 +23,9 @@ DosDrives PosixFileHost::dosDrives() {
     const DrivePlace place = drivePlaceOf(drives_, cwd);
     drives.exists = [this](char letter) { return drives_.count(letter) != 0; };
     drives.current = place.letter != 0 ? place.letter : fallbackDrive(drives.exists);
-    drives.currentDirectory = [place, cwd, current = drives.current](char letter) {
-        if (letter != current) return DriveDirectory{};
-        if (place.letter != 0) return DriveDirectory{place.parts, true, false};
-        return DriveDirectory{hostPathParts(cwd), false, true};
+    drives.currentDirectory = [place](char letter) {
+        if (letter != place.letter) return DriveDirectory{};  // the root
+        return DriveDirectory{place.parts, true, false};
     };
     return drives;
 }
@@ -36,11 +36,19 @@ std::string PosixFileHost::rootOf(const DosFileName& name) const {
 }
 
 HostFile PosixFileHost::resolve(std::string_view dosName) {
+    try {
+        return resolveName(dosName);
+    } catch (const AliasUndecided& undecided) {
+        throw RunError(kPathNotFound, RaiseSite::PathMissing,
+                       "several directories may be the one DOSBox calls " + undecided.path);
+    }
+}
+
+HostFile PosixFileHost::resolveName(std::string_view dosName) {
     // Without a map the one drive goes without saying.
     const DosFileName name =
         drives_.empty() ? checkDosFileName(dosName, dosDrives()) : checkNameOnDrives(dosName, dosDrives());
-    // Outside every drive the name is the host's; it has no DOS full name.
-    const std::string full = name.hostRooted ? upperAscii(dosName) : name.fullName();
+    const std::string full = upperAscii(name.fullName());
     try {
         return HostFile{full, hostPath(name)};
     } catch (const RunError& error) {
@@ -65,14 +73,21 @@ std::string PosixFileHost::hostPath(const DosFileName& name) {
     return findFilePart(dir, name.parts.back());
 }
 
-std::optional<std::string> PosixFileHost::findDirectory(std::string_view dosPath) {
+DirectoryLookup PosixFileHost::lookDirectory(std::string_view dosPath) {
+    DosDrives drives = dosDrives();
+    const std::string path = directoryName(dosPath);
+    if (path.size() >= 2 && path[1] == ':' && !drives.exists(upperAscii(path[0]))) {
+        return DirectoryLookup{DirectoryLookup::Found::NoDrive, {}, driveLetters(drives.exists)};
+    }
     try {
-        const DosFileName name = checkDosFileName(directoryName(dosPath), dosDrives());
+        const DosFileName name = checkDosFileName(path, drives);
         std::string dir = rootOf(name);
         for (const auto& part : name.parts) dir = findDirectoryPart(dir, part);
-        return dir;
+        return DirectoryLookup{DirectoryLookup::Found::Yes, dir, {}};
+    } catch (const AliasUndecided&) {
+        return DirectoryLookup{DirectoryLookup::Found::Unchecked, {}, {}};
     } catch (const RunError&) {
-        return std::nullopt;
+        return DirectoryLookup{};
     }
 }
 
@@ -114,7 +129,23 @@ std::string PosixFileHost::findDirectoryPart(const std::string& dir, const std::
         const std::string path = files_.join(dir, entry);
         if (files_.inspect(path, true, info) == FileFault::None && info.kind == FileKind::Directory) return path;
     }
+    if (const std::optional<std::string> alias = aliasMatch(dir, part)) {
+        const std::string path = files_.join(dir, *alias);
+        if (files_.inspect(path, true, info) == FileFault::None && info.kind == FileKind::Directory) return path;
+    }
     throw RunError(kPathNotFound, RaiseSite::PathMissing, "no directory " + exact);
+}
+
+// The entry a short name such as QUEST-~1 stands for under DOSBox. Throws
+// AliasUndecided when several entries may have it.
+std::optional<std::string> PosixFileHost::aliasMatch(const std::string& dir, const std::string& part) {
+    if (part.find('~') == std::string::npos) return std::nullopt;
+    std::vector<std::string> names;
+    if (files_.list(dir, names) != FileFault::None) return std::nullopt;
+    const AliasMatch match = dosboxAliasOf(part, names);
+    if (match.found == AliasMatch::Found::Undecided) throw AliasUndecided{files_.join(dir, part)};
+    if (match.found == AliasMatch::Found::One) return match.entry;
+    return std::nullopt;
 }
 
 // The file's path: exactly as spelled when something stands there, else the

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/Entry.h"
-#include "posix/DriveMap.h"
+#include "host/DriveNotes.h"
+#include "posix/PosixDirectories.h"
 #include "posix/PosixFileHost.h"
 #include "posix/PosixFileSystem.h"
 #include "posix/PosixTerminal.h"
@@ -39,9 +41,18 @@ private:
 class PosixEntry final : public EntryHost {
 public:
     DriveKind driveKind() const override { return DriveKind::Mapped; }
-    void useOptions(const HostOptions& options) override { files_.emplace(fileSystem_, driveMapFor(options)); }
+    void useOptions(const HostOptions& options) override {
+        PosixDirectories directories;
+        table_ = driveTableFor(options.dosboxConfigs, options.drives, directories);
+        files_.emplace(fileSystem_, table_.map());
+    }
     FileHost& files() override { return *files_; }
     DosLookup& lookup() override { return *files_; }
+    std::vector<std::string> driveList() override {
+        if (table_.empty()) return {"C: / (no drive map: the host's root directory)\n"};
+        return driveListing(table_);
+    }
+    std::vector<std::string> driveNotes(const FileRecord& file) override { return drivesNotes(table_, file); }
     int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers) override {
         const ControllingTerminal tty;
         // Handed back when this returns, before anything is said on
@@ -51,6 +62,7 @@ public:
     }
 
 private:
+    DriveTable table_;
     PosixFileSystem fileSystem_;
     std::optional<PosixFileHost> files_;
 };

@@ -182,15 +182,29 @@ void WindowsFileHost::replace(const HostFile& file, std::string_view bytes) {
     replaceFileWhole(files_, file.path, bytes);
 }
 
-std::optional<std::string> WindowsFileHost::findDirectory(std::string_view dosPath) {
+DirectoryLookup WindowsFileHost::lookDirectory(std::string_view dosPath) {
+    const std::string name = directoryName(dosPath);
+    if (name.size() >= 2 && name[1] == ':' && isLetter(name[0]) && !driveExists(upperAscii(name[0]))) {
+        return DirectoryLookup{DirectoryLookup::Found::NoDrive, {}, driveLetters(driveExists)};
+    }
     try {
-        const Placed placed = place(directoryName(dosPath));
+        const Placed placed = place(name);
         const std::string path = pathOf(placed, placed.parts.size());
         FileInfo info;
-        if (files_.inspect(path, true, info) == FileFault::None && info.kind == FileKind::Directory) return path;
+        if (files_.inspect(path, true, info) == FileFault::None && info.kind == FileKind::Directory) {
+            return DirectoryLookup{DirectoryLookup::Found::Yes, path, {}};
+        }
     } catch (const RunError&) {
     }
-    return std::nullopt;
+    return DirectoryLookup{};
+}
+
+std::vector<std::string> WindowsFileHost::driveList() const {
+    std::vector<std::string> lines;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        if (driveExists(letter)) lines.push_back(driveRoot(letter) + " (the system's own)\n");
+    }
+    return lines;
 }
 
 std::optional<std::string> WindowsFileHost::findFile(const std::string& hostDir, const std::string& name) {

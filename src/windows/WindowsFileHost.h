@@ -41,7 +41,9 @@ public:
 
     // The drives are the operator's own.
     bool hasDriveMap() const override { return true; }
-    std::optional<std::string> findDirectory(std::string_view dosPath) override;
+    DirectoryLookup lookDirectory(std::string_view dosPath) override;
+    // The drives there are, a line each, for --list-drives.
+    std::vector<std::string> driveList() const;
     std::optional<std::string> findFile(const std::string& hostDir, const std::string& name) override;
 
 private:

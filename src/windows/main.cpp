@@ -19,14 +19,16 @@ class WindowsEntry final : public EntryHost {
 public:
     DriveKind driveKind() const override { return DriveKind::System; }
     void useOptions(const HostOptions& options) override {
-        if (!options.drives.empty() || options.dosboxConfig) {
-            throw UsageError{std::string(options.dosboxConfig ? "--dosbox" : "--drive") +
+        if (!options.drives.empty() || !options.dosboxConfigs.empty()) {
+            throw UsageError{std::string(!options.dosboxConfigs.empty() ? "--dosbox" : "--drive") +
                              " maps DOS drives to directories of a POSIX host; on Windows the drives are the "
                              "system's own"};
         }
     }
     FileHost& files() override { return files_; }
     DosLookup& lookup() override { return files_; }
+    std::vector<std::string> driveList() override { return files_.driveList(); }
+    std::vector<std::string> driveNotes(const FileRecord&) override { return {}; }
     int runOnConsole(const HostOptions&, FileHost& files, SetupAnswers& answers) override {
         // Handed back when this returns, before anything is said on
         // standard error.

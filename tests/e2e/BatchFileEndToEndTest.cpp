@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -27,12 +28,16 @@ using Answers = test::TypedRun;
 
 class BatchFileEndToEnd : public ::testing::Test {
 protected:
-    void start(bool stdoutRedirected = false) {
+    // Standard error goes to a file: the notes after the run, off the screen.
+    void start(bool stdoutRedirected = false, std::vector<std::string> args = {}) {
         test::PtyOptions o;
         o.workdir = dir.path();
+        o.args = std::move(args);
         if (stdoutRedirected) o.stdoutPath = dir.beside("stdout");
+        o.stderrPath = dir.beside("stderr");
         session = std::make_unique<PtySession>(MERIDOX_BINARY, o);
     }
+    std::string said() const { return dir.readBeside("stderr"); }
 
     const test::VtermScreen& screen() const { return session->screen(); }
 
@@ -136,6 +141,31 @@ TEST_F(BatchFileEndToEnd, TheCreationScreenReachesTheTerminalBeforeTheFileIsOpen
     ASSERT_NE(openedAt, 0) << "no open of the batch file in " << log;
     EXPECT_LT(shownAt, openedAt) << "the file was opened (line " << openedAt << ") before the screen was shown (line "
                                  << shownAt << ")";
+}
+
+// Started with no arguments, C: is the host's root: the notes say, unasked,
+// where on the host the file went, and that the completion note's move is
+// still to be done. --quiet says nothing.
+TEST_F(BatchFileEndToEnd, TheNotesSayWhereTheFileWentUnlessQuiet) {
+    start();
+    typeUpToTheConfirmation(Answers{});
+    typeThroughTheClosingScreens();
+    expectEnded(0);
+    std::string host = dir.path();
+    std::string dos = "C:";
+    for (const char ch : host) dos += ch == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    const std::string said = this->said();
+    EXPECT_NE(said.find("meridox: wrote " + dos + "\\DOORX.BAT as " + host + "/DOORX.BAT (69 bytes)\n"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("move it to D:\\WC30"), std::string::npos) << said;
+
+    start(false, {"--quiet"});
+    typeUpToTheConfirmation(Answers{});
+    typeThroughTheClosingScreens();
+    expectEnded(0);
+    EXPECT_EQ(this->said(), "");
+    EXPECT_EQ(dir.read("DOORX.BAT"), test::kExampleTwoFile);
 }
 
 // Run as root over a batch file of another user: the new file is still

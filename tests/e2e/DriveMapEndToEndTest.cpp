@@ -99,7 +99,8 @@ TEST_F(DriveMapEndToEnd, DriveCWritesBelowItsDirectoryAndSaysWhere) {
     EXPECT_EQ(dir.names(), std::vector<std::string>{}) << "nothing in the current directory";
     const std::string said = errors();
     EXPECT_EQ(said.substr(0, said.find('\n') + 1), "meridox: wrote C:\\WC\\DOORX.BAT as " + c + "/WC/DOORX.BAT (69 bytes)\n");
-    EXPECT_NE(said.find("warning: the door directory D:\\WC30\\DOORS\\QX does not exist on its drive"), std::string::npos)
+    EXPECT_NE(said.find("warning: the door directory D:\\WC30\\DOORS\\QX is not on one of the drives C:\n"),
+              std::string::npos)
         << "drive D: is not mapped\n" << said;
 }
 
@@ -180,7 +181,7 @@ TEST_F(DriveMapEndToEnd, WarningsForADrivelessDoorPathAndAMissingDoorDirectory) 
                         "file changes to drive W:"),
               std::string::npos)
         << said;
-    EXPECT_EQ(said.find("board directory"), std::string::npos) << "D:\\WC30 is there\n" << said;
+    EXPECT_EQ(said.find("warning: the board directory"), std::string::npos) << "D:\\WC30 is there\n" << said;
 
     start({"--drive", "D=" + d});
     a.doorPath = "d:\\wc30\\doors\\qx";

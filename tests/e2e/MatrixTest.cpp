@@ -393,6 +393,7 @@ protected:
         PtyOptions o;
         o.workdir = dir.path();
         if (r.redirected) o.stdoutPath = dir.beside("stdout");
+        o.stderrPath = dir.beside("stderr");  // the notes after the run, off the screen
         if (r.place != Place::Plain) {
             if (!namespaceCommand()) GTEST_SKIP() << "no mount namespace can be made here (unshare -m and -rm fail)";
             o.launcher = *namespaceCommand();

@@ -16,8 +16,15 @@ TEST(CommandLine, OptionsInEveryFormTheyAreGiven) {
     EXPECT_TRUE(parseCommandLine({"--version"}).version);
     EXPECT_EQ(parseCommandLine({"-d", "c=/dos/c", "--drive", "D=/srv/bbs", "--drive=e=/x=y"}).drives,
               (Drives{{'C', "/dos/c"}, {'D', "/srv/bbs"}, {'E', "/x=y"}}));
-    EXPECT_EQ(parseCommandLine({"--dosbox", "dosbox.conf"}).dosboxConfig, "dosbox.conf");
-    EXPECT_EQ(parseCommandLine({"--dosbox=my dosbox.conf"}).dosboxConfig, "my dosbox.conf");
+    using Files = std::vector<std::string>;
+    EXPECT_EQ(parseCommandLine({"--dosbox", "dosbox.conf"}).dosboxConfigs, Files{"dosbox.conf"});
+    EXPECT_EQ(parseCommandLine({"--dosbox=my dosbox.conf", "--dosbox", "b.conf"}).dosboxConfigs,
+              (Files{"my dosbox.conf", "b.conf"}))
+        << "several, in order";
+    EXPECT_TRUE(parseCommandLine({"-q"}).quiet);
+    EXPECT_TRUE(parseCommandLine({"--quiet"}).quiet);
+    EXPECT_FALSE(parseCommandLine({}).quiet);
+    EXPECT_TRUE(parseCommandLine({"--list-drives"}).listDrives);
     EXPECT_EQ(parseCommandLine({}).charset, Charset::Utf8);
     EXPECT_EQ(parseCommandLine({"--charset", "cp437"}).charset, Charset::Cp437);
     EXPECT_EQ(parseCommandLine({"--charset=utf-8"}).charset, Charset::Utf8);
@@ -37,6 +44,7 @@ TEST(CommandLine, WhatIsWrongIsNamed) {
         {{"--dosbox="}, "--dosbox needs a configuration file"},
         {{"--charset", "ebcdic"}, "unknown character set 'ebcdic'"},
         {{"--help=yes"}, "unknown option '--help=yes'"},
+        {{"--quiet=yes"}, "unknown option '--quiet=yes'"},
         {{"-x"}, "unknown option '-x'"},
         {{"DOORX"}, "takes no operands, but was given 'DOORX'"},
         {{"--version", "C:\\DOORX"}, "takes no operands"},
@@ -53,7 +61,8 @@ TEST(CommandLine, WhatIsWrongIsNamed) {
 
 TEST(CommandLine, HelpNamesEveryOptionOfItsHostAndTheExitStatuses) {
     const std::string posix = usageText(DriveKind::Mapped);
-    for (const char* option : {"--drive", "-d,", "--dosbox", "--charset", "--help", "--version", "Exit status", "2 for"}) {
+    for (const char* option : {"--drive", "-d,", "--dosbox", "--charset", "--list-drives", "--quiet", "--help",
+                               "--version", "Exit status", "2 for"}) {
         EXPECT_NE(posix.find(option), std::string::npos) << option;
     }
     const std::string windows = usageText(DriveKind::System);

@@ -15,13 +15,18 @@ namespace {
 // and the files in them.
 struct TableDrives : DosLookup {
     bool mapped = true;
+    std::string letters = "CD";
     std::map<std::string, std::string> dirs;  // DOS path -> host path
+    std::set<std::string> unchecked;          // DOS paths that cannot be told
     std::set<std::string> files;              // host path of each file
     bool hasDriveMap() const override { return mapped; }
-    std::optional<std::string> findDirectory(std::string_view dosPath) override {
-        auto it = dirs.find(std::string(dosPath));
-        if (it == dirs.end()) return std::nullopt;
-        return it->second;
+    DirectoryLookup lookDirectory(std::string_view dosPath) override {
+        const std::string dos(dosPath);
+        if (letters.find(dos[0]) == std::string::npos) return DirectoryLookup{DirectoryLookup::Found::NoDrive, {}, "C: D:"};
+        if (unchecked.count(dos) != 0) return DirectoryLookup{DirectoryLookup::Found::Unchecked, {}, {}};
+        auto it = dirs.find(dos);
+        if (it == dirs.end()) return {};
+        return DirectoryLookup{DirectoryLookup::Found::Yes, it->second, {}};
     }
     std::optional<std::string> findFile(const std::string& dir, const std::string& name) override {
         const std::string path = dir + "/" + name;
@@ -40,12 +45,13 @@ SetupAnswers typical() {
     return a;
 }
 
+// Written where it belongs, in the board's directory.
 FileRecord written() {
     FileRecord f;
     f.attempted = true;
     f.written = true;
-    f.dosName = "C:\\WC\\DOORX.BAT";
-    f.path = "/dos/c/WC/DOORX.BAT";
+    f.dosName = "D:\\WC30\\DOORX.BAT";
+    f.path = "/srv/bbs/wc30/DOORX.BAT";
     f.bytes = 69;
     return f;
 }
@@ -54,6 +60,7 @@ TableDrives allThere() {
     TableDrives d;
     d.dirs = {{"D:\\WC30\\DOORS\\QX", "/srv/bbs/wc30/doors/qx"}, {"D:\\WC30", "/srv/bbs/wc30"}};
     d.files = {"/srv/bbs/wc30/doors/qx/QX.EXE"};
+    for (const char* node : {"QX1.CFG", "QX2.CFG", "QX3.CFG", "QX4.CFG"}) d.files.insert("/srv/bbs/wc30/doors/qx/" + std::string(node));
     return d;
 }
 
@@ -67,13 +74,17 @@ TEST(RunNotes, ARunThatNeverGotToTheFileSaysNothing) {
 TEST(RunNotes, TheFileWrittenOrWhyNot) {
     TableDrives d = allThere();
     EXPECT_EQ(runNotes(written(), typical(), d),
-              Lines{"meridox: wrote C:\\WC\\DOORX.BAT as /dos/c/WC/DOORX.BAT (69 bytes)\n"});
+              Lines{"meridox: wrote D:\\WC30\\DOORX.BAT as /srv/bbs/wc30/DOORX.BAT (69 bytes)\n"});
     FileRecord failed = written();
     failed.written = false;
-    failed.failure = "Path not found: no directory /dos/c/WC";
+    failed.failure = "Path not found: no directory /srv/bbs/wc30";
     EXPECT_EQ(runNotes(failed, typical(), d),
-              Lines{"meridox: could not write C:\\WC\\DOORX.BAT as /dos/c/WC/DOORX.BAT: Path not found: no "
-                    "directory /dos/c/WC\n"});
+              Lines{"meridox: could not write D:\\WC30\\DOORX.BAT as /srv/bbs/wc30/DOORX.BAT: Path not found: no "
+                    "directory /srv/bbs/wc30\n"});
+    // Where the DOS name is the host's own (Windows), it is said once.
+    FileRecord same = written();
+    same.path = same.dosName;
+    EXPECT_EQ(runNotes(same, typical(), d), Lines{"meridox: wrote D:\\WC30\\DOORX.BAT (69 bytes)\n"});
     FileRecord refused = failed;
     refused.dosName = "ABCDEFGHI.BAT";
     refused.path.clear();
@@ -95,15 +106,36 @@ TEST(RunNotes, OneWarningForEachThingTheFileCannotDo) {
              a.doorDrive = "W";
              a.doorDir = "30\\DOORS\\QX";
          },
-         "the door path WC30\\DOORS\\QX has no drive letter and colon: the batch file changes to drive W: and to "
-         "directory 30\\DOORS\\QX"},
+         "the door path WC30\\DOORS\\QX has no drive letter and colon: the batch file changes to drive W: and its "
+         "line CD30\\DOORS\\QX is no DOS command: DOS says \"Bad command or file name\" and the door does not start"},
+        {"driveless board path of three letters",
+         [](SetupAnswers& a, TableDrives&) {
+             a.boardPath = "BBS";
+             a.boardDrive = "B";
+             a.boardDir = "S";
+         },
+         "the board path BBS has no drive letter and colon: the batch file changes to drive B: and its line CDS is "
+         "no DOS command: DOS says \"Bad command or file name\" and the batch file does not go back to the board"},
+        {"driveless path whose third byte is a backslash",
+         [](SetupAnswers& a, TableDrives&) {
+             a.boardPath = "12\\WC30";
+             a.boardDrive = "1";
+             a.boardDir = "\\WC30";
+         },
+         "the board path 12\\WC30 has no drive letter and colon: the batch file changes to drive 1: and to directory "
+         "\\WC30"},
         {"no backslash after the board's colon",
          [](SetupAnswers& a, TableDrives&) {
              a.boardPath = "D:WC30";
              a.boardDir = "WC30";
          },
-         "the board path D:WC30 has no backslash after the colon: CDWC30 starts from the drive's current directory"},
-        {"Ctrl+Z in the configuration name", [](SetupAnswers& a, TableDrives&) { a.cfgName = "Q\x1AX"; },
+         "the board path D:WC30 has no backslash after the colon: its line CDWC30 is no DOS command: DOS says \"Bad "
+         "command or file name\" and the batch file does not go back to the board"},
+        {"Ctrl+Z in the configuration name",
+         [](SetupAnswers& a, TableDrives& d) {
+             a.cfgName = "Q\x1AX";
+             for (const char* n : {"1", "2", "3", "4"}) d.files.insert("/srv/bbs/wc30/doors/qx/Q\x1AX" + std::string(n) + ".CFG");
+         },
          "the configuration name puts control code 26 (Ctrl+Z, where DOS stops reading a batch file) into the file"},
         {"a control code in the executable name",
          [](SetupAnswers& a, TableDrives& d) {
@@ -115,7 +147,24 @@ TEST(RunNotes, OneWarningForEachThingTheFileCannotDo) {
          "the configuration name is empty: the door's configuration file has no name"},
         {"missing board directory", [](SetupAnswers&, TableDrives& d) { d.dirs.erase("D:\\WC30"); },
          "the board directory D:\\WC30 does not exist on its drive"},
-        {"the door's program is not there", [](SetupAnswers&, TableDrives& d) { d.files.clear(); },
+        {"the door on a letter that is no drive",
+         [](SetupAnswers& a, TableDrives&) {
+             a.doorPath = "E:\\DOORS\\QX";
+             a.doorDrive = "E";
+             a.doorDir = "\\DOORS\\QX";
+         },
+         "the door directory E:\\DOORS\\QX is not on one of the drives C: D:"},
+        {"a directory DOSBox may know by several short names",
+         [](SetupAnswers&, TableDrives& d) { d.unchecked.insert("D:\\WC30"); },
+         "the board directory D:\\WC30 could not be checked: several directories may be the one DOSBox calls so"},
+        {"a node's configuration file missing",
+         [](SetupAnswers&, TableDrives& d) { d.files.erase("/srv/bbs/wc30/doors/qx/QX3.CFG"); },
+         "the door directory D:\\WC30\\DOORS\\QX holds no QX3.CFG for the nodes' configuration line"},
+        {"the one configuration file missing",
+         [](SetupAnswers& a, TableDrives&) { a.nodeCount = "1"; },
+         "the door directory D:\\WC30\\DOORS\\QX holds no QX.CFG"},
+        {"the door's program is not there",
+         [](SetupAnswers&, TableDrives& d) { d.files.erase("/srv/bbs/wc30/doors/qx/QX.EXE"); },
          "neither QX.EXE nor QX.COM is in the door directory /srv/bbs/wc30/doors/qx"},
     };
     for (const auto& c : cases) {
@@ -134,15 +183,54 @@ TEST(RunNotes, AnEmptyExecutableNameAndAMissingDoorDirectory) {
     TableDrives d = allThere();
     d.dirs.erase("D:\\WC30\\DOORS\\QX");
     EXPECT_EQ(runNotes(written(), a, d),
-              (Lines{"meridox: wrote C:\\WC\\DOORX.BAT as /dos/c/WC/DOORX.BAT (69 bytes)\n",
+              (Lines{"meridox: wrote D:\\WC30\\DOORX.BAT as /srv/bbs/wc30/DOORX.BAT (69 bytes)\n",
                      "meridox: warning: the executable name is empty: the door's line starts with a blank\n",
                      "meridox: warning: the door directory D:\\WC30\\DOORS\\QX does not exist on its drive\n"}));
 }
 
 TEST(RunNotes, AComFileIsTheDoorsProgramToo) {
     TableDrives d = allThere();
-    d.files = {"/srv/bbs/wc30/doors/qx/QX.COM"};
+    d.files.erase("/srv/bbs/wc30/doors/qx/QX.EXE");
+    d.files.insert("/srv/bbs/wc30/doors/qx/QX.COM");
     EXPECT_EQ(runNotes(written(), typical(), d).size(), 1u);
+}
+
+// Every missing node file in one line; a count that is no whole number, or
+// none at all (never asked), is not looked into.
+TEST(RunNotes, TheMissingNodeFilesInOneLine) {
+    TableDrives d = allThere();
+    d.files.erase("/srv/bbs/wc30/doors/qx/QX1.CFG");
+    d.files.erase("/srv/bbs/wc30/doors/qx/QX4.CFG");
+    SetupAnswers a = typical();
+    a.nodeCount = "5";
+    const Lines lines = runNotes(written(), a, d);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "meridox: warning: the door directory D:\\WC30\\DOORS\\QX holds no QX1.CFG, QX4.CFG and "
+                        "QX5.CFG for the nodes' configuration line\n");
+    for (const char* count : {"", "4 nodes", "99999"}) {
+        a.nodeCount = count;
+        EXPECT_EQ(runNotes(written(), a, d).size(), 1u) << count;
+    }
+}
+
+// The completion note asks for the file to be moved to the board's
+// directory: said with where it is and where it goes, not when it is there.
+TEST(RunNotes, WhereToMoveAFileWrittenOutsideTheBoardsDirectory) {
+    TableDrives d = allThere();
+    FileRecord elsewhere = written();
+    elsewhere.dosName = "C:\\WORK\\DOORX.BAT";
+    elsewhere.path = "/dos/c/WORK/DOORX.BAT";
+    Lines lines = runNotes(elsewhere, typical(), d);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "meridox: DOORX.BAT is in C:\\WORK, not in the board directory: move it to D:\\WC30 "
+                        "(/srv/bbs/wc30), as the completion note says\n");
+    elsewhere.dosName = "D:\\DOORX.BAT";
+    lines = runNotes(elsewhere, typical(), d);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find("is in D:\\, not in the board directory"), std::string::npos) << lines[1];
+    FileRecord there = written();
+    there.dosName = "d:\\wc30\\DOORX.BAT";
+    EXPECT_EQ(runNotes(there, typical(), d).size(), 1u) << "the board's directory in another case";
 }
 
 TEST(RunNotes, WithoutADriveMapNothingIsLookedUp) {

@@ -40,6 +40,11 @@ std::string RunDirectory::read(std::string_view name) const {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+std::string RunDirectory::readBeside(std::string_view name) const {
+    std::ifstream in(beside(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 bool RunDirectory::isDirectory(std::string_view name) const { return fs::is_directory(at(name)); }
 
 mode_t RunDirectory::mode(std::string_view name) const {

@@ -23,6 +23,8 @@ public:
     // Every entry of the run directory, hidden ones included, in byte order.
     std::vector<std::string> names() const;
     std::string read(std::string_view name) const;
+    // A file beside the run directory (a redirected output); "" when none.
+    std::string readBeside(std::string_view name) const;
     bool isDirectory(std::string_view name) const;
     mode_t mode(std::string_view name) const;
 

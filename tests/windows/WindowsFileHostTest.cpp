@@ -447,25 +447,28 @@ TEST_F(WindowsFileHostTest, FindsDirectoriesAndProgramsForTheNotes) {
     const char missing = test::missingDrive();
     EXPECT_TRUE(files.hasDriveMap());
 
+    using Found = DirectoryLookup::Found;
     struct Directory {
         std::string dosPath;
-        std::optional<std::string> found;
+        Found found;
+        std::string hostPath;
     };
     const Directory directories[] = {
-        {letter + ":" + belowRoot("DOORS\\QX"), dir / "DOORS\\QX"},
-        {letter + ":" + belowRoot("doors\\qx\\"), dir / "DOORS\\QX"},
-        {letter + ":\\", letter + ":\\"},
-        {letter + ":" + belowRoot("DOORS\\NONE"), std::nullopt},
-        {letter + ":" + belowRoot("FILE.TXT"), std::nullopt},
-        {std::string(1, missing) + ":\\", std::nullopt},
-        {letter + ":" + belowRoot("BAD|NAME"), std::nullopt},
+        {letter + ":" + belowRoot("DOORS\\QX"), Found::Yes, dir / "DOORS\\QX"},
+        {letter + ":" + belowRoot("doors\\qx\\"), Found::Yes, dir / "DOORS\\QX"},
+        {letter + ":\\", Found::Yes, letter + ":\\"},
+        {letter + ":" + belowRoot("DOORS\\NONE"), Found::Missing, ""},
+        {letter + ":" + belowRoot("FILE.TXT"), Found::Missing, ""},
+        {std::string(1, missing) + ":\\", Found::NoDrive, ""},
+        {letter + ":" + belowRoot("BAD|NAME"), Found::Missing, ""},
     };
     for (const Directory& c : directories) {
         SCOPED_TRACE(c.dosPath);
-        const std::optional<std::string> found = files.findDirectory(c.dosPath);
-        EXPECT_EQ(found.has_value(), c.found.has_value());
-        if (found && c.found) {
-            EXPECT_EQ(upperAscii(*found), upperAscii(*c.found));
+        const DirectoryLookup found = files.lookDirectory(c.dosPath);
+        EXPECT_EQ(found.found, c.found);
+        EXPECT_EQ(upperAscii(found.hostPath), upperAscii(c.hostPath));
+        if (c.found == Found::NoDrive) {
+            EXPECT_NE(found.drives.find(letter + ":"), std::string::npos) << found.drives;
         }
     }
 

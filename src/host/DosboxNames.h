@@ -1,0 +1,26 @@
+#pragma once
+// The short names DOSBox gives host names that are no DOS names: upper
+// case, blanks left out, the first letters then "~" and a number, and the
+// last extension cut to three ("Quest-Door" is QUEST-~1). The number counts
+// the names of a directory that share those first letters, in the order
+// DOSBox happened to read them, so only a name that shares them with no
+// other can be told for sure.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace meridox {
+
+// The short name DOSBox gives this host name with this number; nullopt when
+// it keeps the name (it fits eight letters and an extension of three).
+std::optional<std::string> dosboxShortName(std::string_view hostName, int number);
+
+// Which of a directory's entries DOSBox calls by the short name typed.
+struct AliasMatch {
+    enum class Found { None, One, Undecided } found = Found::None;
+    std::string entry;  // One: the entry's host name
+};
+AliasMatch dosboxAliasOf(std::string_view typed, const std::vector<std::string>& entries);
+
+}  // namespace meridox

@@ -1,0 +1,16 @@
+#pragma once
+// What the notes after a run say about the drive map itself: a drive DOS
+// could not have written the file on, the configuration lines that gave no
+// drive, the letters taken by disk images, and the relative directories
+// that depend on where DOSBox is started.
+#include <string>
+#include <vector>
+
+#include "host/DriveTable.h"
+#include "host/RecordingFileHost.h"
+
+namespace meridox {
+
+std::vector<std::string> drivesNotes(const DriveTable& table, const FileRecord& file);
+
+}  // namespace meridox

@@ -1,0 +1,112 @@
+#pragma once
+// The operator's DOS drives as host directories, read the way the emulator
+// reads them: DOSBox's [autoexec] section runs its MOUNT and IMGMOUNT lines
+// one after another, and the --drive options then say which directory a
+// letter is.
+//
+// A mount line is read as DOSBox's MOUNT reads its arguments: words split
+// at blanks, a quoted word taken whole without its quotes; -t, -freesize and
+// -size taken out with their values wherever they stand; then the first word
+// left is the drive letter (a colon after it allowed) and the second the
+// directory. A directory that does not exist, a letter already taken (the
+// first mount of a letter wins, and Z: is DOSBox's own), an unknown type or
+// anything DOSBox answers with its usage text mounts nothing; "mount -u X"
+// frees X for a later line. A relative directory is taken from the current
+// directory, as DOSBox takes it from the one it is started in; "~" and
+// "~user" are tried when the directory as written is not there.
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace meridox {
+
+// Drive letter (A-Z) to the absolute, resolved host directory of its root.
+using DriveMap = std::map<char, std::string>;
+
+// What the table asks of the host's file system.
+class HostDirectories {
+public:
+    virtual ~HostDirectories() = default;
+
+    enum class Kind { Missing, Directory, File, Other };
+    struct Probe {
+        Kind kind = Kind::Missing;
+        std::string resolved;  // absolute, every link resolved (Directory and File)
+    };
+    // What stands at a path, a relative one taken from the current
+    // directory.
+    virtual Probe probe(const std::string& path) = 0;
+    virtual bool isAbsolute(const std::string& path) const = 0;
+    virtual std::string currentDirectory() = 0;
+    // The home directory of a user ("" for the one running the program).
+    virtual std::optional<std::string> homeOf(const std::string& user) = 0;
+    // The file's content, or nullopt with why.
+    virtual std::optional<std::string> readFile(const std::string& path, std::string& why) = 0;
+};
+
+// A drive and the line or option it came from.
+struct MappedDrive {
+    std::string dir;
+    std::string origin;      // "--drive C=DIR" or "FILE:LINE"
+    bool readOnly = false;   // mounted as a CD-ROM: DOS cannot write there
+    std::string relativeTo;  // a relative directory: the directory it was taken from
+    std::string written;     // the directory as the line or option wrote it
+};
+
+// A letter taken by a disk image, which the program cannot write into.
+struct ImageDrive {
+    std::string image;
+    std::string origin;
+};
+
+// A configuration line that gives no drive, and why.
+struct SkippedLine {
+    std::string origin;
+    std::string line;
+    std::string why;
+};
+
+struct DriveTable {
+    std::map<char, MappedDrive> drives;
+    std::map<char, ImageDrive> images;
+    std::vector<SkippedLine> skipped;
+
+    DriveMap map() const;
+    bool empty() const { return drives.empty(); }
+};
+
+// A DOSBox configuration file: its name as given, and its text.
+struct DosboxFile {
+    std::string name;
+    std::string text;
+};
+
+// The [autoexec] lines of the files, in order, each with its origin
+// ("FILE:LINE"), trimmed and without the comment lines DOSBox drops.
+std::vector<std::pair<std::string, std::string>> autoexecLines(const std::vector<DosboxFile>& files);
+
+// Runs the lines of the files as DOSBox would, then puts each --drive over
+// its letter. Throws UsageError for a file that cannot be read, a --drive
+// directory that is not there, and files from which no drive results (with
+// no --drive either).
+DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
+                         const std::vector<std::pair<char, std::string>>& driveOptions, HostDirectories& host);
+
+// "~" and "~user" at the start of a path, as the shell and DOSBox expand
+// them; the path unchanged when there is no such home.
+std::string expandHome(const std::string& path, HostDirectories& host);
+
+// The deepest drive whose root holds the host path: its letter and the parts
+// of the path below the root. Letter 0 when no drive holds it.
+struct DrivePlace {
+    char letter = 0;
+    std::vector<std::string> parts;
+};
+DrivePlace drivePlaceOf(const DriveMap& drives, const std::string& hostPath);
+
+// The lines of --list-drives: a drive, image or skipped line each.
+std::vector<std::string> driveListing(const DriveTable& table);
+
+}  // namespace meridox

@@ -1,0 +1,57 @@
+// The short names DOSBox gives host names that are no DOS names, and which
+// entry of a directory a typed short name stands for.
+#include "host/DosboxNames.h"
+
+#include <gtest/gtest.h>
+
+namespace meridox {
+namespace {
+
+TEST(DosboxShortName, LikeDosboxMakesThem) {
+    const struct {
+        const char* host;
+        int number;
+        std::optional<std::string> alias;
+    } cases[] = {
+        {"Quest-Door", 1, "QUEST-~1"},
+        {"QUEST", 1, std::nullopt},           // a DOS name already
+        {"doors", 1, std::nullopt},           // in any case
+        {"qx.cfg", 1, std::nullopt},
+        {"My Doors", 1, "MYDOOR~1"},          // blanks go
+        {"Long Directory Name", 12, "LONGD~12"},
+        {"archive.tar.gz", 1, "ARCHIV~1.GZ"},  // the last extension
+        {"notes.text", 1, "NOTES~1.TEX"},     // an extension of four
+        {".profile", 1, "PROFIL~1"},          // leading dots go before a long extension
+        {"abcdefgh", 1, std::nullopt},
+        {"abcdefghi", 2, "ABCDEF~2"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dosboxShortName(c.host, c.number), c.alias) << c.host;
+}
+
+TEST(DosboxAlias, OnlyAnEntryAloneWithItsFirstLettersCanBeToldForSure) {
+    using Found = AliasMatch::Found;
+    const std::vector<std::string> one{"Quest-Door", "WC30", "doors"};
+    const std::vector<std::string> two{"Quest-Door", "Quest-Game", "WC30"};
+    const struct {
+        const char* typed;
+        const std::vector<std::string>* entries;
+        Found found;
+        const char* entry;
+    } cases[] = {
+        {"QUEST-~1", &one, Found::One, "Quest-Door"},
+        {"quest-~1", &one, Found::One, "Quest-Door"},
+        {"QUEST-~2", &one, Found::None, ""},  // alone, it is number 1
+        {"QUEST-~1", &two, Found::Undecided, ""},
+        {"QUEST-~2", &two, Found::Undecided, ""},
+        {"OTHER~1", &one, Found::None, ""},
+        {"QUEST", &one, Found::None, ""},
+    };
+    for (const auto& c : cases) {
+        const AliasMatch match = dosboxAliasOf(c.typed, *c.entries);
+        EXPECT_EQ(match.found, c.found) << c.typed;
+        EXPECT_EQ(match.entry, c.entry) << c.typed;
+    }
+}
+
+}  // namespace
+}  // namespace meridox
