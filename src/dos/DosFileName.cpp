@@ -16,7 +16,15 @@ bool isRefused(char ch) {
     return static_cast<unsigned char>(ch) < 32 || kRefusedBytes.find(ch) != std::string_view::npos;
 }
 
-[[noreturn]] void badFileName() { throw RunError(kBadFileName, RaiseSite::NameCheck); }
+// Error 64, with why for the notes after the run (the report shows the
+// number's message alone).
+[[noreturn]] void badFileName(std::string why) { throw RunError(kBadFileName, RaiseSite::NameCheck, std::move(why)); }
+
+std::string refusedByte(char ch) {
+    const auto code = static_cast<unsigned char>(ch);
+    if (code < 32) return "control code " + std::to_string(code) + " is not allowed in a DOS name";
+    return std::string("the character ") + ch + " is not allowed in a DOS name";
+}
 
 std::vector<std::string_view> splitParts(std::string_view text) {
     std::vector<std::string_view> parts;
@@ -32,18 +40,23 @@ std::vector<std::string_view> splitParts(std::string_view text) {
 
 // One part that is neither "." nor "..": its 8.3 form, or error 64.
 std::string checkedPart(std::string_view part) {
-    if (part.empty() || part.front() == '.') badFileName();
-    if (std::any_of(part.begin(), part.end(), isRefused)) badFileName();
+    if (part.empty()) badFileName("the name has an empty part (two backslashes, or one at its end)");
+    if (part.front() == '.') badFileName(std::string(part) + " begins with a dot");
+    if (const auto refused = std::find_if(part.begin(), part.end(), isRefused); refused != part.end()) {
+        badFileName(refusedByte(*refused));
+    }
     const std::size_t dot = part.find('.');
     std::string_view base = part.substr(0, dot);
     std::string_view extension = dot == std::string_view::npos ? std::string_view{} : part.substr(dot + 1);
     if (base.size() > kBaseLength) {
         // The 9th byte begins the extension; a real dot after it is a second one.
-        if (dot != std::string_view::npos) badFileName();
+        if (dot != std::string_view::npos) {
+            badFileName(std::string(part) + " has more than eight characters before its extension");
+        }
         extension = base.substr(kBaseLength);
         base = base.substr(0, kBaseLength);
     } else if (extension.find('.') != std::string_view::npos) {
-        badFileName();
+        badFileName(std::string(part) + " has more than one dot");
     }
     extension = extension.substr(0, kExtensionLength);
     std::string result(base);
@@ -66,7 +79,7 @@ std::string joinParts(char drive, const std::vector<std::string>& parts, std::si
 void applyPart(DosFileName& name, std::string_view part) {
     if (part == ".") return;
     if (part == "..") {
-        if (name.parts.empty()) badFileName();  // above the root
+        if (name.parts.empty()) badFileName("the name goes above the root directory");
         name.parts.pop_back();
         name.hostParts = std::min(name.hostParts, name.parts.size());
         return;
@@ -116,7 +129,10 @@ DosFileName checkDosFileName(std::string_view typed, const DosDrives& drives) {
     for (std::string_view part : splitParts(rest)) applyPart(name, part);
 
     const std::size_t from = counted ? 0 : name.hostParts;
-    if (joinParts(name.drive, name.parts, from).size() > kMaxFullNameLength) badFileName();
+    if (const std::size_t length = joinParts(name.drive, name.parts, from).size(); length > kMaxFullNameLength) {
+        badFileName("the full name has " + std::to_string(length) + " bytes, more than " +
+                    std::to_string(kMaxFullNameLength));
+    }
     return name;
 }
 

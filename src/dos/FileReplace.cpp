@@ -101,8 +101,10 @@ private:
 // the program, root included), writable by this process, and not locked by
 // another program. It stays claimed until the replace lets go of it.
 std::unique_ptr<HeldFile> claimExisting(FileSystem& files, const Target& target) {
-    if (target.existing->kind != FileKind::File) throw RunError(kPathFileAccessError, RaiseSite::NotAFile);
-    if (target.existing->readOnly) throw RunError(kPathFileAccessError, RaiseSite::ReadOnlyFile);
+    if (target.existing->kind != FileKind::File) {
+        throw RunError(kPathFileAccessError, RaiseSite::NotAFile, target.path + " is not a plain file");
+    }
+    if (target.existing->readOnly) throw RunError(kPathFileAccessError, RaiseSite::ReadOnlyFile, target.path + " is read-only");
     checkFileStep(FileStep::Look, files.checkWritable(target.path));
     auto held = std::make_unique<HeldFile>(files);
     checkFileStep(FileStep::Lock, files.claim(target.path, held->handle));
@@ -178,7 +180,7 @@ void raiseFileFault(FileStep step, FileFault fault) { throw RunError(errorNumber
 void replaceFileWhole(FileSystem& files, const std::string& path, std::string_view bytes) {
     const Target target = findTarget(files, path);
     if (target.existing && target.existing->kind == FileKind::Directory) {
-        throw RunError(kPathFileAccessError, RaiseSite::NotAFile);
+        throw RunError(kPathFileAccessError, RaiseSite::NotAFile, target.path + " is a directory");
     }
     std::unique_ptr<HeldFile> held;
     if (target.existing) held = claimExisting(files, target);

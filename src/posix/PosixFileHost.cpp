@@ -67,7 +67,7 @@ std::string PosixFileHost::spelledPath(const DosFileName& name) const {
 void PosixFileHost::replace(const HostFile& file, std::string_view bytes) { replaceFileWhole(files_, file.path, bytes); }
 
 std::string PosixFileHost::hostPath(const DosFileName& name) {
-    if (name.parts.empty()) throw RunError(kPathFileAccessError, RaiseSite::NotAFile);  // the root directory itself
+    if (name.parts.empty()) throw RunError(kPathFileAccessError, RaiseSite::NotAFile, "the name is a drive's root directory");
     std::string dir = rootOf(name);
     for (std::size_t i = 0; i + 1 < name.parts.size(); ++i) dir = findDirectoryPart(dir, name.parts[i]);
     return findFilePart(dir, name.parts.back());

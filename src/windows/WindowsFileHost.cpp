@@ -170,7 +170,9 @@ HostFile WindowsFileHost::resolve(std::string_view dosName) {
     const std::string full = placed.name.hostRooted ? upperAscii(dosName) : placed.name.fullName();
     const std::string path = pathOf(placed, placed.parts.size());
     try {
-        if (placed.parts.empty()) throw RunError(kPathFileAccessError, RaiseSite::NotAFile);  // the root itself
+        if (placed.parts.empty()) {
+            throw RunError(kPathFileAccessError, RaiseSite::NotAFile, "the name is a drive's root directory");
+        }
         checkDirectories(placed);
     } catch (const RunError& error) {
         throw error.withHostPath(path);

@@ -91,6 +91,32 @@ TEST(DosFileNameTest, NamesThatFail) {
     }
 }
 
+// A refused name says why, for the notes after the run (the report on the
+// screen is the number's message alone).
+TEST(DosFileNameTest, ARefusedNameSaysWhy) {
+    const struct {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"ABCDEFGHI.BAT", "ABCDEFGHI.BAT has more than eight characters before its extension"},
+        {"A.B.BAT", "A.B.BAT has more than one dot"},
+        {".BAT", ".BAT begins with a dot"},
+        {"DIR\\", "the name has an empty part (two backslashes, or one at its end)"},
+        {"A<B.BAT", "the character < is not allowed in a DOS name"},
+        {"A\x01.BAT", "control code 1 is not allowed in a DOS name"},
+        {"..\\..\\..\\A.BAT", "the name goes above the root directory"},
+    };
+    for (const auto& c : cases) {
+        try {
+            checkDosFileName(c.name, oneDrive(currentDirectoryOf(kWorkMain)));
+            ADD_FAILURE() << c.name << " passed";
+        } catch (const RunError& error) {
+            EXPECT_EQ(error.number(), kBadFileName) << c.name;
+            EXPECT_EQ(error.detail(), c.why) << c.name;
+        }
+    }
+}
+
 TEST(DosFileNameTest, RefusedBytesFailInAnyPart) {
     const std::string refused = std::string("\"+,:;<=>[]|*?\x01\x1F") + '\0';
     for (char ch : refused) {

@@ -63,7 +63,7 @@ TEST(DriveLetters, ARefusedLetterIsReportedWithTheDrivesThereAre) {
         FAIL() << "a refused byte";
     } catch (const RunError& error) {
         EXPECT_EQ(error.number(), kBadFileName);
-        EXPECT_EQ(error.detail(), "");
+        EXPECT_EQ(error.detail(), "the character < is not allowed in a DOS name");
     }
 }
 

@@ -157,6 +157,74 @@ TEST_F(DriveMapEndToEnd, DosboxMountWithAQuotedDirectoryHoldingABlank) {
     EXPECT_EQ(readAll(d + "/DOORX.BAT"), test::kExampleTwoFile);
 }
 
+// A configuration as operators write them: options before and between the
+// letter and the directory, a colon after the letter, echo off, a second
+// mount of C: that DOSBox refuses, a CD-ROM that is not in, and the door
+// and board on D: with every file the door needs. The file lands where
+// DOSBox shows C:, nothing is warned of the door, and the skipped lines are
+// named in the notes and in --list-drives.
+TEST_F(DriveMapEndToEnd, ADosboxConfigurationAsDosboxReadsIt) {
+    const std::string c = place("dos/c");
+    const std::string d = place("dos/d");
+    place("dos/other");
+    fs::create_directories(d + "/WC30/DOORS/QX");
+    for (const char* file : {"QX.EXE", "QX1.CFG", "QX2.CFG", "QX3.CFG", "QX4.CFG"}) {
+        std::ofstream(d + "/WC30/DOORS/QX/" + file) << "x";
+    }
+    const std::string config = dir.beside("dosbox.conf");
+    std::ofstream(config) << "[autoexec]\n@mount -t dir c " << c << "\nmount d: -freesize 500 \"" << d << "\"\n"
+                          << "mount c " << dir.beside("dos/other") << "\nmount e /no/cdrom -t cdrom\nc:\n";
+    start({"--dosbox", config});
+    Answers a;
+    a.batchName = "D:\\WC30\\DOORX";
+    runThrough(a);
+    EXPECT_EQ(readAll(d + "/WC30/DOORX.BAT"), test::kExampleTwoFile);
+    const std::string said = errors();
+    EXPECT_EQ(fileLine(), "meridox: wrote D:\\WC30\\DOORX.BAT as " + d + "/WC30/DOORX.BAT (69 bytes)\n") << said;
+    EXPECT_EQ(said.find("warning"), std::string::npos) << said;
+    EXPECT_NE(said.find("meridox: note: " + config + ":4: mount c " + dir.beside("dos/other") +
+                        ": drive C: is mounted already (DOSBox keeps the first)\n"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find(config + ":5: mount e /no/cdrom -t cdrom: no such directory /no/cdrom"), std::string::npos)
+        << said;
+
+    test::PtyOptions o;
+    o.workdir = dir.path();
+    o.stdoutPath = dir.beside("stdout");
+    o.args = {"--dosbox", config, "--list-drives"};
+    PtySession list(MERIDOX_BINARY, o);
+    ASSERT_EQ(list.waitExit(), 0);
+    list.settle(std::chrono::milliseconds{50});
+    EXPECT_EQ(list.output(), "") << "the terminal is not taken";
+    const std::string listed = readAll(dir.beside("stdout"));
+    EXPECT_NE(listed.find("C: " + c + "  (" + config + ":2)\n"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("D: " + d + "  (" + config + ":3)\n"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("skipped " + config + ":4: "), std::string::npos) << listed;
+}
+
+// Started in no mapped directory, a name without a drive is still a name on
+// C:, at its root; and a configuration that mounts nothing is a usage error.
+TEST_F(DriveMapEndToEnd, OutsideTheMapANameIsOnCAndAnEmptyMapIsRefused) {
+    const std::string c = place("c");
+    start({"--drive", "C=" + c});
+    Answers a;
+    a.batchName = "doorx";
+    runThrough(a);
+    EXPECT_EQ(readAll(c + "/DOORX.BAT"), test::kExampleTwoFile);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{}) << "nothing in the host's directory";
+
+    const std::string config = dir.beside("empty.conf");
+    std::ofstream(config) << "[autoexec]\nmount c /no/such/dir\n";
+    test::PtyOptions o;
+    o.workdir = dir.path();
+    o.stderrPath = dir.beside("stderr");
+    o.args = {"--dosbox", config};
+    PtySession refused(MERIDOX_BINARY, o);
+    ASSERT_EQ(refused.waitExit(), 2);
+    EXPECT_NE(errors().find(config + ": no DOS drive results from this configuration"), std::string::npos) << errors();
+}
+
 TEST_F(DriveMapEndToEnd, AFailedWriteNamesTheHostPathAndWhatIsMissing) {
     const std::string c = place("c");
     start({"--drive", "C=" + c});
