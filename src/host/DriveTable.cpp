@@ -92,6 +92,27 @@ char letterOf(const std::optional<std::string>& word) {
     return letter >= 'A' && letter <= 'Z' ? letter : 0;
 }
 
+// The line as the shell hands it to the program: a redirection ("> NUL",
+// ">>LOG", "<IN") taken out, and what follows a pipe left for another
+// program; inside quotes these are plain characters.
+std::string withoutRedirection(std::string_view line) {
+    std::string out;
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char ch = line[i];
+        if (ch == '"') quoted = !quoted;
+        if (quoted || (ch != '>' && ch != '<' && ch != '|')) {
+            out += ch;
+            continue;
+        }
+        if (ch == '|') break;
+        if (i + 1 < line.size() && line[i + 1] == '>') ++i;
+        while (i + 1 < line.size() && line[i + 1] == ' ') ++i;
+        while (i + 1 < line.size() && std::string_view(" <>|").find(line[i + 1]) == std::string_view::npos) ++i;
+    }
+    return out;
+}
+
 // The command of an [autoexec] line, upper case, and its arguments: the
 // shell takes an '@' off first, and ends the command's name at a blank, a
 // tab, a slash or '='.
@@ -110,7 +131,8 @@ public:
     Dosbox(HostDirectories& host, DriveTable& table) : host_(host), table_(table) {}
 
     void run(const std::string& origin, const std::string& line) {
-        const auto [command, args] = commandOf(line);
+        const std::string shellLine = withoutRedirection(line);
+        const auto [command, args] = commandOf(trimmed(shellLine));
         if (command == "MOUNT") mount(origin, line, Words(dosboxWords(args)));
         if (command == "IMGMOUNT") imageMount(origin, line, Words(dosboxWords(args)));
     }

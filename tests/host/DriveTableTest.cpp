@@ -97,6 +97,10 @@ TEST(DriveTable, MountLinesAsDosboxRunsThem) {
         {"other commands pass", "c:\ncd \\wc30\nmounted c /dos/d\nmount\nmount c /dos/c\n", "C=/dos/c", 0},
         {"a comment is no line", "# mount d /dos/d\nmount c /dos/c\n", "C=/dos/c", 0},
         {"the program's own name", "MOUNT.COM c /dos/c\nZ:\\MOUNT d /dos/d\n", "C=/dos/c D=/dos/d", 0},
+        {"tabs between its words are no blanks to DOSBox", "mount\tc\t/dos/c\nmount d /dos/d\n", "D=/dos/d", 1},
+        {"a redirection is the shell's", "mount c /dos/c>nul\nmount d /dos/d > log\nmount > x.txt\n", "C=/dos/c D=/dos/d", 0},
+        {"but not inside quotes", "mount c \"/dos/c>d\"\nmount d /dos/d\n", "D=/dos/d", 1},
+        {"a pipe ends the command", "mount c /dos/c | more\n", "C=/dos/c", 0},
     };
     for (const auto& c : cases) {
         const DriveTable table = tableOf(c.lines);

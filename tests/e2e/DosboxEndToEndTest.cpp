@@ -1,0 +1,97 @@
+// The batch file run by DOSBox itself: the typical run typed into the
+// program with a DOSBox configuration as its drive map, then DOSBox started
+// headless on the same configuration, whose [autoexec] calls the file for
+// node 3. The door is a batch file, QX.BAT (which DOS runs for "QX" when
+// there is no QX.COM or QX.EXE), that records the directory it runs in and
+// the configuration file it was given.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include "support/PtySession.h"
+#include "support/RunDirectory.h"
+#include "support/TypedRun.h"
+#include "support/WorkedExamples.h"
+
+namespace meridox {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDosbox = "/usr/bin/dosbox";
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// DOSBox with no window and no sound, its home (where it would keep a
+// configuration of its own) a scratch directory; the exit status, or -1
+// when it did not end in time.
+int runDosbox(const std::string& workdir, const std::string& config, const std::string& home) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(workdir.c_str()) != 0) _exit(126);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("HOME", home.c_str(), 1);
+        const std::string log = home + "/dosbox.log";
+        freopen(log.c_str(), "w", stdout);
+        freopen(log.c_str(), "a", stderr);
+        execl(kDosbox, kDosbox, "-conf", config.c_str(), "-noconsole", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(DosboxEndToEnd, TheWrittenFileStartsTheDoorInItsDirectoryWithTheNodesConfiguration) {
+    if (access(kDosbox, X_OK) != 0) GTEST_SKIP() << "needs DOSBox (" << kDosbox << ")";
+    test::RunDirectory dir("dosbox");
+    const std::string c = dir.path() + "/c";
+    const std::string door = dir.path() + "/d/WC30/DOORS/QX";
+    fs::create_directories(c);
+    fs::create_directories(door);
+    fs::create_directories(dir.beside("home"));
+    std::ofstream(door + "/QX.BAT") << "@echo off\r\ncd > c:\\where.txt\r\necho %1 >> c:\\where.txt\r\n";
+    const std::string config = dir.path() + "/dosbox.conf";
+    std::ofstream(config) << "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\nmount c c\n"
+                          << "mount d: -t dir \"d\"\nset WCNODEID=3\nd:\ncd \\WC30\ncall DOORX.BAT\nexit\n";
+
+    test::PtyOptions o;
+    o.workdir = dir.path();
+    o.stderrPath = dir.beside("stderr");
+    o.args = {"--dosbox", "dosbox.conf"};
+    test::PtySession session(MERIDOX_BINARY, o);
+    test::TypedRun run;
+    run.batchName = "d:\\wc30\\doorx";
+    std::string why;
+    ASSERT_TRUE(test::typeUpToTheConfirmation(session, run, &why)) << why;
+    ASSERT_TRUE(test::typeThroughTheClosingScreens(session, &why)) << why;
+    ASSERT_EQ(session.waitExit(), 0);
+    ASSERT_EQ(readAll(dir.path() + "/d/WC30/DOORX.BAT"), test::kExampleTwoFile);
+    EXPECT_EQ(readAll(dir.beside("stderr")).find("move it"), std::string::npos) << "it is in the board's directory";
+
+    ASSERT_EQ(runDosbox(dir.path(), config, dir.beside("home")), 0) << readAll(dir.beside("home") + "/dosbox.log");
+    EXPECT_EQ(readAll(c + "/WHERE.TXT"), "D:\\WC30\\DOORS\\QX\r\nQX3.CFG\r\n");
+}
+
+}  // namespace
+}  // namespace meridox
