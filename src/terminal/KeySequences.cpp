@@ -52,10 +52,13 @@ struct Mods {
     bool shift = false, alt = false, ctrl = false;
 };
 
-// xterm's modifier parameter: 1 + (1 Shift | 2 Alt | 4 Ctrl | 8 Meta).
+// The modifier parameter: 1 + (1 Shift | 2 Alt | 4 Ctrl | 8 Meta in xterm,
+// Super in kitty | 32 Meta), with kitty's Caps Lock (64) and Num Lock (128)
+// left out: a lock changes no key.
+constexpr int kLockBits = 64 | 128;
 Mods modsFromParam(int param) {
-    const int bits = param >= 2 && param <= 16 ? param - 1 : 0;
-    return Mods{(bits & 1) != 0, (bits & 10) != 0, (bits & 4) != 0};
+    const int bits = param >= 2 && param <= 256 ? (param - 1) & ~kLockBits : 0;
+    return Mods{(bits & 1) != 0, (bits & (2 | 8 | 32)) != 0, (bits & 4) != 0};
 }
 
 // A key with its modifiers: Alt wins over Ctrl, Ctrl over Shift, as on a PC
@@ -113,30 +116,45 @@ std::optional<std::string> altKey(unsigned char c) {
 // ---- Control sequences ------------------------------------------------------
 
 struct Sequence {
-    std::vector<int> params;  // missing parameters are 0
+    std::vector<int> params;  // the first value of each field; missing ones are 0
+    // The values after a colon in each field (kitty's "code:alternate",
+    // "modifiers:event").
+    std::vector<std::vector<int>> subs;
     bool privateMarker = false;
     bool intermediate = false;
     char final = 0;
     int param(std::size_t i) const { return i < params.size() ? params[i] : 0; }
+    int sub(std::size_t i, std::size_t j) const { return i < subs.size() && j < subs[i].size() ? subs[i][j] : 0; }
 };
 
 // An unfinished sequence longer than this is dropped, so that a stream of
 // stray bytes cannot grow the input without end.
 constexpr std::size_t kMaxSequence = 64;
-constexpr int kMaxParam = 9999;
+// The largest parameter kept: every Unicode code point fits.
+constexpr int kMaxParam = 0x10FFFF;
+
+// kitty's event type, after the modifiers: 1 press, 2 repeat, 3 release.
+constexpr int kKeyRelease = 3;
 
 // Collects parameter, intermediate and final bytes from s[start]. Returns
 // the length, 0 when more bytes are needed, or the negative index of a byte
 // that cannot be part of a sequence.
 long collect(std::string_view s, std::size_t start, Sequence& seq) {
     seq.params.assign(1, 0);
+    seq.subs.assign(1, {});
+    bool inSub = false;
     for (std::size_t i = start; i < s.size(); ++i) {
         const auto b = static_cast<unsigned char>(s[i]);
         if (b >= '0' && b <= '9') {
-            int& p = seq.params.back();
+            int& p = inSub ? seq.subs.back().back() : seq.params.back();
             p = std::min(kMaxParam, p * 10 + (b - '0'));
-        } else if (b == ';' || b == ':') {
+        } else if (b == ':') {
+            inSub = true;
+            seq.subs.back().push_back(0);
+        } else if (b == ';') {
+            inSub = false;
             seq.params.push_back(0);
+            seq.subs.emplace_back();
         } else if (b >= 0x3c && b <= 0x3f) {
             seq.privateMarker = true;
         } else if (b == '$' && !seq.intermediate) {
@@ -152,6 +170,89 @@ long collect(std::string_view s, std::size_t start, Sequence& seq) {
         }
     }
     return 0;
+}
+
+// ---- Keys by their code: kitty's CSI code;mods u, xterm's CSI 27;mods;code ~
+
+// kitty's codes for keys that have no character.
+constexpr int kKittyPrintScreen = 57361;
+constexpr int kKittyPause = 57362;
+constexpr int kKittyKeypad0 = 57399;       // to 57408, keypad 9
+constexpr int kKittyKeypadEnter = 57414;
+
+std::string byteKey(int code) { return std::string(1, static_cast<char>(code)); }
+
+// The keypad's keys by kitty's codes, 57409-57427 after the digits: the
+// character each types, or the extended key it is when it types none.
+std::optional<std::string> kittyKeypadKey(int code, Mods mods);
+
+// A key named by its code (Unicode, or a key of its own such as Esc or
+// Enter) with its modifiers, read as the PC keyboard gives it: the same
+// codes the console host reads from a PC's scan codes. What the PC does not
+// report is dropped.
+std::optional<std::string> codedKey(int code, Mods mods) {
+    switch (code) {
+        case keys::kEsc: return mods.alt ? std::nullopt : std::optional(byteKey(keys::kEsc));
+        case keys::kEnter:
+        case kKittyKeypadEnter:
+            if (mods.alt) return std::nullopt;
+            return byteKey(mods.ctrl ? keys::kCtrlEnter : keys::kEnter);
+        case keys::kTab:
+            if (mods.alt || mods.ctrl) return std::nullopt;  // Ctrl+Tab: the PC reports no such key here
+            return mods.shift ? keys::extended(keys::kShiftTab) : byteKey(keys::kTab);
+        case kDel:
+        case keys::kBackspace:
+            if (mods.alt) return std::nullopt;
+            return byteKey(mods.ctrl ? 127 : keys::kBackspace);
+        case kKittyPause: return mods.ctrl ? std::optional(keys::ctrlBreak()) : std::nullopt;
+        case kKittyPrintScreen: return mods.ctrl ? std::optional(keys::extended(keys::kCtrlPrtSc)) : std::nullopt;
+        default: break;
+    }
+    if (code >= kKittyKeypad0 && code <= kKittyKeypad0 + 28) return kittyKeypadKey(code, mods);
+    const bool letter = code >= 'a' && code <= 'z';
+    if (mods.alt) {
+        if (letter) return keys::extended(keys::altLetterScan(static_cast<char>(code - 'a' + 'A')));
+        if (code >= 'A' && code <= 'Z') return keys::extended(keys::altLetterScan(static_cast<char>(code)));
+        return code < 0x80 ? altKey(static_cast<unsigned char>(code)) : std::nullopt;
+    }
+    if (mods.ctrl) {
+        if (letter) return byteKey(code - 'a' + 1);
+        switch (code) {
+            case '2': case ' ': case '@': return keys::extended(keys::kCtrl2);
+            case '[': return byteKey(27);
+            case '\\': return byteKey(28);
+            case ']': return byteKey(29);
+            case '6': case '^': return byteKey(30);
+            case '-': case '_': return byteKey(31);
+            default: return std::nullopt;
+        }
+    }
+    // A shifted letter comes as its own letter; other shifted keys depend on
+    // the keyboard's layout, which the code does not say.
+    if (mods.shift && letter) return byteKey(code - 'a' + 'A');
+    if (mods.shift && code >= 'A' && code <= 'Z') return byteKey(code);
+    if (mods.shift || code < 0x20) return std::nullopt;
+    if (code < 0x7f) return byteKey(code);
+    const auto cp = cp437::fromUnicode(static_cast<char32_t>(code));
+    return cp ? std::optional(byteKey(*cp)) : std::nullopt;
+}
+
+std::optional<std::string> kittyKeypadKey(int code, Mods mods) {
+    const int at = code - kKittyKeypad0;
+    if (at <= 9) return mods.alt || mods.ctrl ? std::nullopt : std::optional(byteKey('0' + at));
+    // 57409-57416: . / * - + (Enter) = ,
+    constexpr std::string_view signs = "./*-+\r=,";
+    if (at < 10 + static_cast<int>(signs.size())) {
+        if (code == kKittyKeypadEnter) return codedKey(keys::kEnter, mods);
+        return mods.alt || mods.ctrl ? std::nullopt : std::optional(byteKey(signs[static_cast<std::size_t>(at - 10)]));
+    }
+    // 57417-57426: Left Right Up Down PgUp PgDn Home End Ins Del; 57427 the
+    // centre key, which reports nothing.
+    constexpr std::array<Base, 10> moves{Base::Left, Base::Right, Base::Up,  Base::Down, Base::PgUp,
+                                         Base::PgDn, Base::Home,  Base::End, Base::Ins,  Base::Del};
+    const int move = at - 18;
+    if (move < 0 || move >= static_cast<int>(moves.size())) return std::nullopt;
+    return keyOf(moves[static_cast<std::size_t>(move)], 0, mods);
 }
 
 struct TildeKey {
@@ -230,20 +331,29 @@ std::optional<std::string> rxvtArrow(char final, Mods mods) {
 
 std::optional<std::string> csiKey(const Sequence& seq, bool alt) {
     if (seq.privateMarker || seq.intermediate) return std::nullopt;
+    if (seq.sub(1, 0) == kKeyRelease) return std::nullopt;  // a key let go
     Mods mods = modsFromParam(seq.param(1));
     mods.alt = mods.alt || alt;
     switch (seq.final) {
-        case '~': return tildeKey(seq, mods);
+        case 'u':  // kitty: CSI code[:alternates] [; mods[:event] [; text]] u
+            if (seq.params.size() > 3) return std::nullopt;
+            return codedKey(seq.param(0), mods);
+        case '~':
+            // xterm's modifyOtherKeys: CSI 27 ; mods ; code ~
+            if (seq.param(0) == 27 && seq.params.size() == 3) return codedKey(seq.param(2), mods);
+            if (seq.params.size() > 2) return std::nullopt;
+            return tildeKey(seq, mods);
         case '^': mods.ctrl = true; return tildeKey(seq, mods);
         case '$': mods.shift = true; return tildeKey(seq, mods);
         case '@': mods.ctrl = mods.shift = true; return tildeKey(seq, mods);
         case 'Z': return keyOf(Base::ShiftTab, 0, mods);
         case 'a': case 'b': case 'c': case 'd': mods.shift = true; return rxvtArrow(seq.final, mods);
         default:
-            // CSI 1;m X with a modifier, or CSI X alone. A cursor position
-            // report (CSI r;c R) is never asked for, so it is no F3.
+            // CSI 1;m X with a modifier, or CSI X alone (kitty's F1-F4 are
+            // CSI P-S). A cursor position report (CSI r;c R) is never asked
+            // for, so CSI 1 R alone is none, and a row above 1 no F3.
             if (seq.param(0) > 1 || seq.params.size() > 2) return std::nullopt;
-            if (seq.final == 'R' && seq.params.size() != 2) return std::nullopt;
+            if (seq.final == 'R' && seq.params.size() == 1 && seq.param(0) != 0) return std::nullopt;
             return finalKey(seq.final, mods);
     }
 }
@@ -267,6 +377,10 @@ std::optional<std::string> ss3Key(const Sequence& seq, bool alt) {
         return rxvtArrow(seq.final, mods);
     }
     if (auto key = keypadKey(seq.final)) return alt ? std::nullopt : key;
+    // PuTTY sends Ctrl+Left and Ctrl+Right as SS3 D and SS3 C, as the
+    // program never asks for application cursor keys, where the plain
+    // arrows take that form.
+    if (seq.final == 'C' || seq.final == 'D') mods.ctrl = true;
     return finalKey(seq.final, mods);
 }
 
