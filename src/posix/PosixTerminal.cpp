@@ -30,7 +30,7 @@ struct PreparedRestore {
     int fd = -1;
     bool haveModes = false;
     termios modes{};
-    std::array<char, 64> bytes{};
+    std::array<char, 96> bytes{};
     std::size_t length = 0;
 };
 
@@ -69,6 +69,9 @@ bool isControllingTerminal(int fd) {
 PosixTerminal::PosixTerminal(int inFd, int outFd, Charset charset)
     : in_(inFd), out_(outFd), modes_(isatty(outFd) ? outFd : inFd), renderer_(charset), decoder_(charset) {
     stdioIsConsole_ = isControllingTerminal(0) && isControllingTerminal(1);
+    // The answers to a query come back with the keys: ask only a terminal
+    // whose keys are read here.
+    asksTerminal_ = isatty(inFd) && isatty(outFd);
     gRestore.fd = out_;
     gRestore.haveModes = modes_.isTerminal();
     gRestore.modes = modes_.saved();
@@ -92,12 +95,14 @@ void PosixTerminal::restore() {
 }
 
 void PosixTerminal::prepareRestore() {
-    // Before anything is shown, the cursor stays where the shell left it; at
-    // the size notice it goes below the notice.
+    // What was pushed for the keys is popped first. Before anything is
+    // shown, the cursor stays where the shell left it; at the size notice it
+    // goes below the notice.
     const int below = renderer_.rowBelowNotice();
-    const std::string bytes = below != 0   ? Renderer::restoreSequence(CursorView{below, 1, CursorShape::Default})
-                              : presented_ ? Renderer::restoreSequence(shownCursor_)
-                                           : Renderer::restoreSequence();
+    const std::string bytes = keyboard_.popBytes() +
+                              (below != 0   ? Renderer::restoreSequence(CursorView{below, 1, CursorShape::Default})
+                               : presented_ ? Renderer::restoreSequence(shownCursor_)
+                                            : Renderer::restoreSequence());
     gRestore.length = std::min(bytes.size(), gRestore.bytes.size());
     std::memcpy(gRestore.bytes.data(), bytes.data(), gRestore.length);
 }
@@ -108,8 +113,29 @@ void PosixTerminal::present(const ScreenCells& cells, const CursorView& cursor) 
     serviceSignals(false);
     shownCells_ = cells;
     shownCursor_ = cursor;
+    std::string bytes = renderer_.render(shownCells_, shownCursor_);
+    if (!presented_ && asksTerminal_) {
+        // With the first frame, in the same write: nothing waits for the
+        // answers, which come in with the keys.
+        bytes += KeyboardModes::kQuery;
+        keyboard_.asked();
+        decoder_.awaitReplies(true);
+    }
     presented_ = true;
-    writeAll(renderer_.render(shownCells_, shownCursor_));
+    writeAll(bytes);
+    prepareRestore();
+}
+
+// The terminal's answers among the bytes read: once DA1 has come, what
+// suits the terminal is pushed, and the way back pops it.
+void PosixTerminal::takeReplies() {
+    const std::vector<keyseq::TerminalReply> replies = decoder_.takeReplies();
+    if (replies.empty() || !keyboard_.awaiting()) return;
+    for (const keyseq::TerminalReply& reply : replies) {
+        const std::string push = keyboard_.take(reply);
+        if (!push.empty()) writeAll(push);
+    }
+    decoder_.awaitReplies(keyboard_.awaiting());
     prepareRestore();
 }
 
@@ -157,6 +183,7 @@ void PosixTerminal::serviceSignals(bool mayEnd) {
     }
     if (resumed) {
         modes_.enter();
+        writeAll(keyboard_.pushBytes());
         renderer_.forget();
     }
     if (resized || resumed) {
@@ -292,6 +319,7 @@ void PosixTerminal::expireEscape() {
 
 void PosixTerminal::queueKeys(const std::vector<std::string>& keys) {
     for (const auto& key : keys) typeAhead_.add(key, keysHeldBack());
+    takeReplies();
 }
 
 void PosixTerminal::hangUp() const { throw HostEnded{kExitSignalBase + SIGHUP}; }

@@ -20,6 +20,7 @@
 #include "console/ConsoleHost.h"
 #include "console/TypeAhead.h"
 #include "terminal/KeyDecoder.h"
+#include "terminal/KeyboardModes.h"
 #include "posix/RawMode.h"
 #include "terminal/Renderer.h"
 #include "posix/SignalRelay.h"
@@ -59,6 +60,7 @@ private:
     void readAvailable();
     void expireEscape();
     void queueKeys(const std::vector<std::string>& keys);
+    void takeReplies();
     bool keysHeldBack() const;
     [[noreturn]] void hangUp() const;
     void writeAll(std::string_view bytes);
@@ -71,6 +73,8 @@ private:
     RawMode modes_;
     Renderer renderer_;
     KeyDecoder decoder_;
+    KeyboardModes keyboard_;
+    bool asksTerminal_ = false;
     TypeAhead typeAhead_;
     ScreenCells shownCells_;
     CursorView shownCursor_;

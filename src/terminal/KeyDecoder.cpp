@@ -34,9 +34,10 @@ std::chrono::milliseconds KeyDecoder::waitLeft() const {
 void KeyDecoder::decode(std::vector<std::string>& keys) {
     std::size_t at = skipTail(0);
     while (at < pending_.size()) {
-        const keyseq::Match m = keyseq::match(std::string_view(pending_).substr(at), charset_);
+        keyseq::Match m = keyseq::match(std::string_view(pending_).substr(at), charset_, repliesAwaited_);
         if (m.partial) break;
         if (m.key) keys.push_back(*m.key);
+        if (m.reply) replies_.push_back(std::move(*m.reply));
         if (m.overlong) tail_ = keyseq::SequenceTail::after(std::string_view(pending_).substr(at, m.length));
         at += m.length;
         at = skipTail(at);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/Cp437.h"
@@ -26,6 +27,13 @@ public:
 
     // The keys these bytes complete, in order. New bytes restart the wait.
     std::vector<std::string> feed(std::string_view bytes);
+
+    // While the terminal's answers to a query are awaited, a device control
+    // string is one of them (else ESC P is Alt+P).
+    void awaitReplies(bool awaited) { repliesAwaited_ = awaited; }
+    // The terminal's answers found among the bytes so far, in order; taken
+    // once. They are no keys.
+    std::vector<keyseq::TerminalReply> takeReplies() { return std::exchange(replies_, {}); }
     // Time has passed with no new byte: once the wait is over, what is held
     // is read the shortest way (a lone Esc is Esc).
     std::vector<std::string> elapse(std::chrono::milliseconds idle);
@@ -47,6 +55,8 @@ private:
     std::string pending_;
     // Set while the rest of an overlong sequence is being dropped.
     std::optional<keyseq::SequenceTail> tail_;
+    bool repliesAwaited_ = false;
+    std::vector<keyseq::TerminalReply> replies_;
 };
 
 }  // namespace meridox

@@ -70,9 +70,9 @@ std::optional<std::string> keyOf(Base base, int fn, Mods mods) {
     return keys::extended(scan);
 }
 
-Match complete(std::size_t length, std::optional<std::string> key) { return Match{false, length, std::move(key)}; }
-Match dropped(std::size_t length) { return Match{false, length, std::nullopt}; }
-Match partial() { return Match{true, 0, std::nullopt}; }
+Match complete(std::size_t length, std::optional<std::string> key) { return Match{false, length, std::move(key), std::nullopt}; }
+Match dropped(std::size_t length) { return Match{false, length, std::nullopt, std::nullopt}; }
+Match partial() { return Match{true, 0, std::nullopt, std::nullopt}; }
 
 // ---- Single bytes and UTF-8 -------------------------------------------------
 
@@ -121,6 +121,8 @@ struct Sequence {
     // "modifiers:event").
     std::vector<std::vector<int>> subs;
     bool privateMarker = false;
+    char marker = 0;  // the first private marker: '?', '>', '<' or '='
+
     bool intermediate = false;
     char final = 0;
     int param(std::size_t i) const { return i < params.size() ? params[i] : 0; }
@@ -156,6 +158,7 @@ long collect(std::string_view s, std::size_t start, Sequence& seq) {
             seq.params.push_back(0);
             seq.subs.emplace_back();
         } else if (b >= 0x3c && b <= 0x3f) {
+            if (!seq.privateMarker) seq.marker = static_cast<char>(b);
             seq.privateMarker = true;
         } else if (b == '$' && !seq.intermediate) {
             seq.final = '$';  // rxvt's Shift form ends in '$'
@@ -384,6 +387,14 @@ std::optional<std::string> ss3Key(const Sequence& seq, bool alt) {
     return finalKey(seq.final, mods);
 }
 
+std::optional<TerminalReply> replyOf(const Sequence& seq) {
+    if (seq.intermediate) return std::nullopt;
+    if (seq.marker == '?' && seq.final == 'u') return TerminalReply{TerminalReply::Kind::KeyboardFlags, seq.params};
+    if (seq.marker == '?' && seq.final == 'c') return TerminalReply{TerminalReply::Kind::PrimaryAttributes, seq.params};
+    if (seq.marker == '>' && seq.final == 'c') return TerminalReply{TerminalReply::Kind::SecondaryAttributes, seq.params};
+    return std::nullopt;
+}
+
 // Esc [ or Esc O at s[at - 2]; a leading Esc Esc (Alt in rxvt) sets alt.
 Match escapeSequence(std::string_view s, std::size_t at, bool csi, bool alt) {
     if (at >= s.size()) return partial();
@@ -405,12 +416,29 @@ Match escapeSequence(std::string_view s, std::size_t at, bool csi, bool alt) {
     // A sequence so long that, had it come in pieces, its start would have
     // been given up on is dropped even when it comes whole.
     if (static_cast<std::size_t>(end) > kMaxSequence + 1) return dropped(static_cast<std::size_t>(end));
+    if (csi && !alt) {
+        if (std::optional<TerminalReply> reply = replyOf(seq)) {
+            Match m = dropped(static_cast<std::size_t>(end));
+            m.reply = std::move(reply);
+            return m;
+        }
+    }
     return complete(static_cast<std::size_t>(end), csi ? csiKey(seq, alt) : ss3Key(seq, alt));
 }
 
-Match escape(std::string_view s) {
+// A device control string, ESC P ... ESC \: held until its end, then
+// dropped whole; one too long to be an answer is dropped as far as it goes.
+constexpr std::size_t kMaxControlString = 512;
+Match controlString(std::string_view s) {
+    const std::size_t end = s.find("\x1b\\", 2);
+    if (end != std::string_view::npos) return dropped(end + 2);
+    return s.size() > kMaxControlString ? dropped(s.size()) : partial();
+}
+
+Match escape(std::string_view s, bool replyAwaited) {
     if (s.size() < 2) return partial();
     const auto c = static_cast<unsigned char>(s[1]);
+    if (c == 'P' && replyAwaited) return controlString(s);
     if (c == '[') return escapeSequence(s, 2, true, false);
     if (c == 'O') return escapeSequence(s, 2, false, false);
     if (c == kEsc) {
@@ -429,12 +457,12 @@ Match escape(std::string_view s) {
 
 }  // namespace
 
-Match match(std::string_view s, Charset charset) {
+Match match(std::string_view s, Charset charset, bool replyAwaited) {
     const auto b = static_cast<unsigned char>(s[0]);
     if (b == kEsc) {
         // Alt with a character of code page 437: dropped, as in UTF-8.
         if (charset == Charset::Cp437 && s.size() >= 2 && static_cast<unsigned char>(s[1]) >= 0x80) return dropped(2);
-        return escape(s);
+        return escape(s, replyAwaited);
     }
     if (b >= 0x80) return charset == Charset::Cp437 ? complete(1, std::string(1, static_cast<char>(b))) : utf8Char(s);
     return complete(1, plainByte(b));

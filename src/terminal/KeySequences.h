@@ -8,15 +8,26 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/Cp437.h"
 
 namespace meridox::keyseq {
 
+// A terminal's answer to a query the program sent: kitty's keyboard flags
+// (CSI ? flags u), Primary Device Attributes (CSI ? ... c) and Secondary
+// Device Attributes (CSI > ... c). It is no key.
+struct TerminalReply {
+    enum class Kind { KeyboardFlags, PrimaryAttributes, SecondaryAttributes };
+    Kind kind;
+    std::vector<int> params;
+};
+
 struct Match {
     bool partial = false;          // needs more bytes to decide
     std::size_t length = 0;        // bytes taken when not partial
     std::optional<std::string> key;  // the key code; nullopt: dropped
+    std::optional<TerminalReply> reply;
     // An unfinished sequence dropped for its length: the rest of it, up to
     // its final byte, is still to come and is dropped too.
     bool overlong = false;
@@ -41,8 +52,10 @@ struct SequenceTail {
     }
 };
 
-// bytes is not empty.
-Match match(std::string_view bytes, Charset charset = Charset::Utf8);
+// bytes is not empty. While an answer is awaited, ESC P begins a device
+// control string (an answer some terminals give) that is read to its end
+// and dropped, rather than being Alt+P and text.
+Match match(std::string_view bytes, Charset charset = Charset::Utf8, bool replyAwaited = false);
 
 // The reading of an incomplete start once no more bytes come: a lone Esc is
 // Esc, Esc O is Alt+O; anything else incomplete is dropped. Takes at least

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace meridox::test {
 namespace {
@@ -31,7 +32,8 @@ bool sameModes(const termios& a, const termios& b, std::string* why) {
 
 }  // namespace
 
-PtySession::PtySession(const std::string& binary, PtyOptions options) : screen_(options.rows, options.cols) {
+PtySession::PtySession(const std::string& binary, PtyOptions options)
+    : screen_(options.rows, options.cols), answers_(options.answers) {
     PtyStart start;
     start.argv = options.launcher;
     start.rows = options.rows;
@@ -110,7 +112,12 @@ bool PtySession::readOnce(milliseconds timeout) {
     }
     output_.append(buf, static_cast<std::size_t>(n));
     screen_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
-    type(screen_.takeReplies());
+    const std::string replies = screen_.takeReplies();
+    if (!answers_) {
+        type(replies);
+    } else if (!answers_->empty() && output_.find("\x1b[c") != std::string::npos) {
+        type(std::exchange(*answers_, std::string()));
+    }
     return true;
 }
 

@@ -31,6 +31,10 @@ struct PtyOptions {
     // (an absolute path) runs with the rest of it as its arguments and the
     // binary's path as the last one. Empty: the binary is started itself.
     std::vector<std::string> launcher;
+    // When set, the terminal answers the program's queries with these bytes
+    // (once its output holds the Primary Device Attributes query), as a
+    // particular terminal would, instead of with libvterm's own answers.
+    std::optional<std::string> answers;
 };
 
 class PtySession {
@@ -87,6 +91,7 @@ private:
     bool readOnce(std::chrono::milliseconds timeout);
 
     VtermScreen screen_;
+    std::optional<std::string> answers_;
     int master_ = -1;
     pid_t pid_ = -1;
     termios before_{};

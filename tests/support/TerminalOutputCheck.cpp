@@ -56,6 +56,16 @@ bool sgrParameter(int n) {
 // Empty when the sequence is one the renderer sends; otherwise why not.
 std::string repertoireFault(const ControlSequence& seq) {
     if (seq.params == "?25" && seq.intermediates.empty() && (seq.final == 'h' || seq.final == 'l')) return {};
+    // The keyboard query of the first frame, and what is pushed for the keys
+    // and popped again.
+    const auto keyboard = [](const ControlSequence& s) {
+        if (!s.intermediates.empty()) return false;
+        if (s.final == 'u') return s.params == "?" || s.params == ">1" || s.params == "<";
+        if (s.final == 'c') return s.params == ">" || s.params.empty();
+        if (s.final == 'm') return s.params == ">4;1" || s.params == ">4";
+        return false;
+    };
+    if (keyboard(seq)) return {};
     std::vector<int> n;
     if (!numbers(seq.params, n)) return "parameters the renderer never sends";
     if (seq.intermediates == " " && seq.final == 'q') {

@@ -1,0 +1,54 @@
+#pragma once
+// Asking a terminal for the PC keys a plain VT cannot send, where it is
+// understood, and giving the terminal back as it was.
+//
+// The query goes out with the first frame: kitty's keyboard flags (CSI ? u),
+// Secondary and then Primary Device Attributes (CSI > c, CSI c). Every
+// terminal answers DA1, and answers in order, so the DA1 answer closes the
+// question without a timer: a flags answer before it means kitty's protocol,
+// and then flag 1 alone is pushed (CSI > 1 u: keys told apart, text still
+// text). Only a terminal that says it is xterm (41) or tmux (84) in its DA2
+// answer is asked for xterm's modifyOtherKeys at level 1 (CSI > 4 ; 1 m);
+// any other is asked nothing. Nothing waits for the answers.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "terminal/KeySequences.h"
+
+namespace meridox {
+
+class KeyboardModes {
+public:
+    static constexpr std::string_view kQuery = "\x1b[?u\x1b[>c\x1b[c";
+    static constexpr std::string_view kKittyPush = "\x1b[>1u";
+    static constexpr std::string_view kKittyPop = "\x1b[<u";
+    static constexpr std::string_view kModifyOtherKeys = "\x1b[>4;1m";
+    static constexpr std::string_view kModifyOtherKeysReset = "\x1b[>4m";
+
+    // DA2's first parameter for the terminals asked for modifyOtherKeys.
+    static constexpr int kXterm = 41;
+    static constexpr int kTmux = 84;
+
+    // Takes an answer; returns what to send now (the push once DA1 has come),
+    // else nothing.
+    std::string take(const keyseq::TerminalReply& reply);
+    // Whether the answers are still awaited (the query sent, no DA1 yet).
+    bool awaiting() const { return asked_ && !answered_; }
+    void asked() { asked_ = true; }
+
+    // What is in force now: sent again when the terminal is taken back
+    // after a suspend; and what undoes it, for every way out.
+    std::string pushBytes() const;
+    std::string popBytes() const;
+
+private:
+    bool asked_ = false;
+    bool answered_ = false;
+    bool kittyFlags_ = false;
+    int secondary_ = -1;
+    bool kitty_ = false;          // flag 1 pushed
+    bool otherKeys_ = false;      // modifyOtherKeys level 1 set
+};
+
+}  // namespace meridox

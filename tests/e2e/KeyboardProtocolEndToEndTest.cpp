@@ -1,0 +1,192 @@
+// The PC keys a plain VT cannot send, on the terminals that can: the real
+// program in a pseudo-terminal whose far end answers the keyboard query like
+// kitty, like xterm, like tmux, like a terminal that answers DA1 only, or
+// not at all. What is pushed, that the keys then act as on a PC, and that
+// what was pushed is popped again on every way out.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/PtySession.h"
+#include "support/RunDirectory.h"
+#include "support/TypedRun.h"
+#include "support/WorkedExamples.h"
+
+namespace meridox {
+namespace {
+
+using test::PtySession;
+
+constexpr std::string_view kQuery = "\x1b[?u\x1b[>c\x1b[c";
+constexpr std::string_view kKittyPush = "\x1b[>1u";
+constexpr std::string_view kKittyPop = "\x1b[<u";
+constexpr std::string_view kOtherKeys = "\x1b[>4;1m";
+constexpr std::string_view kOtherKeysReset = "\x1b[>4m";
+
+// The answers as measured (kitty 0.26.5, xterm 379, tmux 3.3a).
+const std::string kKitty = "\x1b[?0u\x1b[>1;4000;29c\x1b[?62;c";
+const std::string kXterm = "\x1b[>41;379;0c\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
+const std::string kTmux = "\x1b[>84;0;0c\x1b[?1;2c";
+const std::string kDa1Only = "\x1b[?1;2c";
+
+class KeyboardProtocolEndToEnd : public ::testing::Test {
+protected:
+    void start(const std::string& answers) {
+        test::PtyOptions o;
+        o.workdir = dir.path();
+        o.stderrPath = dir.beside("stderr");
+        o.answers = answers;
+        session = std::make_unique<PtySession>(MERIDOX_BINARY, o);
+    }
+    const std::string& out() const { return session->output(); }
+    // Waits until the program has sent these bytes.
+    bool sent(std::string_view bytes) {
+        return session->waitFor([&](const test::VtermScreen&) { return out().find(bytes) != std::string::npos; });
+    }
+    // The form's first question, with the cursor in its cell.
+    void upToTheBatchName() {
+        ASSERT_TRUE(session->waitForText("Quorvex Systems International")) << session->screen().dump();
+        session->type(" ");
+        ASSERT_TRUE(session->waitForText("Used to create generic door program .BAT files."));
+        session->type(" ");
+        ASSERT_TRUE(session->waitForText("Wildcat Version 3.xx"));
+        session->type("2\r");
+        ASSERT_TRUE(session->waitFor([](const test::VtermScreen& s) {
+            return s.text(5, 12, 14) == "BAT File name:" && s.cursorCol() == 27;
+        })) << session->screen().dump();
+    }
+    // The pop comes after the last push: what was pushed is given back.
+    void expectPopped(std::string_view push, std::string_view pop) {
+        const auto pushed = out().rfind(push);
+        ASSERT_NE(pushed, std::string::npos);
+        const auto popped = out().rfind(pop);
+        ASSERT_NE(popped, std::string::npos) << "never popped";
+        EXPECT_GT(popped, pushed);
+        std::string why;
+        EXPECT_TRUE(session->modesRestored(&why)) << why;
+    }
+
+    test::RunDirectory dir{"keys"};
+    std::unique_ptr<PtySession> session;
+};
+
+// The query goes out with the first frame; what each terminal is then asked.
+TEST_F(KeyboardProtocolEndToEnd, EachTerminalIsAskedForWhatItUnderstands) {
+    const struct {
+        const char* what;
+        const std::string* answers;
+        std::string_view push;
+    } cases[] = {
+        {"kitty", &kKitty, kKittyPush},
+        {"xterm", &kXterm, kOtherKeys},
+        {"tmux", &kTmux, kOtherKeys},
+    };
+    for (const auto& c : cases) {
+        start(*c.answers);
+        ASSERT_TRUE(sent(c.push)) << c.what;
+        const auto query = out().find(kQuery);
+        ASSERT_NE(query, std::string::npos) << c.what;
+        EXPECT_GT(query, out().find("Quorvex Systems International")) << c.what << ": after the first frame";
+        EXPECT_GT(out().find(c.push), query) << c.what;
+        session->signal(SIGTERM);
+        EXPECT_EQ(session->waitExit(), 128 + SIGTERM) << c.what;
+        expectPopped(c.push, c.push == kKittyPush ? kKittyPop : kOtherKeysReset);
+    }
+}
+
+// A terminal that answers DA1 alone, or nothing at all, is asked nothing and
+// the run works as ever: the first frame waits for no answer.
+TEST_F(KeyboardProtocolEndToEnd, ATerminalThatSaysNothingIsAskedNothing) {
+    for (const std::string* answers : {&kDa1Only, static_cast<const std::string*>(nullptr)}) {
+        start(answers != nullptr ? *answers : std::string());
+        upToTheBatchName();
+        session->type("doorx\r");
+        ASSERT_TRUE(session->waitForText("Enter path to game .EXE file:"));
+        session->signal(SIGTERM);
+        EXPECT_EQ(session->waitExit(), 128 + SIGTERM);
+        EXPECT_EQ(out().find(kKittyPush), std::string::npos);
+        EXPECT_EQ(out().find(kOtherKeys), std::string::npos);
+        EXPECT_EQ(out().find(kKittyPop), std::string::npos);
+    }
+}
+
+// With kitty's protocol the keys of a PC: Esc erases the answer at once (no
+// wait for a sequence), Ctrl+Enter does nothing, and the whole run writes
+// its file and gives the flags back at its normal end.
+TEST_F(KeyboardProtocolEndToEnd, KittysKeysActAsOnAPcThroughAWholeRun) {
+    start(kKitty);
+    ASSERT_TRUE(sent(kKittyPush));
+    upToTheBatchName();
+    session->type("abc\x1b[27u");
+    ASSERT_TRUE(session->waitFor([](const test::VtermScreen& s) { return s.text(5, 27, 3) == "   "; }))
+        << "Esc erased the line\n" << session->screen().dump();
+    session->type("door\x1b[13;5ux\r");  // Ctrl+Enter between: nothing
+    ASSERT_TRUE(session->waitForText("Enter path to game .EXE file:"));
+    for (const char* line : {"d:\\wc30\\doors\\qx", "d:\\wc30", "y", "4", "qx", "qx"}) {
+        ASSERT_TRUE(session->waitFor([](const test::VtermScreen& s) { return s.cursorRow() == 5; }));
+        session->pump(std::chrono::milliseconds{30});
+        session->type(std::string(line) + "\x1b[13;129u");  // Enter with Num Lock on
+    }
+    ASSERT_TRUE(session->waitForText("Is this information correct (Y/N)? ")) << session->screen().dump();
+    session->type("y\r");
+    std::string why;
+    ASSERT_TRUE(test::typeThroughTheClosingScreens(*session, &why)) << why;
+    ASSERT_EQ(session->waitExit(), 0);
+    EXPECT_EQ(dir.read("DOORX.BAT"), test::kExampleTwoFile);
+    expectPopped(kKittyPush, kKittyPop);
+}
+
+// Ctrl+C as kitty sends it is the break; Ctrl+Pause (the PC's Ctrl+Break)
+// too; both end the run with 130 and give the flags back.
+TEST_F(KeyboardProtocolEndToEnd, TheBreakInKittysFormsEndsTheRunAndPops) {
+    for (const char* breakKey : {"\x1b[99;5u", "\x1b[57362;5u"}) {
+        start(kKitty);
+        ASSERT_TRUE(sent(kKittyPush));
+        upToTheBatchName();
+        session->type(breakKey);
+        ASSERT_TRUE(session->waitForText("*Break*")) << session->screen().dump();
+        session->pump(std::chrono::milliseconds{400});
+        session->type("k");
+        EXPECT_EQ(session->waitExit(), 130);
+        expectPopped(kKittyPush, kKittyPop);
+        EXPECT_EQ(dir.names(), std::vector<std::string>{});
+    }
+}
+
+// xterm's modifyOtherKeys: Ctrl+Enter is CSI 27;5;13~ and does nothing.
+TEST_F(KeyboardProtocolEndToEnd, XtermsCtrlEnterDoesNothingAndTheModeIsResetAtTheEnd) {
+    start(kXterm);
+    ASSERT_TRUE(sent(kOtherKeys));
+    upToTheBatchName();
+    session->type("door\x1b[27;5;13~x\r");
+    ASSERT_TRUE(session->waitForText("Enter path to game .EXE file:"));
+    session->signal(SIGHUP);
+    EXPECT_EQ(session->waitExit(), 128 + SIGHUP);
+    expectPopped(kOtherKeys, kOtherKeysReset);
+}
+
+// A suspend gives the flags back with the terminal, and the resume pushes
+// them again.
+TEST_F(KeyboardProtocolEndToEnd, ASuspendPopsAndTheResumePushesAgain) {
+    start(kKitty);
+    ASSERT_TRUE(sent(kKittyPush));
+    upToTheBatchName();
+    session->clearOutput();
+    session->signal(SIGTSTP);
+    ASSERT_TRUE(sent(kKittyPop));
+    session->clearOutput();
+    session->signal(SIGCONT);
+    ASSERT_TRUE(sent(kKittyPush));
+    session->type("\x1b[99;5u");
+    ASSERT_TRUE(session->waitForText("*Break*"));
+    session->pump(std::chrono::milliseconds{400});
+    session->type("k");
+    EXPECT_EQ(session->waitExit(), 130);
+    expectPopped(kKittyPush, kKittyPop);
+}
+
+}  // namespace
+}  // namespace meridox
