@@ -70,7 +70,9 @@ void printKey(const Key& key, std::size_t bytes, std::size_t bound) {
 TypicalRunFigures measureTypicalRun(const std::string& binary, bool eachKey) {
     TypicalRunFigures run;
     const test::RunDirectory dir("bench");
-    PtyChild child({binary}, dir.path());
+    // The screens' bytes: the notes on standard error after the run, which
+    // share the terminal here, are left out.
+    PtyChild child({binary, "--quiet"}, dir.path());
     if (!child.waitIdle()) {
         run.problem = "the program did not come to its first key wait";
         return run;
