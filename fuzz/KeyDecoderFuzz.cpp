@@ -18,7 +18,7 @@
 
 #include "FuzzCheck.h"
 #include "console/KeyCodes.h"
-#include "terminal/KeyDecoder.h"
+#include "keys/KeyDecoder.h"
 
 namespace {
 

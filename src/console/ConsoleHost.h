@@ -42,6 +42,13 @@ struct HostEnded {
     int status;
 };
 
+// Thrown by a host whose keys come from a script when the script has no
+// more: an any-key prompt passes on its own, a question that still needs an
+// answer ends the run. The question is named on the way out.
+struct InputEnded {
+    std::string question;
+};
+
 // Thrown by a host that has no console or terminal to draw on: the run
 // cannot start. The message says what was looked for.
 struct NoConsole : std::runtime_error {

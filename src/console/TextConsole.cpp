@@ -70,10 +70,15 @@ std::string TextConsole::pollKey() {
     return keys::isCtrlBreak(key) ? std::string() : key;
 }
 
+// An any-key prompt at the end of a key script passes on its own.
 std::string TextConsole::waitKey(CursorShape shape) {
-    for (;;) {
-        std::string key = waitRawKey(shape);
-        if (!keys::isCtrlBreak(key)) return key;
+    try {
+        for (;;) {
+            std::string key = waitRawKey(shape);
+            if (!keys::isCtrlBreak(key)) return key;
+        }
+    } catch (const InputEnded&) {
+        return {};
     }
 }
 

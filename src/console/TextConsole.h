@@ -26,7 +26,8 @@ public:
     // The next key code, or "" when none is waiting.
     std::string pollKey();
     // Blocks until a key arrives, showing the cursor in the given shape while
-    // it waits and hiding it again afterwards.
+    // it waits and hiding it again afterwards. At the end of a key script it
+    // returns "" at once: the prompt passes.
     std::string waitKey(CursorShape shape = CursorShape::Hidden);
     // The same two, for line input alone: they also deliver Ctrl+Break
     // (keys::ctrlBreak()), which the two above drop.

@@ -70,7 +70,11 @@ void drawValues(TextConsole& console, const SetupAnswers& answers) {
 std::string askCorrect(TextConsole& console) {
     console.moveCursor(kQuestionRow, kLabelColumn);
     console.setColour(kCyan, kBlack);
-    return upperAscii(LineInput(console).readLine(kQuestion));
+    try {
+        return upperAscii(LineInput(console).readLine(kQuestion));
+    } catch (const InputEnded&) {
+        throw InputEnded{"Is this information correct (Y/N)?"};
+    }
 }
 
 }  // namespace

@@ -114,7 +114,12 @@ std::string askFormField(TextConsole& console, const FormField& field, bool firs
     if (first) drawFormShadow(console);
     console.moveCursor(kQuestionRow, field.cellColumn);
     console.setColour(kWhite, kGreen);
-    std::string answer = LineInput(console).readLine("");
+    std::string answer;
+    try {
+        answer = LineInput(console).readLine("");
+    } catch (const InputEnded&) {
+        throw InputEnded{field.label};
+    }
     restingColour(console);
     return field.upperCase ? upperAscii(answer) : answer;
 }

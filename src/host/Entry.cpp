@@ -25,6 +25,9 @@ int runAndSay(EntryHost& host, const HostOptions& options) {
     } catch (const NoConsole& none) {
         std::fprintf(stderr, "meridox: %s\n", none.what());
         return kExitRunError;
+    } catch (const InputEnded& ended) {
+        std::fprintf(stderr, "meridox: the keys ended before the question \"%s\" was answered\n", ended.question.c_str());
+        status = kExitRunError;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "meridox: %s\n", error.what());
         status = kExitRunError;

@@ -19,7 +19,7 @@
 
 #include "console/ConsoleHost.h"
 #include "console/TypeAhead.h"
-#include "terminal/KeyDecoder.h"
+#include "keys/KeyDecoder.h"
 #include "terminal/KeyboardModes.h"
 #include "posix/RawMode.h"
 #include "terminal/Renderer.h"

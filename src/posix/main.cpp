@@ -1,6 +1,7 @@
 // The program's entry on a POSIX system: the run drawn on and read from the
-// controlling terminal, so that it works with standard input or output
-// redirected, on the drives the command line maps. Without a terminal it
+// controlling terminal, on the drives the command line maps; with standard
+// input redirected, its keys read from there and drawn on the terminal if
+// there is one. Standard input a terminal but no terminal to draw on: it
 // says so and touches nothing.
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,6 +13,8 @@
 
 #include "host/Entry.h"
 #include "host/DriveNotes.h"
+#include "host/ScriptedConsole.h"
+#include "posix/FdScript.h"
 #include "posix/PosixDirectories.h"
 #include "posix/PosixFileHost.h"
 #include "posix/PosixFileSystem.h"
@@ -54,6 +57,7 @@ public:
     }
     std::vector<std::string> driveNotes(const FileRecord& file) override { return drivesNotes(table_, file); }
     int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers) override {
+        if (!isatty(STDIN_FILENO)) return runScripted(options, files, answers);
         const ControllingTerminal tty;
         // Handed back when this returns, before anything is said on
         // standard error.
@@ -62,6 +66,23 @@ public:
     }
 
 private:
+    // Standard input is a file or a pipe: its bytes are the keys. The screens
+    // are drawn on the controlling terminal when there is one, and nowhere
+    // when there is none.
+    int runScripted(const HostOptions& options, FileHost& files, SetupAnswers& answers) {
+        FdScript script(STDIN_FILENO);
+        std::optional<ControllingTerminal> tty;
+        try {
+            tty.emplace();
+        } catch (const NoConsole&) {
+            ScriptedConsole console(script, nullptr, options.charset);
+            return runProgram(console, files, &answers);
+        }
+        PosixTerminal terminal(tty->fd(), tty->fd(), options.charset);
+        ScriptedConsole console(script, &terminal, options.charset);
+        return runProgram(console, files, &answers);
+    }
+
     DriveTable table_;
     PosixFileSystem fileSystem_;
     std::optional<PosixFileHost> files_;

@@ -77,7 +77,11 @@ void drawMenu(TextConsole& console) {
 std::string readChoice(TextConsole& console) {
     console.moveCursor(kPromptRow, kAnswerCol);
     console.setColour(kLightRed, kBlack);
-    return LineInput(console).readLine("");
+    try {
+        return LineInput(console).readLine("");
+    } catch (const InputEnded&) {
+        throw InputEnded{"Enter Your Choice:"};
+    }
 }
 
 }  // namespace

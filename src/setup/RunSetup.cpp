@@ -44,9 +44,15 @@ int runToItsEnd(TextConsole& console, FileHost& files, SetupAnswers& answers) {
 int runProgram(ConsoleHost& host, FileHost& files, SetupAnswers* answersOut) {
     TextConsole console(host);
     SetupAnswers answers;
-    const int status = runToItsEnd(console, files, answers);
-    if (answersOut != nullptr) *answersOut = answers;
-    return status;
+    try {
+        const int status = runToItsEnd(console, files, answers);
+        if (answersOut != nullptr) *answersOut = answers;
+        return status;
+    } catch (const InputEnded&) {
+        // A key script ran out at a question: the entry says which.
+        if (answersOut != nullptr) *answersOut = answers;
+        throw;
+    }
 }
 
 }  // namespace meridox

@@ -16,7 +16,9 @@ int runSetup(TextConsole& console, FileHost& files, SetupAnswers& answers);
 // exit status: 0 completed, 1 after an error report, 130 after a break, or
 // the status a host ending carries.
 // When answersOut is given it receives the run's answers as they stood at
-// its end, for the host to say what the file cannot do.
+// its end, for the host to say what the file cannot do. A key script that
+// runs out at a question ends the run with InputEnded, which the host's
+// entry reports.
 int runProgram(ConsoleHost& console, FileHost& files, SetupAnswers* answersOut = nullptr);
 
 }  // namespace meridox

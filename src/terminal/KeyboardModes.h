@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/KeySequences.h"
+#include "keys/KeySequences.h"
 
 namespace meridox {
 

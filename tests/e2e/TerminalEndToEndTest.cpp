@@ -3,6 +3,7 @@
 // small, and the terminal handed back after a signal or a hang-up.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -328,23 +329,26 @@ TEST(TerminalEndToEnd, DrawsOnTheTerminalWithStandardOutputRedirected) {
     const RunDirectory dir("term");
     PtyOptions o;
     o.stdoutPath = dir.beside("stdout.txt");
-    o.stdinFromNull = true;
     PtySession session(MERIDOX_BINARY, o);
     toTheTitle(session);
     EXPECT_EQ(std::filesystem::file_size(o.stdoutPath), 0u);
 }
 
-// Without a controlling terminal the program says so on standard error and
-// ends with status 1.
+// With its keys to come from a terminal (standard input is one) but no
+// controlling terminal to draw on, the program says so on standard error
+// and ends with status 1. (With standard input redirected it would run
+// without drawing, its keys a script.)
 TEST(TerminalEndToEnd, WithoutATerminalOneLineAndStatusOne) {
     int err[2];
     ASSERT_EQ(pipe(err), 0);
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         setsid();  // a new session has no controlling terminal
+        dup2(slave, 0);  // a terminal, but not this session's
         const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
         dup2(null, 1);
         dup2(err[1], 2);
         close(err[0]);
@@ -352,6 +356,7 @@ TEST(TerminalEndToEnd, WithoutATerminalOneLineAndStatusOne) {
         _exit(127);
     }
     close(err[1]);
+    close(slave);
     std::string message;
     char buf[256];
     for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;) message.append(buf, static_cast<std::size_t>(n));
@@ -361,6 +366,7 @@ TEST(TerminalEndToEnd, WithoutATerminalOneLineAndStatusOne) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(message, "meridox: no terminal to draw on (it uses /dev/tty, at least 80x25)\n");
+    close(master);
 }
 
 // The program's process id under a shell that started it.

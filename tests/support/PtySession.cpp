@@ -42,6 +42,7 @@ PtySession::PtySession(const std::string& binary, PtyOptions options)
     start.stdoutPath = options.stdoutPath;
     start.stderrPath = options.stderrPath;
     start.stdinFromNull = options.stdinFromNull;
+    start.stdinPath = options.stdinPath;
     start.argv.push_back(binary);
     start.argv.insert(start.argv.end(), options.args.begin(), options.args.end());
     const PtyChildProcess child = startInPty(start);

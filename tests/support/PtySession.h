@@ -27,6 +27,7 @@ struct PtyOptions {
     std::string stderrPath;  // when set, the program's standard error goes to this file
     std::vector<std::string> args;  // the program's arguments
     bool stdinFromNull = false;  // standard input from /dev/null instead of the terminal
+    std::string stdinPath;       // when set, standard input comes from this file (a key script)
     // When set, the program is started through this command: launcher[0]
     // (an absolute path) runs with the rest of it as its arguments and the
     // binary's path as the last one. Empty: the binary is started itself.

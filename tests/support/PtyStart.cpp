@@ -55,6 +55,7 @@ bool redirect(const char* path, int flags, int target) {
     if (!start.stdoutPath.empty() && !redirect(start.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 1)) _exit(126);
     if (!start.stderrPath.empty() && !redirect(start.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 2)) _exit(126);
     if (start.stdinFromNull && !redirect("/dev/null", O_RDONLY, 0)) _exit(126);
+    if (!start.stdinPath.empty() && !redirect(start.stdinPath.c_str(), O_RDONLY, 0)) _exit(126);
     execve(argv[0], argv, envp);
     _exit(127);
 }

@@ -21,6 +21,7 @@ struct PtyStart {
     std::string stdoutPath;      // when set, standard output goes to this file
     std::string stderrPath;      // when set, standard error goes to this file
     bool stdinFromNull = false;  // standard input from /dev/null instead of the terminal
+    std::string stdinPath;       // when set, standard input comes from this file
 };
 
 struct PtyChildProcess {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "console/KeyCodes.h"
-#include "terminal/KeyDecoder.h"
+#include "keys/KeyDecoder.h"
 
 namespace meridox {
 namespace {

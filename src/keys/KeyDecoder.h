@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/Cp437.h"
-#include "terminal/KeySequences.h"
+#include "keys/KeySequences.h"
 
 namespace meridox {
 

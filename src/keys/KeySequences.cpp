@@ -1,4 +1,4 @@
-#include "terminal/KeySequences.h"
+#include "keys/KeySequences.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "terminal/KeyDecoder.h"
+#include "keys/KeyDecoder.h"
 
 #include <algorithm>
 
-#include "terminal/KeySequences.h"
+#include "keys/KeySequences.h"
 
 namespace meridox {
 

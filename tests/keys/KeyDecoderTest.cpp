@@ -1,7 +1,7 @@
 // The key decoder: terminal input bytes to key codes, one table row per
 // sequence, each also split at every byte boundary; the Esc wait with time
 // given as a parameter; unknown sequences dropped whole; UTF-8 typing.
-#include "terminal/KeyDecoder.h"
+#include "keys/KeyDecoder.h"
 
 #include <gtest/gtest.h>
 

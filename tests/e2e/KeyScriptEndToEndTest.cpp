@@ -1,0 +1,191 @@
+// Scripted runs of the real program: the keys from a redirected standard
+// input, drawn on a terminal or with none at all. The file written and the
+// exit status are those of the same keys typed at a terminal.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "support/PtySession.h"
+#include "support/RunDirectory.h"
+#include "support/WorkedExamples.h"
+
+namespace meridox {
+namespace {
+
+using test::PtySession;
+
+// One line per prompt: a blank line for each any-key prompt, the menu's
+// choice, each answer, the confirmation's Y. The closing screens' keys are
+// left out: at the end of the script their prompts pass on their own.
+const std::string kTypical = "\n\n2\ndoorx\nd:\\wc30\\doors\\qx\nd:\\wc30\ny\n4\nqx\nqx\ny\n";
+const std::string kExampleOne = "\n\n1\nqxdoor\nc:\\wc\\doors\\qx\nc:\\wc\ny\n1\nqx\nqx\ny\n";
+
+std::string withCrLf(const std::string& script) {
+    std::string out;
+    for (const char ch : script) out += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    return out;
+}
+
+struct Ended {
+    int status = -1;
+    std::string said;  // on standard error
+};
+
+// The program with no terminal at all (a session of its own, as under cron),
+// the script fed through a pipe, `slowly` a byte at a time.
+Ended runWithoutATerminal(const test::RunDirectory& dir, const std::string& script, bool slowly = false) {
+    int in[2], err[2];
+    if (pipe(in) != 0 || pipe(err) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        if (chdir(dir.path().c_str()) != 0) _exit(126);
+        dup2(in[0], 0);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(err[1], 2);
+        close(in[1]);
+        close(err[0]);
+        execl(MERIDOX_BINARY, MERIDOX_BINARY, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(err[1]);
+    signal(SIGPIPE, SIG_IGN);  // the program may end before the script does
+    std::thread writer([&] {
+        if (slowly) {
+            for (const char ch : script) {
+                if (write(in[1], &ch, 1) != 1) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        } else if (write(in[1], script.data(), script.size()) < 0) {
+            // the program is gone
+        }
+        close(in[1]);
+    });
+    Ended ended;
+    char buf[512];
+    for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;) ended.said.append(buf, static_cast<std::size_t>(n));
+    close(err[0]);
+    writer.join();
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ended.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ended;
+}
+
+TEST(KeyScriptEndToEnd, WithoutATerminalTheScriptsWriteTheWorkedExamples) {
+    const struct {
+        const char* what;
+        std::string script;
+        const char* file;
+        std::string_view bytes;
+    } cases[] = {
+        {"typical, LF", kTypical, "DOORX.BAT", test::kExampleTwoFile},
+        {"typical, CR LF", withCrLf(kTypical), "DOORX.BAT", test::kExampleTwoFile},
+        {"worked example 1", kExampleOne, "QXDOOR.BAT", test::kExampleOneFile},
+        // A refused answer: the bell and the question again, then the next
+        // line answers it.
+        {"multi-node X refused", "\n\n2\ndoorx\nd:\\wc30\\doors\\qx\nd:\\wc30\nx\ny\n4\nqx\nqx\ny\n", "DOORX.BAT",
+         test::kExampleTwoFile},
+    };
+    for (const auto& c : cases) {
+        const test::RunDirectory dir("script");
+        const Ended ended = runWithoutATerminal(dir, c.script);
+        EXPECT_EQ(ended.status, 0) << c.what << ": " << ended.said;
+        EXPECT_EQ(dir.read(c.file), c.bytes) << c.what;
+        EXPECT_NE(ended.said.find(std::string("meridox: wrote ")), std::string::npos) << c.what << ": " << ended.said;
+    }
+}
+
+TEST(KeyScriptEndToEnd, ASlowPipeGivesWhatAFileGives) {
+    const test::RunDirectory dir("script");
+    const Ended ended = runWithoutATerminal(dir, withCrLf(kTypical), true);
+    EXPECT_EQ(ended.status, 0) << ended.said;
+    EXPECT_EQ(dir.read("DOORX.BAT"), test::kExampleTwoFile);
+}
+
+// A script that runs out at a question ends the run with 1, says which
+// question, and writes nothing; the break in a script (Ctrl+C as byte 3)
+// ends it with 130 and writes nothing either.
+TEST(KeyScriptEndToEnd, AScriptThatRunsOutOrBreaksWritesNothing) {
+    const struct {
+        const char* what;
+        std::string script;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"out inside the form", "\n\n2\ndoorx\nd:\\wc30\\doors\\qx\n", 1,
+         "meridox: the keys ended before the question \"Enter path to BBS program:\" was answered\n"},
+        {"out at the menu", "\n\n", 1, "the question \"Enter Your Choice:\""},
+        {"out at the confirmation", "\n\n2\ndoorx\nd:\\wc30\\doors\\qx\nd:\\wc30\ny\n4\nqx\nqx\n", 1,
+         "the question \"Is this information correct (Y/N)?\""},
+        {"empty", "", 1, "the question \"Enter Your Choice:\""},
+        {"a break in the form", "\n\n2\ndoo\x03rx\n", 130, ""},
+        {"a lone Esc at the end", "\n\n2\ndoorx\x1b", 1, "BAT File name:"},
+    };
+    for (const auto& c : cases) {
+        const test::RunDirectory dir("script");
+        const Ended ended = runWithoutATerminal(dir, c.script);
+        EXPECT_EQ(ended.status, c.status) << c.what << ": " << ended.said;
+        EXPECT_NE(ended.said.find(c.said), std::string::npos) << c.what << ": " << ended.said;
+        EXPECT_EQ(dir.names(), std::vector<std::string>{}) << c.what;
+    }
+}
+
+// With a terminal the screens are drawn on it as the script plays, and it
+// is handed back as it was.
+TEST(KeyScriptEndToEnd, WithATerminalTheScreensAreDrawnAsTheScriptPlays) {
+    const test::RunDirectory dir("script");
+    std::ofstream(dir.beside("typical.keys"), std::ios::binary) << kTypical;
+    test::PtyOptions o;
+    o.workdir = dir.path();
+    o.stdinPath = dir.beside("typical.keys");
+    o.stderrPath = dir.beside("stderr");
+    PtySession session(MERIDOX_BINARY, o);
+    ASSERT_EQ(session.waitExit(), 0) << session.screen().dump();
+    session.settle(std::chrono::milliseconds{50});
+    EXPECT_EQ(dir.read("DOORX.BAT"), test::kExampleTwoFile);
+    EXPECT_NE(session.output().find("BAT FILE INFO"), std::string::npos) << "the table was drawn";
+    std::string why;
+    EXPECT_TRUE(session.modesRestored(&why)) << why;
+    EXPECT_TRUE(session.screen().cursorVisible());
+}
+
+// Ctrl+C typed at the terminal stops a script that waits for more keys.
+TEST(KeyScriptEndToEnd, CtrlCAtTheTerminalStopsTheScript) {
+    const test::RunDirectory dir("script");
+    const std::string fifo = dir.beside("keys");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    test::PtyOptions o;
+    o.workdir = dir.path();
+    o.stdinPath = fifo;
+    o.stderrPath = dir.beside("stderr");
+    std::thread feeder([&] {
+        const int fd = open(fifo.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        const std::string start = "\n\n2\n";
+        if (write(fd, start.data(), start.size()) < 0) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        close(fd);
+    });
+    PtySession session(MERIDOX_BINARY, o);
+    EXPECT_TRUE(session.waitForText("BAT File name:")) << session.screen().dump();
+    session.type("\x03");
+    EXPECT_EQ(session.waitExit(), 130);
+    feeder.join();
+    EXPECT_EQ(dir.names(), std::vector<std::string>{});
+    std::string why;
+    EXPECT_TRUE(session.modesRestored(&why)) << why;
+}
+
+}  // namespace
+}  // namespace meridox

@@ -1,0 +1,113 @@
+// Keys read from a script: line ends, sequences cut anywhere, a slow pipe,
+// the end of the script, and the terminal's Ctrl+C while it plays.
+#include "host/ScriptedConsole.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "console/ExitStatus.h"
+#include "console/KeyCodes.h"
+#include "support/ScriptedHost.h"
+
+namespace meridox {
+namespace {
+
+using Keys = std::vector<std::string>;
+
+// The script's bytes in the pieces given, one piece a read; an empty piece
+// is a read that times out (the pipe is slow).
+struct Pieces : ScriptInput {
+    std::deque<std::string> pieces;
+    int timeouts = 0;
+    std::string read(std::optional<std::chrono::milliseconds>) override {
+        if (pieces.empty()) return {};
+        std::string piece = std::move(pieces.front());
+        pieces.pop_front();
+        if (piece.empty()) ++timeouts;
+        return piece;
+    }
+    bool ended() const override { return pieces.empty(); }
+};
+
+// Every key the script gives until it ends.
+Keys keysOf(std::deque<std::string> pieces, ConsoleHost* display = nullptr) {
+    Pieces input;
+    input.pieces = std::move(pieces);
+    ScriptedConsole console(input, display, Charset::Utf8);
+    Keys keys;
+    try {
+        for (;;) keys.push_back(console.waitKey());
+    } catch (const InputEnded&) {
+    }
+    return keys;
+}
+
+const std::string kEnter(1, keys::kEnter);
+
+TEST(ScriptedConsole, EachLineEndIsOneEnter) {
+    EXPECT_EQ(keysOf({"a\nb\r\nc\rd"}), (Keys{"a", kEnter, "b", kEnter, "c", kEnter, "d"}));
+    EXPECT_EQ(keysOf({"a\r", "\nb"}), (Keys{"a", kEnter, "b"})) << "CR LF cut between two reads";
+    EXPECT_EQ(keysOf({"\n\n"}), (Keys{kEnter, kEnter})) << "blank lines for any-key prompts";
+    EXPECT_EQ(keysOf({"\r\r\n"}), (Keys{kEnter, kEnter}));
+    const std::string esc(1, keys::kEsc);
+    EXPECT_EQ(keysOf({"ab\x1b\ncd\x1b", "\r\n"}), (Keys{"a", "b", esc, kEnter, "c", "d", esc, kEnter}))
+        << "an Esc at a line's end is Esc, and the line still ends";
+}
+
+// A slow pipe gives the same keys as a file, sequences cut at any byte
+// included; an Esc that ends the script is Esc.
+TEST(ScriptedConsole, ASlowPipeGivesWhatAFileGives) {
+    const std::string script = "ab\x1b[D\x1b[1;5Cq\x01\x1b[27u\xc3\xa9\n\x1b";
+    const Keys whole = keysOf({script});
+    EXPECT_EQ(whole, (Keys{"a", "b", keys::extended(keys::kLeft), keys::extended(keys::kCtrlRight), "q", "\x01",
+                           std::string(1, keys::kEsc), std::string(1, static_cast<char>(130)), kEnter,
+                           std::string(1, keys::kEsc)}));
+    std::deque<std::string> slow;
+    for (const char byte : script) {
+        slow.emplace_back(1, byte);
+        slow.emplace_back();  // nothing for a while
+    }
+    EXPECT_EQ(keysOf(slow), whole);
+}
+
+TEST(ScriptedConsole, NothingIsTypedAheadAndTheEndIsTheEnd) {
+    Pieces input;
+    input.pieces = {"xy"};
+    ScriptedConsole console(input, nullptr, Charset::Utf8);
+    EXPECT_EQ(console.pollKey(), "") << "a stream, not a keyboard";
+    EXPECT_EQ(console.waitKey(), "x");
+    console.discardTypeAhead();
+    EXPECT_EQ(console.waitKey(), "y") << "the script is no type-ahead";
+    EXPECT_THROW(console.waitKey(), InputEnded);
+    EXPECT_THROW(console.waitKey(), InputEnded) << "and stays ended";
+    EXPECT_FALSE(console.stdioIsConsole());
+    EXPECT_EQ(keysOf({std::string(1, '\0')}), Keys{keys::extended(keys::kCtrl2)}) << "a NUL is Ctrl+2";
+}
+
+// On the terminal the screens are drawn; a Ctrl+C typed there stops the
+// run, any other key typed there is not the script's.
+TEST(ScriptedConsole, TheTerminalShowsAndItsCtrlCStops) {
+    test::ScriptedHost terminal;
+    terminal.type("zz");
+    Pieces input;
+    input.pieces = {"a"};
+    ScriptedConsole console(input, &terminal, Charset::Utf8);
+    ScreenCells cells;
+    cells.at(1, 1) = Cell{'M', 7};
+    console.present(cells, CursorView{});
+    EXPECT_EQ(terminal.row(1)[0], 'M');
+    console.bell();
+    EXPECT_EQ(terminal.bells(), 1);
+    EXPECT_EQ(console.waitKey(), "a");
+    terminal.type("\x03");
+    try {
+        console.waitKey();
+        ADD_FAILURE() << "Ctrl+C at the terminal";
+    } catch (const HostEnded& ended) {
+        EXPECT_EQ(ended.status, kExitBreak);
+    }
+}
+
+}  // namespace
+}  // namespace meridox
