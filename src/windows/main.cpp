@@ -2,11 +2,14 @@
 // real drives.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/Entry.h"
+#include "host/ScriptedConsole.h"
+#include "windows/HandleScript.h"
 #include "setup/RunSetup.h"
 #include "windows/WindowsConsole.h"
 #include "windows/WindowsFileHost.h"
@@ -29,7 +32,12 @@ public:
     DosLookup& lookup() override { return files_; }
     std::vector<std::string> driveList() override { return files_.driveList(); }
     std::vector<std::string> driveNotes(const FileRecord&) override { return {}; }
-    int runOnConsole(const HostOptions&, FileHost& files, SetupAnswers& answers) override {
+    int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers) override {
+        const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+        DWORD mode = 0;
+        if (input != nullptr && input != INVALID_HANDLE_VALUE && !GetConsoleMode(input, &mode)) {
+            return runScripted(input, options, files, answers);
+        }
         // Handed back when this returns, before anything is said on
         // standard error.
         WindowsConsole console;
@@ -37,6 +45,22 @@ public:
     }
 
 private:
+    // Standard input is a file or a pipe: its bytes are the keys, as a
+    // terminal would send them. The screens are drawn on the console when
+    // there is one, and nowhere when there is none.
+    static int runScripted(HANDLE input, const HostOptions& options, FileHost& files, SetupAnswers& answers) {
+        HandleScript script(input);
+        std::optional<WindowsConsole> console;
+        try {
+            console.emplace();
+        } catch (const NoConsole&) {
+            ScriptedConsole keys(script, nullptr, options.charset);
+            return runProgram(keys, files, &answers);
+        }
+        ScriptedConsole keys(script, &*console, options.charset);
+        return runProgram(keys, files, &answers);
+    }
+
     WindowsFileSystem fileSystem_;
     WindowsFileHost files_{fileSystem_};
 };

@@ -141,6 +141,31 @@ TEST(KeyScriptEndToEnd, AScriptThatRunsOutOrBreaksWritesNothing) {
     }
 }
 
+// An endless line is typed as far as the 255 characters of an answer go,
+// the rest refused key by key; the name is then no DOS name. A binary file
+// given by mistake ends too (its bytes are keys like any others), without a
+// hang or a crash.
+TEST(KeyScriptEndToEnd, AnEndlessLineAndABinaryFileComeToAClearEnd) {
+    {
+        const test::RunDirectory dir("script");
+        const std::string endless = "\n\n2\n" + std::string(5000, 'a') + "\nd:\\wc30\\doors\\qx\nd:\\wc30\ny\n4\nqx\nqx\ny\n";
+        const Ended ended = runWithoutATerminal(dir, endless);
+        EXPECT_EQ(ended.status, 1) << ended.said;
+        EXPECT_NE(ended.said.find("could not write " + std::string(255, 'A') + ".BAT"), std::string::npos) << ended.said;
+        EXPECT_NE(ended.said.find("Bad file name"), std::string::npos) << ended.said;
+        EXPECT_EQ(dir.names(), std::vector<std::string>{});
+    }
+    std::string binary;
+    std::uint32_t x = 12345;
+    for (int i = 0; i < 65536; ++i) {
+        x = x * 1664525u + 1013904223u;
+        binary += static_cast<char>(x >> 24);
+    }
+    const test::RunDirectory dir("script");
+    const Ended ended = runWithoutATerminal(dir, binary);
+    EXPECT_TRUE(ended.status == 0 || ended.status == 1 || ended.status == 130) << ended.status << ": " << ended.said;
+}
+
 // With a terminal the screens are drawn on it as the script plays, and it
 // is handed back as it was.
 TEST(KeyScriptEndToEnd, WithATerminalTheScreensAreDrawnAsTheScriptPlays) {

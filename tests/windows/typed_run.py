@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
-"""The real meridox.exe under wine in an 80x25 pseudo-terminal, typed into as
-a terminal sends keys: the typical run with the batch name D:\\DOORX must
-write the second worked example on wine's drive D: and end with status 0.
+"""The real meridox.exe under wine: the typical run with the batch name
+D:\\DOORX must write the second worked example on wine's drive D: and end
+with status 0, typed in an 80x25 pseudo-terminal as a terminal sends keys, or
+played from a key script on standard input, drawn on that terminal's console
+or with no console at all.
 
-    typed_run.py WINE_RUN MERIDOX_EXE DRIVE_D_DIR
+    typed_run.py WINE_RUN MERIDOX_EXE DRIVE_D_DIR [--script | --script-alone]
 
 WINE_RUN is cmake/wine-run.sh; DRIVE_D_DIR the host directory that is D:.
 """
+import subprocess
+import tempfile
 import fcntl
 import os
 import pty
@@ -20,10 +24,18 @@ EXPECTED = (b"@ECHO OFF\r\nD:\r\nCD\\WC30\\DOORS\\QX\r\nQX QX%WCNODEID%.CFG\r\n"
             b"D:\r\nCD\\WC30\r\n\r\n")
 
 
+# One line a prompt: blank lines for the any-key prompts, the menu, each
+# answer and the confirmation; the closing screens' prompts pass on their own
+# at the script's end.
+SCRIPT = b"\r\n\r\n2\r\nD:\\DOORX\r\nd:\\wc30\\doors\\qx\r\nd:\\wc30\r\ny\r\n4\r\nqx\r\nqx\r\ny\r\n"
+
+
 class Terminal:
-    def __init__(self, argv):
+    def __init__(self, argv, stdin_path=None):
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
+            if stdin_path is not None:
+                os.dup2(os.open(stdin_path, os.O_RDONLY), 0)
             os.execv(argv[0], argv)
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         self.output = b""
@@ -76,11 +88,50 @@ class Terminal:
         return None
 
 
+def check(target, status):
+    if status != 0:
+        print("exit status %r" % status)
+        return 1
+    with open(target, "rb") as written:
+        content = written.read()
+    if content != EXPECTED:
+        print("D:\\DOORX.BAT holds %r" % content)
+        return 1
+    os.remove(target)
+    print("D:\\DOORX.BAT: the 69 bytes of the typical run; exit status 0")
+    return 0
+
+
+def scripted(wine_run, exe, target, on_console):
+    with tempfile.NamedTemporaryFile(suffix=".keys", delete=False) as keys:
+        keys.write(SCRIPT)
+    try:
+        if on_console:
+            term = Terminal([wine_run, exe], keys.name)
+            status = term.status(60)
+            if b"BAT FILE INFO" not in term.output:
+                print("the table was not drawn; the terminal shows:\n%r" % term.output[-2000:])
+                return 1
+            return check(target, status)
+        with open(keys.name, "rb") as script:
+            done = subprocess.run([wine_run, exe], stdin=script, stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.PIPE, timeout=60, check=False)
+        if b"meridox: wrote D:\\DOORX.BAT" not in done.stderr:
+            print("standard error: %r" % done.stderr)
+            return 1
+        return check(target, done.returncode)
+    finally:
+        os.remove(keys.name)
+
+
 def main():
     wine_run, exe, drive_d = sys.argv[1:4]
+    mode = sys.argv[4] if len(sys.argv) > 4 else ""
     target = os.path.join(drive_d, "DOORX.BAT")
     if os.path.exists(target):
         os.remove(target)
+    if mode in ("--script", "--script-alone"):
+        return scripted(wine_run, exe, target, mode == "--script")
     term = Terminal([wine_run, exe])
     # The console shows only the cells that change, so a screen is known by
     # a text of its own only where all of it is new: the splash and the
@@ -98,18 +149,7 @@ def main():
         return 1
     for keys in [b"k", b"k", b"k"]:
         term.type(keys)
-    status = term.status()
-    if status != 0:
-        print("exit status %r" % status)
-        return 1
-    with open(target, "rb") as written:
-        content = written.read()
-    if content != EXPECTED:
-        print("D:\\DOORX.BAT holds %r" % content)
-        return 1
-    os.remove(target)
-    print("D:\\DOORX.BAT: the 69 bytes of the typical run; exit status 0")
-    return 0
+    return check(target, term.status())
 
 
 if __name__ == "__main__":
