@@ -70,7 +70,7 @@ package-check: package
 	lintian --fail-on error,warning $(DEB)
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WINDOWS_BUILD) $(WINDOWS32_BUILD)
 
 # Benchmarks (bench/), run on build/meridox in a pseudo-terminal: bytes
 # written against their lower bound, bytes per key, time to the first frame,
@@ -122,41 +122,66 @@ fuzz-run:
 	    grep '^Done ' $$log || true; \
 	done
 
-# The Windows console program, cross-built with mingw-w64: build-windows/meridox.exe
-# (x86-64, statically linked). Its tests (the host-independent ones and the
-# Windows host's own) run under wine through ctest. D: and the share
-# \\meridox\share are directories of the build tree, linked into wine's
-# drives before the server starts.
-WINDOWS_BUILD ?= build-windows
+# The Windows console programs, cross-built with mingw-w64 and statically
+# linked: build-windows/meridox.exe (x86-64, for 64-bit Windows) and
+# build-windows-32/meridox.exe (i686, for the 32-bit Windows that runs DOS
+# programs natively). Their tests (the host-independent ones and the Windows
+# host's own) run under wine through ctest, each build in a wine prefix of
+# its own architecture. D: and the share \\meridox\share are directories of
+# the build tree, linked into wine's drives before the server starts.
+WINDOWS_BUILD   ?= build-windows
+WINDOWS32_BUILD ?= build-windows-32
 # Many wine processes at once now and then end with the dynamic loader's
 # assertion in dl-fini after the test has passed (seen at -j15, not at -j2):
 # a test that fails that way is run again, one that fails each time fails.
 WINE_JOBS     ?= 4
 WINE_TRIES    ?= 3
 WINEPREFIX    ?= $(or $(TMPDIR),/tmp)/wineprefix-$(shell id -u)
+# The 32-bit program's prefix: one made by 64-bit wine alone cannot run it.
+WINEPREFIX32  ?= $(WINEPREFIX)-i686
 export WINEPREFIX
+
+WINDOWS_TESTS = $(if $(filter test-windows,$(MAKECMDGOALS)),ON,OFF)
 
 $(WINDOWS_BUILD)/Makefile: CMakeLists.txt cmake/mingw-w64-x86_64.cmake | deps
 	$(CMAKE) -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64-x86_64.cmake) \
-	    -DCMAKE_BUILD_TYPE=Release -DMERIDOX_TESTS=$(if $(filter test-windows,$(MAKECMDGOALS)),ON,OFF)
+	    -DCMAKE_BUILD_TYPE=Release -DMERIDOX_TESTS=$(WINDOWS_TESTS)
 
-windows: $(WINDOWS_BUILD)/Makefile
+$(WINDOWS32_BUILD)/Makefile: CMakeLists.txt cmake/mingw-w64-i686.cmake | deps
+	$(CMAKE) -S . -B $(WINDOWS32_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64-i686.cmake) \
+	    -DCMAKE_BUILD_TYPE=Release -DMERIDOX_TESTS=$(WINDOWS_TESTS)
+
+windows: $(WINDOWS_BUILD)/Makefile $(WINDOWS32_BUILD)/Makefile
 	$(CMAKE) --build $(WINDOWS_BUILD) -j $(JOBS) --target meridox
+	$(CMAKE) --build $(WINDOWS32_BUILD) -j $(JOBS) --target meridox
+
+# One build's tests: $(1) the build tree, $(2) its toolchain file, $(3) its
+# wine prefix.
+define windows_tests
+	$(CMAKE) -S . -B $(1) -DCMAKE_TOOLCHAIN_FILE=$(abspath $(2)) -DCMAKE_BUILD_TYPE=Release -DMERIDOX_TESTS=ON
+	WINEPREFIX=$(3) $(CMAKE) --build $(1) -j $(JOBS)
+	WINEPREFIX=$(3) cmake/wine-drive.sh d $(abspath $(1))/drive-d
+	mkdir -p $(1)/shares/share
+	WINEPREFIX=$(3) cmake/wine-drive.sh share meridox $(abspath $(1))/shares
+	cd $(1) && WINEPREFIX=$(3) MERIDOX_TEST_DRIVE=D MERIDOX_TEST_SHARE=//meridox/share \
+	    ctest --output-on-failure -j $(WINE_JOBS) --repeat until-pass:$(WINE_TRIES); status=$$?; \
+	    WINEPREFIX=$(3) $(CURDIR)/cmake/wine-drive.sh stop; exit $$status
+endef
 
 test-windows: deps
-	$(CMAKE) -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64-x86_64.cmake) \
-	    -DCMAKE_BUILD_TYPE=Release -DMERIDOX_TESTS=ON
-	$(CMAKE) --build $(WINDOWS_BUILD) -j $(JOBS)
-	cmake/wine-drive.sh d $(abspath $(WINDOWS_BUILD))/drive-d
-	mkdir -p $(WINDOWS_BUILD)/shares/share
-	cmake/wine-drive.sh share meridox $(abspath $(WINDOWS_BUILD))/shares
-	cd $(WINDOWS_BUILD) && MERIDOX_TEST_DRIVE=D MERIDOX_TEST_SHARE=//meridox/share \
-	    ctest --output-on-failure -j $(WINE_JOBS) --repeat until-pass:$(WINE_TRIES); status=$$?; \
-	    $(CURDIR)/cmake/wine-drive.sh stop; exit $$status
+	$(call windows_tests,$(WINDOWS_BUILD),cmake/mingw-w64-x86_64.cmake,$(WINEPREFIX))
+	$(call windows_tests,$(WINDOWS32_BUILD),cmake/mingw-w64-i686.cmake,$(WINEPREFIX32))
 
-# A zip with meridox.exe and the README: build-windows/meridox-<version>-windows-x86_64.zip
+# The two programs in zips named for the Windows each is for, each with the
+# README and the licence: build-windows/meridox-<version>-windows-64bit.zip
+# and build-windows-32/meridox-<version>-windows-32bit.zip.
 package-windows: windows
-	rm -rf $(WINDOWS_BUILD)/package && mkdir -p $(WINDOWS_BUILD)/package
-	cp $(WINDOWS_BUILD)/meridox.exe README.md LICENSE $(WINDOWS_BUILD)/package/
-	cd $(WINDOWS_BUILD)/package && $(CMAKE) -E tar cf ../meridox-$(VERSION)-windows-x86_64.zip --format=zip \
+	$(call windows_zip,$(WINDOWS_BUILD),64bit)
+	$(call windows_zip,$(WINDOWS32_BUILD),32bit)
+
+define windows_zip
+	rm -rf $(1)/package && mkdir -p $(1)/package
+	cp $(1)/meridox.exe README.md LICENSE $(1)/package/
+	cd $(1)/package && $(CMAKE) -E tar cf ../meridox-$(VERSION)-windows-$(2).zip --format=zip \
 	    meridox.exe README.md LICENSE
+endef

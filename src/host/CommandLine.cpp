@@ -41,8 +41,15 @@ Charset charsetValue(std::string_view value) {
 HostOptions parseCommandLine(const std::vector<std::string_view>& args) {
     HostOptions options;
     Arguments in(args);
+    bool optionsEnded = false;
     while (!in.done()) {
         const std::string_view arg = in.take();
+        // "--" ends the options: what follows is operands, of which there are none.
+        if (optionsEnded) throw UsageError{"takes no operands, but was given '" + std::string(arg) + "'"};
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
         std::string_view name = arg;
         std::optional<std::string_view> attached;
         if (arg.rfind("--", 0) == 0) {
@@ -87,7 +94,7 @@ std::string usageText(DriveKind drives) {
         "Asks, on an 80x25 text screen, how a BBS starts a door program and writes\n"
         "the DOS batch file that does it.\n"
         "\n";
-    if (drives == DriveKind::Mapped) {
+    {
         text +=
             "  -d, --drive X=DIR   DOS drive X: is the directory DIR (repeatable)\n"
             "      --dosbox FILE   the drives a DOSBox configuration's [autoexec]\n"
@@ -95,9 +102,13 @@ std::string usageText(DriveKind drives) {
             "                      (repeatable, in order); --drive given as well\n"
             "                      overrides the same letters\n";
     }
+    text += drives == DriveKind::Mapped
+                ? "      --charset SET   the terminal's character set: utf-8 (default)\n"
+                  "                      or cp437\n"
+                : "      --charset SET   the character set of a key script's bytes:\n"
+                  "                      utf-8 (default) or cp437 (the console itself\n"
+                  "                      takes Unicode characters either way)\n";
     text +=
-        "      --charset SET   the terminal's character set: utf-8 (default)\n"
-        "                      or cp437\n"
         "      --list-drives   show the drives it would use, and the lines it\n"
         "                      could not use, then exit\n"
         "  -q, --quiet         say nothing on standard error after the run\n"
@@ -106,8 +117,8 @@ std::string usageText(DriveKind drives) {
         "\n";
     text += drives == DriveKind::Mapped
                 ? "Without a drive map there is one drive, C:, the host's root directory.\n"
-                : "The drives are the system's own; the current drive and directory are\n"
-                  "where the program is started.\n";
+                : "Without a drive map the drives are the system's own; the current drive\n"
+                  "and directory are where the program is started.\n";
     text +=
         "After a run that got as far as writing the file, the program says on\n"
         "standard error where it went, and what it cannot do, once the screen\n"

@@ -119,7 +119,10 @@ std::optional<std::string> keyOf(const KeyEvent& e) {
     if (const Forms* forms = extendedForms(e.virtualKey)) return extendedKey(*forms, mods);
     if (mods.alt && !altGraph) return altKey(e.virtualKey);
     switch (e.virtualKey) {
-        case VK_TAB: return mods.shift ? keys::extended(keys::kShiftTab) : byte(keys::kTab);
+        case VK_TAB:
+            // Ctrl+Tab and Ctrl+Shift+Tab: the PC reports no such key here.
+            if (mods.ctrl) return std::nullopt;
+            return mods.shift ? keys::extended(keys::kShiftTab) : byte(keys::kTab);
         case VK_BACK: return byte(mods.ctrl ? 127 : keys::kBackspace);
         case VK_RETURN: return byte(mods.ctrl ? keys::kCtrlEnter : keys::kEnter);
         case VK_ESCAPE: return byte(keys::kEsc);

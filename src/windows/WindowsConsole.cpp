@@ -36,6 +36,9 @@ struct ControlState {
     HANDLE done = nullptr;  // manual-reset: the console has been handed back
     std::atomic<int> breaks{0};
     std::atomic<bool> ending{false};
+    // The console has been handed back: a Ctrl+C from now on is not the
+    // run's, and must not be typed into what reads the console next.
+    std::atomic<bool> handedBack{false};
     DWORD inMode = 0;
     DWORD outMode = 0;
     CONSOLE_CURSOR_INFO cursor{};
@@ -44,8 +47,10 @@ struct ControlState {
 
 ControlState gControl;
 std::terminate_handler gPreviousTerminate = nullptr;
+LPTOP_LEVEL_EXCEPTION_FILTER gPreviousFilter = nullptr;
 
 void restoreModes() {
+    gControl.handedBack = true;
     const HANDLE in = gControl.input.load();
     const HANDLE out = gControl.output.load();
     if (in == nullptr || out == nullptr) return;
@@ -58,6 +63,13 @@ void restoreModes() {
 [[noreturn]] void restoreAndAbort() {
     restoreModes();
     std::abort();
+}
+
+// A native crash (an access violation, a stack overflow): the console is
+// given back with what was prepared, and the crash goes on as it would.
+LONG WINAPI restoreOnCrash(EXCEPTION_POINTERS* crash) {
+    restoreModes();
+    return gPreviousFilter != nullptr ? gPreviousFilter(crash) : EXCEPTION_CONTINUE_SEARCH;
 }
 
 // A Ctrl+C key, down and up, as the keyboard would type it.
@@ -81,8 +93,9 @@ BOOL handleControl(DWORD event, bool waitForTheEnd) {
     switch (event) {
         case CTRL_C_EVENT:
             // Processed input is off, so the keyboard's Ctrl+C is a key; a
-            // console that raises the event all the same has it typed.
-            typeCtrlC();
+            // console that raises the event all the same has it typed, but
+            // not once the console is handed back.
+            if (!gControl.handedBack) typeCtrlC();
             return TRUE;
         case CTRL_BREAK_EVENT:
             ++gControl.breaks;
@@ -138,11 +151,13 @@ WindowsConsole::WindowsConsole() {
     gControl.attribute = savedAttribute_;
     gControl.breaks = 0;
     gControl.ending = false;
+    gControl.handedBack = false;
     gControl.wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     gControl.done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     gControl.input = in_;
     gControl.output = out_;
     gPreviousTerminate = std::set_terminate(restoreAndAbort);
+    gPreviousFilter = SetUnhandledExceptionFilter(restoreOnCrash);
     SetConsoleCtrlHandler(onControl, TRUE);
     SetConsoleMode(in_, kInputMode);
     window_ = currentWindow();
@@ -152,6 +167,7 @@ WindowsConsole::~WindowsConsole() {
     restore();
     SetConsoleCtrlHandler(onControl, FALSE);
     std::set_terminate(gPreviousTerminate);
+    SetUnhandledExceptionFilter(gPreviousFilter);
     gControl.input = nullptr;
     gControl.output = nullptr;
     SetEvent(gControl.done);
@@ -211,6 +227,7 @@ void WindowsConsole::draw() {
         return;
     }
     noticeUp_ = false;
+    if (!known_) blankOutside();
     for (int r = 1; r <= kRows; ++r) {
         int from = 0;
         int to = 0;
@@ -223,6 +240,20 @@ void WindowsConsole::draw() {
     }
     known_ = true;
     placeCursor();
+}
+
+// What the window shows beyond the 80 x 25 screen (the size notice's
+// remains, say) is blanked when the screen is drawn whole.
+void WindowsConsole::blankOutside() {
+    DWORD done = 0;
+    for (SHORT r = 0; r < window_.height; ++r) {
+        const SHORT from = r < kRows ? static_cast<SHORT>(kCols) : 0;
+        if (from >= window_.width) continue;
+        const COORD at{static_cast<SHORT>(window_.left + from), static_cast<SHORT>(window_.top + r)};
+        const DWORD width = static_cast<DWORD>(window_.width - from);
+        FillConsoleOutputCharacterW(out_, L' ', width, at, &done);
+        FillConsoleOutputAttribute(out_, kNoticeAttribute, width, at, &done);
+    }
 }
 
 // The cells from one column to another of a row, in one write.
@@ -274,9 +305,15 @@ void WindowsConsole::drawNotice() {
     noticeUp_ = true;
 }
 
+// BEL rings only with processed output, which the inherited mode may not
+// have: it is on for the bell alone.
 void WindowsConsole::bell() {
+    DWORD mode = 0;
+    const bool known = GetConsoleMode(out_, &mode) != 0;
+    if (known && (mode & ENABLE_PROCESSED_OUTPUT) == 0) SetConsoleMode(out_, mode | ENABLE_PROCESSED_OUTPUT);
     DWORD written = 0;
     WriteConsoleW(out_, L"\a", 1, &written, nullptr);
+    if (known && (mode & ENABLE_PROCESSED_OUTPUT) == 0) SetConsoleMode(out_, mode);
 }
 
 // ---- Input -------------------------------------------------------------------

@@ -58,6 +58,7 @@ private:
     bool tooSmall() const { return window_.width < kCols || window_.height < kRows; }
     void draw();
     void drawNotice();
+    void blankOutside();
     void drawRow(int row, int fromCol, int toCol);
     void placeCursor();
     void checkWindow();

@@ -112,11 +112,65 @@ std::string windowsSpelling(std::string_view part) {
     return text;
 }
 
+// Whether the parts of a path start with those of another, in any case (as
+// Windows compares names).
+bool startsWithParts(const std::vector<std::string>& parts, const std::vector<std::string>& start) {
+    if (start.size() > parts.size()) return false;
+    for (std::size_t i = 0; i < start.size(); ++i) {
+        if (upperAscii(parts[i]) != upperAscii(start[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool WindowsFileHost::exists(char letter) const {
+    return map_.empty() ? driveExists(letter) : map_.count(letter) != 0;
+}
+
+// A drive's root: the system's own, or the directory the map has for it.
+std::string WindowsFileHost::rootOf(char letter) const {
+    if (map_.empty()) return driveRoot(letter);
+    std::string root = map_.at(letter);
+    if (!root.empty() && !isPathSeparator(root.back())) root += '\\';
+    return root;
+}
+
+// With a map: the deepest mapped directory that holds the current
+// directory is the current drive, the rest of the path its current
+// directory; outside every one, C: (or the lowest letter) at its root.
+WindowsFileHost::Placed WindowsFileHost::placeMapped(std::string_view dosName, const std::string& cwd) {
+    const WindowsPlace here = placeOf(cwd);
+    char current = 0;
+    std::vector<std::string> below;
+    std::size_t deepest = 0;
+    for (const auto& [letter, dir] : map_) {
+        const WindowsPlace root = placeOf(dir);
+        if (upperAscii(root.root) != upperAscii(here.root) || !startsWithParts(here.parts, root.parts)) continue;
+        if (current != 0 && root.parts.size() + 1 <= deepest) continue;
+        current = letter;
+        deepest = root.parts.size() + 1;
+        below.assign(here.parts.begin() + static_cast<std::ptrdiff_t>(root.parts.size()), here.parts.end());
+    }
+    DosDrives drives;
+    drives.exists = [this](char letter) { return exists(letter); };
+    drives.current = current != 0 ? current : fallbackDrive(drives.exists);
+    drives.currentDirectory = [current, &below](char letter) {
+        return letter == current ? DriveDirectory{dosSpellings(below), true, false} : DriveDirectory{};
+    };
+    Placed placed;
+    placed.name = checkNameOnDrives(dosName, drives);
+    placed.root = rootOf(placed.name.drive);
+    for (std::size_t i = 0; i < placed.name.parts.size(); ++i) {
+        placed.parts.push_back(i < placed.name.hostParts ? below[i] : windowsSpelling(placed.name.parts[i]));
+    }
+    return placed;
+}
 
 WindowsFileHost::Placed WindowsFileHost::place(std::string_view dosName) {
     std::string cwd;
     checkFileStep(FileStep::Look, files_.currentDirectory(cwd));
+    if (!map_.empty()) return placeMapped(dosName, cwd);
     const WindowsPlace here = placeOf(cwd);
     DosDrives drives;
     drives.exists = driveExists;
@@ -186,8 +240,9 @@ void WindowsFileHost::replace(const HostFile& file, std::string_view bytes) {
 
 DirectoryLookup WindowsFileHost::lookDirectory(std::string_view dosPath) {
     const std::string name = directoryName(dosPath);
-    if (name.size() >= 2 && name[1] == ':' && isLetter(name[0]) && !driveExists(upperAscii(name[0]))) {
-        return DirectoryLookup{DirectoryLookup::Found::NoDrive, {}, driveLetters(driveExists)};
+    if (name.size() >= 2 && name[1] == ':' && isLetter(name[0]) && !exists(upperAscii(name[0]))) {
+        return DirectoryLookup{DirectoryLookup::Found::NoDrive, {},
+                               driveLetters([this](char letter) { return exists(letter); })};
     }
     try {
         const Placed placed = place(name);

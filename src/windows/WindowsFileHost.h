@@ -1,6 +1,11 @@
 #pragma once
-// The file host of Windows: the drives are the process's own.
+// The file host of Windows: the drives are the process's own, or, given a
+// drive map (a board that runs in DOSBox), the mapped folders: then, as on a
+// POSIX host, the deepest mapped folder holding the current directory is the
+// current drive, the rest of the path its current directory, and outside
+// every one C: (or the lowest letter) is current at its root.
 //
+// Without a map:
 // A letter names a drive when Windows has a root directory for it. The
 // current drive is the current directory's, and its current directory is
 // the rest of that path, counted in the full name's 129 bytes as DOS counts
@@ -20,7 +25,9 @@
 // finds names in any case, so every name is looked up as it is spelled. The
 // directories on the way must all be there (76); the file is replaced
 // through the file layer's whole-file replace on the given FileSystem.
+#include <map>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,12 +36,15 @@
 #include "dos/FileHost.h"
 #include "dos/FileSystem.h"
 #include "dos/DosLookup.h"
+#include "host/DriveTable.h"
 
 namespace meridox {
 
 class WindowsFileHost : public FileHost, public DosLookup {
 public:
-    explicit WindowsFileHost(FileSystem& files) : files_(files) {}
+    // Without a map the drives are the system's; with one (the operator's
+    // DOSBox drives), the letters are directories of the system.
+    explicit WindowsFileHost(FileSystem& files, DriveMap map = {}) : files_(files), map_(std::move(map)) {}
 
     HostFile resolve(std::string_view dosName) override;
     void replace(const HostFile& file, std::string_view bytes) override;
@@ -55,10 +65,14 @@ private:
         std::vector<std::string> parts;
     };
     Placed place(std::string_view dosName);
+    Placed placeMapped(std::string_view dosName, const std::string& cwd);
+    bool exists(char letter) const;
+    std::string rootOf(char letter) const;
     std::string pathOf(const Placed& placed, std::size_t parts) const;
     void checkDirectories(const Placed& placed);
 
     FileSystem& files_;
+    DriveMap map_;
 };
 
 }  // namespace meridox

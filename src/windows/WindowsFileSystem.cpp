@@ -37,8 +37,12 @@ bool isDeviceName(std::string_view name) {
     std::string base = upperAscii(name.substr(0, name.find_first_of(".:")));
     while (!base.empty() && base.back() == ' ') base.pop_back();
     if (std::find(kDevices.begin(), kDevices.end(), base) != kDevices.end()) return true;
-    const bool numbered = base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT"));
-    return numbered && base[3] >= '1' && base[3] <= '9';
+    if (!base.starts_with("COM") && !base.starts_with("LPT")) return false;
+    // COM1-COM9 and LPT1-LPT9, and with the superscript digits 1, 2 and 3
+    // (U+00B9, U+00B2, U+00B3 in UTF-8), which Windows takes for devices too.
+    const std::string_view number = std::string_view(base).substr(3);
+    if (number.size() == 1) return number[0] >= '1' && number[0] <= '9';
+    return number == "\xC2\xB9" || number == "\xC2\xB2" || number == "\xC2\xB3";
 }
 
 FileKind kindOf(DWORD attributes, bool symbolicLink) {
@@ -109,6 +113,9 @@ std::size_t lastSeparator(const std::string& path) {
 }  // namespace
 
 FileFault windowsFault(std::uint32_t error) {
+    // The user's disk quota is used up (winerror.h's ERROR_DISK_QUOTA_EXCEEDED,
+    // which mingw-w64's headers lack).
+    constexpr std::uint32_t kErrorDiskQuotaExceeded = 1295;
     switch (error) {
         case ERROR_SUCCESS: return FileFault::None;
         case ERROR_FILE_NOT_FOUND:
@@ -116,13 +123,16 @@ FileFault windowsFault(std::uint32_t error) {
         case ERROR_INVALID_DRIVE:
         case ERROR_BAD_UNIT:
         case ERROR_DEV_NOT_EXIST:
-        case ERROR_BAD_NETPATH: return FileFault::NoDevice;
-        case ERROR_NOT_READY: return FileFault::NotReady;
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME: return FileFault::NoDevice;
+        case ERROR_NOT_READY:
+        case ERROR_NO_MEDIA_IN_DRIVE: return FileFault::NotReady;
         case ERROR_WRITE_PROTECT: return FileFault::ReadOnlyMedium;
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION: return FileFault::Locked;
         case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL: return FileFault::NoSpace;
+        case ERROR_HANDLE_DISK_FULL:
+        case kErrorDiskQuotaExceeded: return FileFault::NoSpace;
         case ERROR_TOO_MANY_OPEN_FILES: return FileFault::TooManyOpen;
         case ERROR_FILE_EXISTS:
         case ERROR_ALREADY_EXISTS: return FileFault::Exists;
@@ -135,7 +145,9 @@ FileFault windowsFault(std::uint32_t error) {
         case ERROR_SECTOR_NOT_FOUND:
         case ERROR_READ_FAULT:
         case ERROR_GEN_FAILURE:
-        case ERROR_IO_DEVICE: return FileFault::IoError;
+        case ERROR_IO_DEVICE:
+        case ERROR_NETNAME_DELETED:
+        case ERROR_UNEXP_NET_ERR: return FileFault::IoError;
         default: return FileFault::Refused;  // ERROR_ACCESS_DENIED among them
     }
 }
@@ -259,7 +271,7 @@ FileFault WindowsFileSystem::claim(const std::string& path, Handle& held) {
 
 FileFault WindowsFileSystem::createExclusive(const std::string& path, bool, Handle& file) {
     HANDLE created =
-        CreateFileW(apiPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(apiPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (created == INVALID_HANDLE_VALUE) return lastFault();
     file = handleValue(created);
     return FileFault::None;
@@ -283,12 +295,21 @@ FileFault WindowsFileSystem::keepAttributes(Handle file, const FileInfo& old) {
 
 FileFault WindowsFileSystem::close(Handle file) { return result(CloseHandle(handleOf(file))); }
 
+// An old file is replaced with ReplaceFileW, which keeps what a move loses:
+// its security, owner, creation time and other streams. A new file is moved
+// into place, shown again first (it was hidden while it was a temporary).
 FileFault WindowsFileSystem::replace(const std::string& from, const std::string& to, Handle claim) {
-    if (claim != kNoHandle) CloseHandle(handleOf(claim));
+    const std::wstring source = apiPath(from);
     const std::wstring target = apiPath(to);
-    if (MoveFileExW(apiPath(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return FileFault::None;
+    bool done = false;
+    if (claim != kNoHandle) {
+        CloseHandle(handleOf(claim));
+        done = ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+    } else {
+        SetFileAttributesW(source.c_str(), FILE_ATTRIBUTE_ARCHIVE);
+        done = MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
     }
+    if (done) return FileFault::None;
     const DWORD error = GetLastError();
     if (error == ERROR_ACCESS_DENIED && heldOpenElsewhere(target)) return FileFault::Locked;
     const FileFault fault = windowsFault(error);

@@ -46,7 +46,8 @@ public:
     // program's byte-range lock makes it Locked too.
     FileFault claim(const std::string& path, Handle& held) override;
     // Whether it replaces another file or not, the new file has the
-    // permissions its directory gives; Windows has no mode to narrow.
+    // permissions its directory gives; Windows has no mode to narrow. It is
+    // hidden while it is a temporary.
     FileFault createExclusive(const std::string& path, bool replacing, Handle& file) override;
     FileFault write(Handle file, const char* data, std::size_t size, std::size_t& written) override;
     FileFault flush(Handle file) override;
@@ -56,7 +57,8 @@ public:
     // carried over; the new file has what its directory gives.
     FileFault keepAttributes(Handle file, const FileInfo& old) override;
     FileFault close(Handle file) override;
-    // The claim closed, then MoveFileExW, replacing and writing through.
+    // The claim closed, then ReplaceFileW over an old file (its security,
+    // owner, creation time and streams kept), MoveFileExW for a new one.
     // Refused by a program that holds the old file open (in any sharing) is
     // Locked.
     FileFault replace(const std::string& from, const std::string& to, Handle claim) override;

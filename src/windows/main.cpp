@@ -1,5 +1,5 @@
-// The program's entry on Windows: the run on the process's console and its
-// real drives.
+// The program's entry on Windows: the run on the process's console, on the
+// system's drives or on the DOSBox drives the command line maps.
 #include <windows.h>
 
 #include <optional>
@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "host/Entry.h"
+#include "host/DriveNotes.h"
 #include "host/ScriptedConsole.h"
+#include "windows/WindowsDirectories.h"
 #include "windows/HandleScript.h"
 #include "setup/RunSetup.h"
 #include "windows/WindowsConsole.h"
@@ -21,17 +23,21 @@ namespace {
 class WindowsEntry final : public EntryHost {
 public:
     DriveKind driveKind() const override { return DriveKind::System; }
+    // Without --drive and --dosbox the drives are the system's own; with
+    // them (a board that runs in DOSBox), the mapped directories.
     void useOptions(const HostOptions& options) override {
         if (!options.drives.empty() || !options.dosboxConfigs.empty()) {
-            throw UsageError{std::string(!options.dosboxConfigs.empty() ? "--dosbox" : "--drive") +
-                             " maps DOS drives to directories of a POSIX host; on Windows the drives are the "
-                             "system's own"};
+            WindowsDirectories directories;
+            table_ = driveTableFor(options.dosboxConfigs, options.drives, directories);
         }
+        files_.emplace(fileSystem_, table_.map());
     }
-    FileHost& files() override { return files_; }
-    DosLookup& lookup() override { return files_; }
-    std::vector<std::string> driveList() override { return files_.driveList(); }
-    std::vector<std::string> driveNotes(const FileRecord&) override { return {}; }
+    FileHost& files() override { return *files_; }
+    DosLookup& lookup() override { return *files_; }
+    std::vector<std::string> driveList() override {
+        return table_.empty() ? files_->driveList() : driveListing(table_);
+    }
+    std::vector<std::string> driveNotes(const FileRecord& file) override { return drivesNotes(table_, file); }
     int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers) override {
         const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
         DWORD mode = 0;
@@ -61,8 +67,9 @@ private:
         return runProgram(keys, files, &answers);
     }
 
+    DriveTable table_;
     WindowsFileSystem fileSystem_;
-    WindowsFileHost files_{fileSystem_};
+    std::optional<WindowsFileHost> files_;
 };
 
 }  // namespace

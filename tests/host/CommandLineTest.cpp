@@ -25,6 +25,7 @@ TEST(CommandLine, OptionsInEveryFormTheyAreGiven) {
     EXPECT_TRUE(parseCommandLine({"--quiet"}).quiet);
     EXPECT_FALSE(parseCommandLine({}).quiet);
     EXPECT_TRUE(parseCommandLine({"--list-drives"}).listDrives);
+    EXPECT_TRUE(parseCommandLine({"-q", "--"}).quiet) << "-- ends the options";
     EXPECT_EQ(parseCommandLine({}).charset, Charset::Utf8);
     EXPECT_EQ(parseCommandLine({"--charset", "cp437"}).charset, Charset::Cp437);
     EXPECT_EQ(parseCommandLine({"--charset=utf-8"}).charset, Charset::Utf8);
@@ -48,6 +49,7 @@ TEST(CommandLine, WhatIsWrongIsNamed) {
         {{"-x"}, "unknown option '-x'"},
         {{"DOORX"}, "takes no operands, but was given 'DOORX'"},
         {{"--version", "C:\\DOORX"}, "takes no operands"},
+        {{"--", "--help"}, "takes no operands, but was given '--help'"},
     };
     for (const auto& c : cases) {
         try {
@@ -66,9 +68,10 @@ TEST(CommandLine, HelpNamesEveryOptionOfItsHostAndTheExitStatuses) {
         EXPECT_NE(posix.find(option), std::string::npos) << option;
     }
     const std::string windows = usageText(DriveKind::System);
-    EXPECT_EQ(windows.find("--drive"), std::string::npos) << "no drive map on Windows";
-    EXPECT_EQ(windows.find("--dosbox"), std::string::npos);
-    EXPECT_NE(windows.find("--charset"), std::string::npos);
+    for (const char* option : {"--drive", "--dosbox", "--list-drives", "--charset", "key script"}) {
+        EXPECT_NE(windows.find(option), std::string::npos) << option;
+    }
+    EXPECT_NE(windows.find("the drives are the system's own"), std::string::npos) << windows;
     EXPECT_EQ(versionText(), "meridox 2.0\n");
     EXPECT_EQ(usageErrorText("unknown option '-x'"),
               "meridox: unknown option '-x'\nTry 'meridox --help' for more information.\n");

@@ -40,6 +40,8 @@ TEST(ConsoleKeys, KeyEventsGiveThePcKeyCodes) {
         {"Ctrl+Backspace", {true, VK_BACK, 0x7f, kCtrl}, ch(127)},
         {"Tab", {true, VK_TAB, 9, 0}, ch(9)},
         {"Shift+Tab", {true, VK_TAB, 0, kShift}, ext(keys::kShiftTab)},
+        {"Ctrl+Tab is not reported", {true, VK_TAB, 9, kCtrl}, std::nullopt},
+        {"Ctrl+Shift+Tab is not reported", {true, VK_TAB, 0, kCtrl | kShift}, std::nullopt},
         {"Ctrl+C", {true, 'C', 3, kCtrl}, ch(3)},
         {"Ctrl+A", {true, 'A', 1, kCtrl}, ch(1)},
         {"Ctrl+Z without its character", {true, 'Z', 0, kCtrl}, ch(26)},

@@ -13,6 +13,7 @@
 #include "WindowsFileScratch.h"
 #include "dos/RunError.h"
 #include "support/FaultyFileSystem.h"
+#include "windows/WindowsDirectories.h"
 #include "windows/WindowsFileSystem.h"
 
 namespace meridox {
@@ -133,9 +134,6 @@ TEST_F(WindowsFileHostTest, AFileItMayNotReplaceIsLeftAsItWas) {
         {"held open sharing all but deleting",
          [this] { return dir.open("DOORX.BAT", FILE_SHARE_READ | FILE_SHARE_WRITE); }, kPermissionDenied,
          RaiseSite::FileLock},
-        {"held open sharing everything",
-         [this] { return dir.open("DOORX.BAT", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE); },
-         kPermissionDenied, RaiseSite::FileReplace},
         {"four bytes locked", lockBytes, kPermissionDenied, RaiseSite::FileLock},
     };
     for (const Case& c : cases) {
@@ -157,6 +155,20 @@ TEST_F(WindowsFileHostTest, AFileItMayNotReplaceIsLeftAsItWas) {
         EXPECT_EQ(write("DOORX.BAT").number, 0);
         EXPECT_EQ(dir.read("DOORX.BAT"), std::string(kBytes));
     }
+}
+
+// A program that holds the file open sharing everything, deleting
+// included, lets it be replaced: the file is replaced whole, and that
+// program reads on in the old one it has open.
+TEST_F(WindowsFileHostTest, AFileHeldOpenSharingEverythingIsReplacedWhole) {
+    dir.write("DOORX.BAT", "@ECHO OFF\r\nOLD\r\n");
+    {
+        const HeldHandle held = dir.open("DOORX.BAT", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+        ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
+        EXPECT_EQ(write("DOORX.BAT").number, 0);
+    }
+    EXPECT_EQ(dir.read("DOORX.BAT"), std::string(kBytes));
+    EXPECT_EQ(dir.entries(), std::vector<std::wstring>{L"DOORX.BAT"});
 }
 
 TEST_F(WindowsFileHostTest, ADirectoryOrADeviceIsNoFileToWrite) {
@@ -327,6 +339,30 @@ TEST_F(WindowsFileHostTest, TheOldFilesAttributesStayAndTheArchiveBitIsSet) {
     }
 }
 
+// Replaced, the old file keeps what a move over it would lose: here its
+// creation time, as far as wine's file system keeps one.
+TEST_F(WindowsFileHostTest, TheOldFilesCreationTimeStays) {
+    dir.write("DOORX.BAT", "old");
+    FILETIME created{};
+    {
+        HANDLE file = CreateFileW(dir.wide("DOORX.BAT").c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        SYSTEMTIME when{2001, 1, 1, 1, 12, 0, 0, 0};
+        ASSERT_TRUE(SystemTimeToFileTime(&when, &created));
+        ASSERT_TRUE(SetFileTime(file, &created, nullptr, nullptr));
+        CloseHandle(file);
+    }
+    WIN32_FILE_ATTRIBUTE_DATA before{};
+    ASSERT_TRUE(GetFileAttributesExW(dir.wide("DOORX.BAT").c_str(), GetFileExInfoStandard, &before));
+    if (CompareFileTime(&before.ftCreationTime, &created) != 0) GTEST_SKIP() << "this file system keeps no creation time";
+    ASSERT_EQ(write("DOORX.BAT").number, 0);
+    WIN32_FILE_ATTRIBUTE_DATA after{};
+    ASSERT_TRUE(GetFileAttributesExW(dir.wide("DOORX.BAT").c_str(), GetFileExInfoStandard, &after));
+    EXPECT_EQ(CompareFileTime(&after.ftCreationTime, &created), 0);
+    EXPECT_EQ(dir.read("DOORX.BAT"), std::string(kBytes));
+}
+
 TEST_F(WindowsFileHostTest, AFailedStepRemovesTheTemporaryFileAndKeepsTheOldOne) {
     const std::string old = "@ECHO OFF\r\nOLD\r\n";
     struct Case {
@@ -487,6 +523,53 @@ TEST_F(WindowsFileHostTest, FindsDirectoriesAndProgramsForTheNotes) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(files.findFile(doorDir, c.name).has_value(), c.found);
     }
+}
+
+}  // namespace
+}  // namespace meridox
+
+namespace meridox {
+namespace {
+
+// A board that runs in DOSBox on Windows: its drives are mounts of Windows
+// folders, read from a configuration with Windows directories (a quoted one
+// with a blank, forward slashes, a relative one). Names land in the mounted
+// folders, never on the system's drive of the same letter.
+TEST(WindowsMappedDrives, ADosboxConfigurationsMountsAreTheDrives) {
+    WindowsScratch dir;
+    ASSERT_FALSE(dir.path().empty());
+    CurrentDirectoryKept cwd;
+    for (const char* sub : {"DOSBOX", "DOSBOX\\C", "DOSBOX\\C\\WC30", "My BBS", "My BBS\\DOORS", "out", "out\\rel"}) {
+        dir.makeDirectory(sub);
+    }
+    std::string slashed = dir / "DOSBOX\\C";
+    for (char& ch : slashed) ch = ch == '\\' ? '/' : ch;
+    dir.write("dosbox.conf", "[autoexec]\r\nmount c " + slashed + "\r\nmount d \"" + (dir / "My BBS") +
+                                 "\"\r\nmount e rel\r\nmount f " + (dir / "NONE") + "\r\n");
+    ASSERT_TRUE(CurrentDirectoryKept::change(dir / "out"));
+    WindowsDirectories directories;
+    DriveTable table;
+    ASSERT_NO_THROW(table = driveTableFor({dir / "dosbox.conf"}, {}, directories));
+    EXPECT_EQ(upperAscii(table.drives.at('C').dir), upperAscii(dir / "DOSBOX\\C"));
+    EXPECT_EQ(upperAscii(table.drives.at('D').dir), upperAscii(dir / "My BBS"));
+    EXPECT_EQ(upperAscii(table.drives.at('E').dir), upperAscii(dir / "out\\rel")) << "from the current directory";
+    EXPECT_EQ(table.skipped.size(), 1u) << "F: is missing";
+
+    WindowsFileSystem fileSystem;
+    WindowsFileHost files(fileSystem, table.map());
+    const HostFile file = files.resolve("\\WC30\\DOORX.BAT");
+    EXPECT_EQ(file.dosName, "C:\\WC30\\DOORX.BAT") << "outside every mount, C: at its root";
+    EXPECT_EQ(upperAscii(file.path), upperAscii(dir / "DOSBOX\\C\\WC30\\DOORX.BAT"));
+    files.replace(file, "@ECHO OFF\r\n");
+    EXPECT_EQ(dir.read("DOSBOX\\C\\WC30\\DOORX.BAT"), "@ECHO OFF\r\n");
+
+    ASSERT_TRUE(CurrentDirectoryKept::change(dir / "My BBS\\DOORS"));
+    const HostFile inside = files.resolve("X.BAT");
+    EXPECT_EQ(upperAscii(inside.dosName), "D:\\DOORS\\X.BAT") << "inside a mount, its drive and directory";
+    EXPECT_EQ(files.lookDirectory("G:\\").found, DirectoryLookup::Found::NoDrive);
+    EXPECT_EQ(files.lookDirectory("G:\\").drives, "C: D: E:");
+    EXPECT_EQ(files.lookDirectory("D:\\DOORS").found, DirectoryLookup::Found::Yes);
+    EXPECT_EQ(raisedBy([&] { files.resolve("G:\\X.BAT"); }).number, kDeviceUnavailable);
 }
 
 }  // namespace

@@ -63,6 +63,11 @@ TEST(WindowsFaultTest, ErrorCodesBecomeTheFaultsAndNumbersOfTheFileLayer) {
         {ERROR_READ_FAULT, FileFault::IoError, FileStep::Look, kDeviceIoError},
         {ERROR_GEN_FAILURE, FileFault::IoError, FileStep::Flush, kDeviceIoError},
         {ERROR_IO_DEVICE, FileFault::IoError, FileStep::Write, kDeviceIoError},
+        {ERROR_NO_MEDIA_IN_DRIVE, FileFault::NotReady, FileStep::Look, kDiskNotReady},
+        {ERROR_NETNAME_DELETED, FileFault::IoError, FileStep::Write, kDeviceIoError},
+        {ERROR_UNEXP_NET_ERR, FileFault::IoError, FileStep::Write, kDeviceIoError},
+        {1295, FileFault::NoSpace, FileStep::Write, kDiskFull},  // ERROR_DISK_QUOTA_EXCEEDED
+        {ERROR_BAD_NET_NAME, FileFault::NoDevice, FileStep::Look, kDeviceUnavailable},
         {ERROR_ACCESS_DENIED, FileFault::Refused, FileStep::Create, kPathFileAccessError},
         {ERROR_INVALID_NAME, FileFault::Refused, FileStep::Look, kPathFileAccessError},
         {ERROR_NOT_SAME_DEVICE, FileFault::Refused, FileStep::Replace, kPathFileAccessError},
@@ -167,6 +172,8 @@ TEST_F(WindowsFileSystemTest, TellsWhatStandsAtAPath) {
         {dir / "CON.BAT", FileFault::None, FileKind::Other, false},
         {dir / "com1.txt", FileFault::None, FileKind::Other, false},
         {dir / "LPT9", FileFault::None, FileKind::Other, false},
+        {dir / "COM\xC2\xB9", FileFault::None, FileKind::Other, false},  // COM with a superscript one
+        {dir / "lpt\xC2\xB3.txt", FileFault::None, FileKind::Other, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -5,7 +5,10 @@ with status 0, typed in an 80x25 pseudo-terminal as a terminal sends keys, or
 played from a key script on standard input, drawn on that terminal's console
 or with no console at all.
 
-    typed_run.py WINE_RUN MERIDOX_EXE DRIVE_D_DIR [--script | --script-alone]
+    typed_run.py WINE_RUN MERIDOX_EXE DRIVE_D_DIR [--script | --script-alone | --dosbox]
+
+With --dosbox, D: is no drive of wine's but the folder a DOSBox
+configuration with Windows directories mounts; the file must land there.
 
 WINE_RUN is cmake/wine-run.sh; DRIVE_D_DIR the host directory that is D:.
 """
@@ -124,8 +127,34 @@ def scripted(wine_run, exe, target, on_console):
         os.remove(keys.name)
 
 
+def windows_path(host_path):
+    """The path wine's Z: drive gives a host path."""
+    return "Z:" + host_path.replace("/", "\\")
+
+
+def through_dosbox(wine_run, exe):
+    with tempfile.TemporaryDirectory() as work:
+        board = os.path.join(work, "My BBS")
+        os.mkdir(board)
+        config = os.path.join(work, "dosbox.conf")
+        with open(config, "w", newline="\r\n") as conf:
+            conf.write("[autoexec]\n@mount -t dir d: \"%s\"\nd:\n" % windows_path(board))
+        script = os.path.join(work, "typical.keys")
+        with open(script, "wb") as keys:
+            keys.write(SCRIPT)
+        with open(script, "rb") as keys:
+            done = subprocess.run([wine_run, exe, "--dosbox", windows_path(config)], stdin=keys,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60, check=False)
+        if b"meridox: wrote D:\\DOORX.BAT as " not in done.stderr:
+            print("standard error: %r" % done.stderr)
+            return 1
+        return check(os.path.join(board, "DOORX.BAT"), done.returncode)
+
+
 def main():
     wine_run, exe, drive_d = sys.argv[1:4]
+    if len(sys.argv) > 4 and sys.argv[4] == "--dosbox":
+        return through_dosbox(wine_run, exe)
     mode = sys.argv[4] if len(sys.argv) > 4 else ""
     target = os.path.join(drive_d, "DOORX.BAT")
     if os.path.exists(target):

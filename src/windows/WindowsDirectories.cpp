@@ -1,0 +1,87 @@
+#include "windows/WindowsDirectories.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "windows/WindowsFileSystem.h"
+
+namespace meridox {
+namespace {
+
+// The full path of a path, relative and drive-relative ones from the current
+// directories; a separator at its end left off (but for a drive's root), as
+// DOSBox leaves it off before it looks.
+std::optional<std::wstring> fullPathOf(const std::wstring& path) {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+        if (length == 0) return std::nullopt;
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            break;
+        }
+        buffer.resize(length);
+    }
+    while (buffer.size() > 3 && (buffer.back() == L'\\' || buffer.back() == L'/')) buffer.pop_back();
+    return buffer;
+}
+
+}  // namespace
+
+HostDirectories::Probe WindowsDirectories::probe(const std::string& path) {
+    Probe found;
+    if (path.empty()) return found;
+    const std::optional<std::wstring> full = fullPathOf(utf16Of(path));
+    if (!full) return found;
+    const DWORD attributes = GetFileAttributesW(full->c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return found;
+    found.resolved = utf8Of(*full);
+    found.kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Kind::Directory
+                 : (attributes & FILE_ATTRIBUTE_DEVICE) != 0  ? Kind::Other
+                                                               : Kind::File;
+    return found;
+}
+
+bool WindowsDirectories::isAbsolute(const std::string& path) const {
+    const bool separator = path.size() >= 3 && (path[2] == '\\' || path[2] == '/');
+    if (path.size() >= 2 && path[1] == ':') return separator;
+    return path.size() >= 2 && (path[0] == '\\' || path[0] == '/') && (path[1] == '\\' || path[1] == '/');
+}
+
+std::string WindowsDirectories::currentDirectory() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+        if (length == 0) return ".";
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return utf8Of(buffer);
+        }
+        buffer.resize(length);
+    }
+}
+
+std::optional<std::string> WindowsDirectories::homeOf(const std::string& user) {
+    if (!user.empty()) return std::nullopt;
+    const wchar_t* profile = _wgetenv(L"USERPROFILE");
+    if (profile == nullptr || *profile == L'\0') return std::nullopt;
+    return utf8Of(profile);
+}
+
+std::optional<std::string> WindowsDirectories::readFile(const std::string& path, std::string& why) {
+    HANDLE file = CreateFileW(utf16Of(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        why = "Windows error " + std::to_string(GetLastError());
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+    CloseHandle(file);
+    return text;
+}
+
+}  // namespace meridox

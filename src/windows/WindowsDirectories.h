@@ -1,0 +1,21 @@
+#pragma once
+// The system's directories as the drive table asks for them, through the
+// wide Win32 API: a DOSBox configuration's mount directories on Windows
+// (C:\DOSBOX\C, "D:\My BBS", forward slashes, a relative or drive-relative
+// one taken from the current directory, as DOSBox on Windows takes them).
+#include "host/DriveTable.h"
+
+namespace meridox {
+
+class WindowsDirectories : public HostDirectories {
+public:
+    Probe probe(const std::string& path) override;
+    // A drive and its root ("C:\", "C:/") or a share ("\\server\share").
+    bool isAbsolute(const std::string& path) const override;
+    std::string currentDirectory() override;
+    // "" is %USERPROFILE%; no other user's home is known.
+    std::optional<std::string> homeOf(const std::string& user) override;
+    std::optional<std::string> readFile(const std::string& path, std::string& why) override;
+};
+
+}  // namespace meridox
