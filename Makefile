@@ -143,11 +143,11 @@ export WINEPREFIX
 
 WINDOWS_TESTS = $(if $(filter test-windows,$(MAKECMDGOALS)),ON,OFF)
 
-$(WINDOWS_BUILD)/Makefile: CMakeLists.txt cmake/mingw-w64-x86_64.cmake | deps
+$(WINDOWS_BUILD)/Makefile: CMakeLists.txt cmake/mingw-w64.cmake cmake/mingw-w64-x86_64.cmake | deps
 	$(CMAKE) -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64-x86_64.cmake) \
 	    -DCMAKE_BUILD_TYPE=Release -DMERIDOX_TESTS=$(WINDOWS_TESTS)
 
-$(WINDOWS32_BUILD)/Makefile: CMakeLists.txt cmake/mingw-w64-i686.cmake | deps
+$(WINDOWS32_BUILD)/Makefile: CMakeLists.txt cmake/mingw-w64.cmake cmake/mingw-w64-i686.cmake | deps
 	$(CMAKE) -S . -B $(WINDOWS32_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64-i686.cmake) \
 	    -DCMAKE_BUILD_TYPE=Release -DMERIDOX_TESTS=$(WINDOWS_TESTS)
 
