@@ -20,7 +20,6 @@ public:
     // limit by what one read brought; nothing typed is dropped for it.
     bool hasRoom() const { return keys_.size() < kLimit; }
     bool empty() const { return keys_.empty(); }
-    std::size_t size() const { return keys_.size(); }
 
     // A key read. While keys are held back (the screen cannot be shown),
     // Ctrl+C ends the run at once: there is nothing to report and no key to

@@ -70,11 +70,7 @@ void drawValues(TextConsole& console, const SetupAnswers& answers) {
 std::string askCorrect(TextConsole& console) {
     console.moveCursor(kQuestionRow, kLabelColumn);
     console.setColour(kCyan, kBlack);
-    try {
-        return upperAscii(LineInput(console).readLine(kQuestion));
-    } catch (const InputEnded&) {
-        throw InputEnded{"Is this information correct (Y/N)?"};
-    }
+    return upperAscii(readAnswer(console, kQuestion, "Is this information correct (Y/N)?"));
 }
 
 }  // namespace

@@ -114,12 +114,7 @@ std::string askFormField(TextConsole& console, const FormField& field, bool firs
     if (first) drawFormShadow(console);
     console.moveCursor(kQuestionRow, field.cellColumn);
     console.setColour(kWhite, kGreen);
-    std::string answer;
-    try {
-        answer = LineInput(console).readLine("");
-    } catch (const InputEnded&) {
-        throw InputEnded{field.label};
-    }
+    const std::string answer = readAnswer(console, "", field.label);
     restingColour(console);
     return field.upperCase ? upperAscii(answer) : answer;
 }

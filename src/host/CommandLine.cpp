@@ -93,15 +93,12 @@ std::string usageText(DriveKind drives) {
         "Usage: meridox [OPTION]...\n"
         "Asks, on an 80x25 text screen, how a BBS starts a door program and writes\n"
         "the DOS batch file that does it.\n"
-        "\n";
-    {
-        text +=
-            "  -d, --drive X=DIR   DOS drive X: is the directory DIR (repeatable)\n"
-            "      --dosbox FILE   the drives a DOSBox configuration's [autoexec]\n"
-            "                      section mounts, read as DOSBox reads it\n"
-            "                      (repeatable, in order); --drive given as well\n"
-            "                      overrides the same letters\n";
-    }
+        "\n"
+        "  -d, --drive X=DIR   DOS drive X: is the directory DIR (repeatable)\n"
+        "      --dosbox FILE   the drives a DOSBox configuration's [autoexec]\n"
+        "                      section mounts, read as DOSBox reads it\n"
+        "                      (repeatable, in order); --drive given as well\n"
+        "                      overrides the same letters\n";
     text += drives == DriveKind::Mapped
                 ? "      --charset SET   the terminal's character set: utf-8 (default)\n"
                   "                      or cp437\n"

@@ -96,7 +96,7 @@ int nodesOf(const std::string& count) {
 void configurationWarning(std::vector<std::string>& out, const SetupAnswers& a, const std::string& doorDir,
                           const std::string& doorDos, DosLookup& drives) {
     if (a.cfgName.empty()) return;
-    const std::string name = upperAscii(a.cfgName);
+    const std::string& name = a.cfgName;
     if (a.nodeCount == "1") {
         if (!drives.findFile(doorDir, name + ".CFG")) {
             out.push_back(warning("the door directory " + doorDos + " holds no " + name + ".CFG"));
@@ -117,24 +117,31 @@ void configurationWarning(std::vector<std::string>& out, const SetupAnswers& a, 
     out.push_back(warning("the door directory " + doorDos + " holds no " + list + " for the nodes' configuration line"));
 }
 
-void existenceWarnings(std::vector<std::string>& out, const SetupAnswers& a, DosLookup& drives) {
-    if (!drives.hasDriveMap()) return;
+// Returns the board directory's host path when it was found.
+std::optional<std::string> existenceWarnings(std::vector<std::string>& out, const SetupAnswers& a,
+                                             DosLookup& drives) {
+    if (!drives.hasDriveMap()) return std::nullopt;
     std::optional<std::string> doorDir;
+    std::optional<std::string> boardDir;
     const std::string doorDos = dosDirectory(a.doorDrive, a.doorDir);
     if (hasDirectory(a.doorPath, a.doorDir)) doorDir = checkDirectory(out, "door", doorDos, drives);
-    if (hasDirectory(a.boardPath, a.boardDir)) checkDirectory(out, "board", dosDirectory(a.boardDrive, a.boardDir), drives);
-    if (!doorDir) return;
-    if (!a.exeName.empty() && !drives.findFile(*doorDir, upperAscii(a.exeName) + ".EXE") &&
-        !drives.findFile(*doorDir, upperAscii(a.exeName) + ".COM")) {
-        out.push_back(warning("neither " + upperAscii(a.exeName) + ".EXE nor " + upperAscii(a.exeName) +
-                              ".COM is in the door directory " + *doorDir));
+    if (hasDirectory(a.boardPath, a.boardDir)) {
+        boardDir = checkDirectory(out, "board", dosDirectory(a.boardDrive, a.boardDir), drives);
+    }
+    if (!doorDir) return boardDir;
+    if (!a.exeName.empty() && !drives.findFile(*doorDir, a.exeName + ".EXE") &&
+        !drives.findFile(*doorDir, a.exeName + ".COM")) {
+        out.push_back(warning("neither " + a.exeName + ".EXE nor " + a.exeName + ".COM is in the door directory " +
+                              *doorDir));
     }
     configurationWarning(out, a, *doorDir, doorDos, drives);
+    return boardDir;
 }
 
 // The completion note asks the operator to move the file to the board's
 // directory: where it is and where that is, unless it is there already.
-void moveNote(std::vector<std::string>& out, const FileRecord& file, const SetupAnswers& a, DosLookup& drives) {
+void moveNote(std::vector<std::string>& out, const FileRecord& file, const SetupAnswers& a,
+              const std::optional<std::string>& boardHostDir) {
     if (!file.written || !hasDirectory(a.boardPath, a.boardDir)) return;
     const std::string board = dosDirectory(a.boardDrive, a.boardDir);
     const std::size_t slash = file.dosName.find_last_of('\\');
@@ -142,11 +149,7 @@ void moveNote(std::vector<std::string>& out, const FileRecord& file, const Setup
     std::string dir = file.dosName.substr(0, std::max<std::size_t>(slash, 2));
     if (dir.size() == 2) dir += '\\';
     if (sameIgnoringAsciiCase(dir, board)) return;
-    std::string where = board;
-    if (drives.hasDriveMap()) {
-        const DirectoryLookup found = drives.lookDirectory(board);
-        if (found.found == DirectoryLookup::Found::Yes) where += " (" + found.hostPath + ")";
-    }
+    const std::string where = boardHostDir ? board + " (" + *boardHostDir + ")" : board;
     out.push_back("meridox: " + file.dosName.substr(slash + 1) + " is in " + dir +
                   ", not in the board directory: move it to " + where + ", as the completion note says\n");
 }
@@ -162,7 +165,10 @@ std::vector<std::string> runNotes(const FileRecord& file, const SetupAnswers& a,
     } else {
         out.push_back("meridox: could not write " + file.dosName + as + ": " + file.failure + "\n");
     }
-    moveNote(out, file, a, drives);
+    // The drives are looked at once; what they say comes last.
+    std::vector<std::string> existence;
+    const std::optional<std::string> boardHostDir = existenceWarnings(existence, a, drives);
+    moveNote(out, file, a, boardHostDir);
     pathWarnings(out, "door", a.doorPath, a.doorDrive, a.doorDir);
     pathWarnings(out, "board", a.boardPath, a.boardDrive, a.boardDir);
     controlCodeWarning(out, "door path", a.doorPath);
@@ -171,7 +177,7 @@ std::vector<std::string> runNotes(const FileRecord& file, const SetupAnswers& a,
     controlCodeWarning(out, "configuration name", a.cfgName);
     if (a.exeName.empty()) out.push_back(warning("the executable name is empty: the door's line starts with a blank"));
     if (a.cfgName.empty()) out.push_back(warning("the configuration name is empty: the door's configuration file has no name"));
-    existenceWarnings(out, a, drives);
+    out.insert(out.end(), existence.begin(), existence.end());
     return out;
 }
 

@@ -98,6 +98,14 @@ std::string LineInput::editLine() {
     }
 }
 
+std::string readAnswer(TextConsole& console, std::string_view prompt, std::string_view question) {
+    try {
+        return LineInput(console).readLine(prompt);
+    } catch (const InputEnded&) {
+        throw InputEnded{std::string(question)};
+    }
+}
+
 // The line is redrawn from the edit position (nothing visible changes) and
 // the line end is taken from the edit position's cell.
 void LineInput::finishLine(LineDisplay& display, const std::string& line, std::size_t pos) {

@@ -29,4 +29,8 @@ private:
     TextConsole& console_;
 };
 
+// readLine for the question named: a key script that ends before the line
+// is answered ends the run with InputEnded naming the question.
+std::string readAnswer(TextConsole& console, std::string_view prompt, std::string_view question);
+
 }  // namespace meridox

@@ -77,11 +77,7 @@ void drawMenu(TextConsole& console) {
 std::string readChoice(TextConsole& console) {
     console.moveCursor(kPromptRow, kAnswerCol);
     console.setColour(kLightRed, kBlack);
-    try {
-        return LineInput(console).readLine("");
-    } catch (const InputEnded&) {
-        throw InputEnded{"Enter Your Choice:"};
-    }
+    return readAnswer(console, "", "Enter Your Choice:");
 }
 
 }  // namespace

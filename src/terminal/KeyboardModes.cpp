@@ -11,23 +11,24 @@ std::string KeyboardModes::take(const keyseq::TerminalReply& reply) {
         case Kind::PrimaryAttributes: break;
     }
     answered_ = true;
-    if (kittyFlags_) {
-        kitty_ = true;
-    } else if (secondary_ == kXterm || secondary_ == kTmux) {
-        otherKeys_ = true;
-    }
     return pushBytes();
 }
 
+// Nothing is in force before DA1 has closed the question.
+bool KeyboardModes::kitty() const { return answered_ && kittyFlags_; }
+bool KeyboardModes::otherKeys() const {
+    return answered_ && !kittyFlags_ && (secondary_ == kXterm || secondary_ == kTmux);
+}
+
 std::string KeyboardModes::pushBytes() const {
-    if (kitty_) return std::string(kKittyPush);
-    if (otherKeys_) return std::string(kModifyOtherKeys);
+    if (kitty()) return std::string(kKittyPush);
+    if (otherKeys()) return std::string(kModifyOtherKeys);
     return {};
 }
 
 std::string KeyboardModes::popBytes() const {
-    if (kitty_) return std::string(kKittyPop);
-    if (otherKeys_) return std::string(kModifyOtherKeysReset);
+    if (kitty()) return std::string(kKittyPop);
+    if (otherKeys()) return std::string(kModifyOtherKeysReset);
     return {};
 }
 

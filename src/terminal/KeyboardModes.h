@@ -43,12 +43,13 @@ public:
     std::string popBytes() const;
 
 private:
+    bool kitty() const;      // flag 1 pushed
+    bool otherKeys() const;  // modifyOtherKeys level 1 set
+
     bool asked_ = false;
     bool answered_ = false;
     bool kittyFlags_ = false;
     int secondary_ = -1;
-    bool kitty_ = false;          // flag 1 pushed
-    bool otherKeys_ = false;      // modifyOtherKeys level 1 set
 };
 
 }  // namespace meridox
