@@ -13,7 +13,7 @@
 
 #include "host/Entry.h"
 #include "host/DriveNotes.h"
-#include "host/ScriptedConsole.h"
+#include "host/ScriptedRun.h"
 #include "posix/FdScript.h"
 #include "posix/PosixDirectories.h"
 #include "posix/PosixFileHost.h"
@@ -41,6 +41,14 @@ private:
     int fd_;
 };
 
+// A console on the controlling terminal: opened before the console and
+// closed after it is handed back.
+struct TerminalOnTty {
+    explicit TerminalOnTty(Charset charset) : terminal(tty.fd(), tty.fd(), charset) {}
+    ControllingTerminal tty;
+    PosixTerminal terminal;
+};
+
 class PosixEntry final : public EntryHost {
 public:
     DriveKind driveKind() const override { return DriveKind::Mapped; }
@@ -57,32 +65,21 @@ public:
     }
     std::vector<std::string> driveNotes(const FileRecord& file) override { return drivesNotes(table_, file); }
     int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers) override {
-        if (!isatty(STDIN_FILENO)) return runScripted(options, files, answers);
-        const ControllingTerminal tty;
+        const ConsoleRun run = [&](ConsoleHost& console) { return runProgram(console, files, &answers); };
+        // Standard input a file or a pipe: its bytes are the keys, drawn on
+        // the controlling terminal when there is one.
+        if (!isatty(STDIN_FILENO)) {
+            FdScript script(STDIN_FILENO);
+            std::optional<TerminalOnTty> tty = displayIfAny<TerminalOnTty>(options.charset);
+            return runScripted(script, tty ? &tty->terminal : nullptr, options.charset, run);
+        }
         // Handed back when this returns, before anything is said on
         // standard error.
-        PosixTerminal terminal(tty.fd(), tty.fd(), options.charset);
-        return runProgram(terminal, files, &answers);
+        TerminalOnTty tty(options.charset);
+        return run(tty.terminal);
     }
 
 private:
-    // Standard input is a file or a pipe: its bytes are the keys. The screens
-    // are drawn on the controlling terminal when there is one, and nowhere
-    // when there is none.
-    int runScripted(const HostOptions& options, FileHost& files, SetupAnswers& answers) {
-        FdScript script(STDIN_FILENO);
-        std::optional<ControllingTerminal> tty;
-        try {
-            tty.emplace();
-        } catch (const NoConsole&) {
-            ScriptedConsole console(script, nullptr, options.charset);
-            return runProgram(console, files, &answers);
-        }
-        PosixTerminal terminal(tty->fd(), tty->fd(), options.charset);
-        ScriptedConsole console(script, &terminal, options.charset);
-        return runProgram(console, files, &answers);
-    }
-
     DriveTable table_;
     PosixFileSystem fileSystem_;
     std::optional<PosixFileHost> files_;

@@ -9,7 +9,7 @@
 
 #include "host/Entry.h"
 #include "host/DriveNotes.h"
-#include "host/ScriptedConsole.h"
+#include "host/ScriptedRun.h"
 #include "windows/WindowsDirectories.h"
 #include "windows/HandleScript.h"
 #include "setup/RunSetup.h"
@@ -39,34 +39,23 @@ public:
     }
     std::vector<std::string> driveNotes(const FileRecord& file) override { return drivesNotes(table_, file); }
     int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers) override {
+        const ConsoleRun run = [&](ConsoleHost& console) { return runProgram(console, files, &answers); };
+        // Standard input a file or a pipe: its bytes are the keys, as a
+        // terminal would send them, drawn on the console when there is one.
         const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
         DWORD mode = 0;
         if (input != nullptr && input != INVALID_HANDLE_VALUE && !GetConsoleMode(input, &mode)) {
-            return runScripted(input, options, files, answers);
+            HandleScript script(input);
+            std::optional<WindowsConsole> console = displayIfAny<WindowsConsole>();
+            return runScripted(script, console ? &*console : nullptr, options.charset, run);
         }
         // Handed back when this returns, before anything is said on
         // standard error.
         WindowsConsole console;
-        return runProgram(console, files, &answers);
+        return run(console);
     }
 
 private:
-    // Standard input is a file or a pipe: its bytes are the keys, as a
-    // terminal would send them. The screens are drawn on the console when
-    // there is one, and nowhere when there is none.
-    static int runScripted(HANDLE input, const HostOptions& options, FileHost& files, SetupAnswers& answers) {
-        HandleScript script(input);
-        std::optional<WindowsConsole> console;
-        try {
-            console.emplace();
-        } catch (const NoConsole&) {
-            ScriptedConsole keys(script, nullptr, options.charset);
-            return runProgram(keys, files, &answers);
-        }
-        ScriptedConsole keys(script, &*console, options.charset);
-        return runProgram(keys, files, &answers);
-    }
-
     DriveTable table_;
     WindowsFileSystem fileSystem_;
     std::optional<WindowsFileHost> files_;
