@@ -7,6 +7,7 @@
 
 #include "support/PtySession.h"
 #include "support/RunDirectory.h"
+#include "support/TypedRun.h"
 
 namespace meridox {
 namespace {
@@ -61,11 +62,8 @@ protected:
     }
 
     void passOpeningScreensAndMenu() {
-        ASSERT_TRUE(session.waitForText("Quorvex Systems International")) << session.screen().dump();
-        session.type(" ");
-        ASSERT_TRUE(session.waitForText("Used to create generic door program .BAT files.")) << session.screen().dump();
-        session.type(" ");
-        ASSERT_TRUE(session.waitForText("Wildcat Version 3.xx")) << session.screen().dump();
+        std::string why;
+        ASSERT_TRUE(test::walkToTheMenu(session, &why)) << why;
         session.type("2\r");
     }
 

@@ -48,11 +48,8 @@ protected:
     }
     // The form's first question, with the cursor in its cell.
     void upToTheBatchName() {
-        ASSERT_TRUE(session->waitForText("Quorvex Systems International")) << session->screen().dump();
-        session->type(" ");
-        ASSERT_TRUE(session->waitForText("Used to create generic door program .BAT files."));
-        session->type(" ");
-        ASSERT_TRUE(session->waitForText("Wildcat Version 3.xx"));
+        std::string why;
+        ASSERT_TRUE(test::walkToTheMenu(*session, &why)) << why;
         session->type("2\r");
         ASSERT_TRUE(session->waitFor([](const test::VtermScreen& s) {
             return s.text(5, 12, 14) == "BAT File name:" && s.cursorCol() == 27;

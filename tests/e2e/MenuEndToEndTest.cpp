@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/PtySession.h"
+#include "support/TypedRun.h"
 
 namespace meridox {
 namespace {
@@ -29,10 +30,8 @@ protected:
     const test::VtermScreen& screen() const { return session.screen(); }
 
     void reachTheMenu() {
-        ASSERT_TRUE(session.waitForText("Quorvex Systems International")) << screen().dump();
-        session.type(" ");
-        ASSERT_TRUE(session.waitForText("Used to create generic door program .BAT files.")) << screen().dump();
-        session.type(" ");
+        std::string why;
+        ASSERT_TRUE(test::walkToTheMenu(session, &why)) << why;
         ASSERT_TRUE(waitForAnswerLine("", 49)) << screen().dump();
     }
 

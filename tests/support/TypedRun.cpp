@@ -22,12 +22,17 @@ bool answerQuestion(PtySession& session, std::string_view label, int cellColumn,
     return true;
 }
 
-bool typeUpToTheConfirmation(PtySession& session, const TypedRun& run, std::string* why) {
+bool walkToTheMenu(PtySession& session, std::string* why) {
     if (!session.waitForText("Quorvex Systems International")) return failed(session, "splash screen", why);
     session.type(" ");
     if (!session.waitForText("Used to create generic door program .BAT files.")) return failed(session, "title", why);
     session.type(" ");
     if (!session.waitForText("Wildcat Version 3.xx")) return failed(session, "menu", why);
+    return true;
+}
+
+bool typeUpToTheConfirmation(PtySession& session, const TypedRun& run, std::string* why) {
+    if (!walkToTheMenu(session, why)) return false;
     session.type(run.menu + "\r");
     const auto each = [&](std::string_view label, int cellColumn, const std::vector<std::string>& lines) {
         for (const auto& line : lines) {

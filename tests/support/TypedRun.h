@@ -11,6 +11,12 @@ namespace meridox::test {
 
 using TypedRun = TypedLines;
 
+// From the splash screen to the BBS type menu: a key under the splash
+// screen and one under the title, each once its screen stands, then the
+// menu waited for. False when a screen did not come in time; *why then says
+// which, with the screen.
+bool walkToTheMenu(PtySession& session, std::string* why);
+
 // From the splash screen to the confirmation's answer. False when a
 // screen did not come in time; *why then says which, with the screen.
 bool typeUpToTheConfirmation(PtySession& session, const TypedRun& run, std::string* why);
