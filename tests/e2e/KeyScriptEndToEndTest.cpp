@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/PtySession.h"
 #include "support/RunDirectory.h"
@@ -39,9 +40,18 @@ struct Ended {
     std::string said;  // on standard error
 };
 
+// How the script is fed to the program.
+struct Feed {
+    bool slowly = false;            // a byte at a time
+    std::vector<std::string> args;  // the program's arguments
+};
+
 // The program with no terminal at all (a session of its own, as under cron),
-// the script fed through a pipe, `slowly` a byte at a time.
-Ended runWithoutATerminal(const test::RunDirectory& dir, const std::string& script, bool slowly = false) {
+// the script fed through a pipe.
+Ended runWithoutATerminal(const test::RunDirectory& dir, const std::string& script, const Feed& feed = {}) {
+    std::vector<char*> argv{const_cast<char*>(MERIDOX_BINARY)};
+    for (const std::string& arg : feed.args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
     int in[2], err[2];
     if (pipe(in) != 0 || pipe(err) != 0) return {};
     const pid_t pid = fork();
@@ -54,14 +64,14 @@ Ended runWithoutATerminal(const test::RunDirectory& dir, const std::string& scri
         dup2(err[1], 2);
         close(in[1]);
         close(err[0]);
-        execl(MERIDOX_BINARY, MERIDOX_BINARY, static_cast<char*>(nullptr));
+        execv(MERIDOX_BINARY, argv.data());
         _exit(127);
     }
     close(in[0]);
     close(err[1]);
     signal(SIGPIPE, SIG_IGN);  // the program may end before the script does
     std::thread writer([&] {
-        if (slowly) {
+        if (feed.slowly) {
             for (const char ch : script) {
                 if (write(in[1], &ch, 1) != 1) break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -108,35 +118,102 @@ TEST(KeyScriptEndToEnd, WithoutATerminalTheScriptsWriteTheWorkedExamples) {
 
 TEST(KeyScriptEndToEnd, ASlowPipeGivesWhatAFileGives) {
     const test::RunDirectory dir("script");
-    const Ended ended = runWithoutATerminal(dir, withCrLf(kTypical), true);
+    const Ended ended = runWithoutATerminal(dir, withCrLf(kTypical), {.slowly = true, .args = {}});
     EXPECT_EQ(ended.status, 0) << ended.said;
     EXPECT_EQ(dir.read("DOORX.BAT"), test::kExampleTwoFile);
 }
 
+// The typical run's script, and the file it writes, with these characters
+// after the Q of the door's directory and of its program's name.
+std::string typicalScriptWith(std::string_view door, std::string_view exe) {
+    return "\n\n2\ndoorx\nd:\\wc30\\doors\\q" + std::string(door) + "\nd:\\wc30\ny\n4\nq" + std::string(exe) +
+           "x\nqx\ny\n";
+}
+std::string typicalFileWith(std::string_view door, std::string_view exe) {
+    return "@ECHO OFF\r\nD:\r\nCD\\WC30\\DOORS\\Q" + std::string(door) + "\r\nQ" + std::string(exe) +
+           "X QX%WCNODEID%.CFG\r\nD:\r\nCD\\WC30\r\n\r\n";
+}
+
+// Å É ¢ ¥ (the ones that are C1 controls in Unicode), and Ç ß and the
+// no-break space, as code page 437 bytes.
+const std::string kDoor437 = "\x8F\x90\x9B\x9D";
+const std::string kExe437 = "\x80\xE1\xFF";
+
+// Under --charset cp437 a script's bytes 128-255 are code page 437
+// characters, a key each: they reach the file as those codes, C1 controls
+// or not, just as the same characters written in UTF-8 do under the default
+// character set. Read as UTF-8, the same bytes are no characters and
+// nothing of them is typed.
+TEST(KeyScriptEndToEnd, UnderCodePage437TheScriptsHighBytesAreItsCharacters) {
+    const struct {
+        const char* what;
+        std::string script;
+        std::vector<std::string> args;
+        std::string bytes;
+    } cases[] = {
+        {"code page 437 bytes, --charset cp437", typicalScriptWith(kDoor437, kExe437), {"--charset", "cp437"},
+         typicalFileWith(kDoor437, kExe437)},
+        {"the same in UTF-8, the default",
+         typicalScriptWith("\xC3\x85\xC3\x89\xC2\xA2\xC2\xA5", "\xC3\x87\xC3\x9F\xC2\xA0"), {},
+         typicalFileWith(kDoor437, kExe437)},
+        {"code page 437 bytes read as UTF-8", typicalScriptWith(kDoor437, kExe437), {}, typicalFileWith("", "")},
+    };
+    for (const auto& c : cases) {
+        const test::RunDirectory dir("script");
+        const Ended ended = runWithoutATerminal(dir, c.script, {.slowly = false, .args = c.args});
+        EXPECT_EQ(ended.status, 0) << c.what << ": " << ended.said;
+        EXPECT_EQ(dir.read("DOORX.BAT"), c.bytes) << c.what;
+    }
+}
+
+// On a code page 437 terminal the scripted run's screens carry the
+// script's characters as their code page bytes, never as UTF-8.
+TEST(KeyScriptEndToEnd, OnACodePage437TerminalTheScriptsCharactersAreDrawnAsTheirBytes) {
+    const test::RunDirectory dir("script");
+    std::ofstream(dir.beside("cp437.keys"), std::ios::binary) << typicalScriptWith(kDoor437, "");
+    test::PtyOptions o;
+    o.workdir = dir.path();
+    o.stdinPath = dir.beside("cp437.keys");
+    o.stderrPath = dir.beside("stderr");
+    o.args = {"--charset", "cp437"};
+    PtySession session(MERIDOX_BINARY, o);
+    ASSERT_EQ(session.waitExit(), 0) << session.screen().dump();
+    session.settle(std::chrono::milliseconds{50});
+    const std::string& out = session.output();
+    EXPECT_NE(out.find("q" + kDoor437), std::string::npos) << "the answer as it is typed";
+    EXPECT_EQ(out.find("\xC3\x85"), std::string::npos) << "A ring in UTF-8";
+    EXPECT_EQ(out.find("\xC2\xA2"), std::string::npos) << "the cent sign in UTF-8";
+    EXPECT_EQ(dir.read("DOORX.BAT"), typicalFileWith(kDoor437, ""));
+}
+
 // A script that runs out at a question ends the run with 1, says which
-// question, and writes nothing; the break in a script (Ctrl+C as byte 3)
-// ends it with 130 and writes nothing either.
+// question and nothing else, and writes nothing; the break in a script
+// (Ctrl+C as byte 3) ends it with 130, says nothing and writes nothing
+// either.
 TEST(KeyScriptEndToEnd, AScriptThatRunsOutOrBreaksWritesNothing) {
     const struct {
         const char* what;
         std::string script;
         int status;
-        const char* said;
+        const char* question;  // the one named on standard error; nullptr: nothing is said
     } cases[] = {
-        {"out inside the form", "\n\n2\ndoorx\nd:\\wc30\\doors\\qx\n", 1,
-         "meridox: the keys ended before the question \"Enter path to BBS program:\" was answered\n"},
-        {"out at the menu", "\n\n", 1, "the question \"Enter Your Choice:\""},
+        {"out inside the form", "\n\n2\ndoorx\nd:\\wc30\\doors\\qx\n", 1, "Enter path to BBS program:"},
+        {"out at the menu", "\n\n", 1, "Enter Your Choice:"},
         {"out at the confirmation", "\n\n2\ndoorx\nd:\\wc30\\doors\\qx\nd:\\wc30\ny\n4\nqx\nqx\n", 1,
-         "the question \"Is this information correct (Y/N)?\""},
-        {"empty", "", 1, "the question \"Enter Your Choice:\""},
-        {"a break in the form", "\n\n2\ndoo\x03rx\n", 130, ""},
+         "Is this information correct (Y/N)?"},
+        {"empty", "", 1, "Enter Your Choice:"},
+        {"a break in the form", "\n\n2\ndoo\x03rx\n", 130, nullptr},
         {"a lone Esc at the end", "\n\n2\ndoorx\x1b", 1, "BAT File name:"},
     };
     for (const auto& c : cases) {
         const test::RunDirectory dir("script");
         const Ended ended = runWithoutATerminal(dir, c.script);
         EXPECT_EQ(ended.status, c.status) << c.what << ": " << ended.said;
-        EXPECT_NE(ended.said.find(c.said), std::string::npos) << c.what << ": " << ended.said;
+        const std::string said =
+            c.question == nullptr
+                ? std::string()
+                : "meridox: the keys ended before the question \"" + std::string(c.question) + "\" was answered\n";
+        EXPECT_EQ(ended.said, said) << c.what;
         EXPECT_EQ(dir.names(), std::vector<std::string>{}) << c.what;
     }
 }
