@@ -15,7 +15,7 @@ class LineInput {
 public:
     explicit LineInput(TextConsole& console) : console_(console) {}
 
-    // Reads one answer. Throws BreakRequested (console/RunError.h) on Ctrl+C
+    // Reads one answer. Throws BreakRequested (dos/RunError.h) on Ctrl+C
     // or Ctrl+Break, with the cursor right after the typed line; the entry
     // empties the type-ahead and ends the run.
     std::string readLine(std::string_view prompt);

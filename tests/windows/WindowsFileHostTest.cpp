@@ -339,9 +339,13 @@ TEST_F(WindowsFileHostTest, TheOldFilesAttributesStayAndTheArchiveBitIsSet) {
     }
 }
 
+// Wine's file system keeps no creation time: this runs on real Windows
+// only, and skips under wine (see RealWindowsOnly in tests/CMakeLists.txt).
+class RealWindowsOnlyFileHostTest : public WindowsFileHostTest {};
+
 // Replaced, the old file keeps what a move over it would lose: here its
-// creation time, as far as wine's file system keeps one.
-TEST_F(WindowsFileHostTest, TheOldFilesCreationTimeStays) {
+// creation time.
+TEST_F(RealWindowsOnlyFileHostTest, TheOldFilesCreationTimeStays) {
     dir.write("DOORX.BAT", "old");
     FILETIME created{};
     {
@@ -355,7 +359,9 @@ TEST_F(WindowsFileHostTest, TheOldFilesCreationTimeStays) {
     }
     WIN32_FILE_ATTRIBUTE_DATA before{};
     ASSERT_TRUE(GetFileAttributesExW(dir.wide("DOORX.BAT").c_str(), GetFileExInfoStandard, &before));
-    if (CompareFileTime(&before.ftCreationTime, &created) != 0) GTEST_SKIP() << "this file system keeps no creation time";
+    if (CompareFileTime(&before.ftCreationTime, &created) != 0) {
+        GTEST_SKIP() << "real Windows only: this file system (wine's) keeps no creation time, so nothing is shown";
+    }
     ASSERT_EQ(write("DOORX.BAT").number, 0);
     WIN32_FILE_ATTRIBUTE_DATA after{};
     ASSERT_TRUE(GetFileAttributesExW(dir.wide("DOORX.BAT").c_str(), GetFileExInfoStandard, &after));
