@@ -360,7 +360,8 @@ TEST_F(RealWindowsOnlyFileHostTest, TheOldFilesCreationTimeStays) {
     WIN32_FILE_ATTRIBUTE_DATA before{};
     ASSERT_TRUE(GetFileAttributesExW(dir.wide("DOORX.BAT").c_str(), GetFileExInfoStandard, &before));
     if (CompareFileTime(&before.ftCreationTime, &created) != 0) {
-        GTEST_SKIP() << "real Windows only: this file system (wine's) keeps no creation time, so nothing is shown";
+        GTEST_SKIP() << "real Windows only: this file system keeps no creation time (wine's keeps none), "
+                        "so the test shows nothing here";
     }
     ASSERT_EQ(write("DOORX.BAT").number, 0);
     WIN32_FILE_ATTRIBUTE_DATA after{};
