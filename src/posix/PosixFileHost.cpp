@@ -7,8 +7,9 @@
 
 namespace meridox {
 
-// A name on the one drive, C:, whose root is the host's; the host's current
-// directory is asked only for a name that does not start at the root.
+// A name on the mapped drives, or without a map on the one drive, C:, whose
+// root is the host's; then the host's current directory is asked only for a
+// name that does not start at the root.
 PlacedName PosixFileHost::place(std::string_view dosName) {
     if (hasDriveMap()) return resolver_.place(dosName);
     const auto hostDirectory = [this] {

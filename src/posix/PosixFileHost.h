@@ -32,6 +32,9 @@ class PosixFileHost : public FileHost, public DosLookup {
 public:
     explicit PosixFileHost(FileSystem& files, DriveMap drives = {})
         : files_(files), resolver_(files, paths_, std::move(drives)) {}
+    // The resolver holds this host's own path spelling.
+    PosixFileHost(const PosixFileHost&) = delete;
+    PosixFileHost& operator=(const PosixFileHost&) = delete;
 
     HostFile resolve(std::string_view dosName) override;
     void replace(const HostFile& file, std::string_view bytes) override;

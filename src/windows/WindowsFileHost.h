@@ -46,6 +46,9 @@ public:
     // DOSBox drives), the letters are directories of the system.
     explicit WindowsFileHost(FileSystem& files, DriveMap map = {})
         : files_(files), resolver_(files, paths_, std::move(map)) {}
+    // The resolver holds this host's own path spelling.
+    WindowsFileHost(const WindowsFileHost&) = delete;
+    WindowsFileHost& operator=(const WindowsFileHost&) = delete;
 
     HostFile resolve(std::string_view dosName) override;
     void replace(const HostFile& file, std::string_view bytes) override;
