@@ -123,9 +123,11 @@ std::pair<std::string, std::string_view> commandOf(std::string_view line) {
     return {name, line.substr(end)};
 }
 
-class Dosbox {
+// DOSBox's shell as far as the drives go: it runs a line's command, of
+// which MOUNT and IMGMOUNT change the table.
+class AutoexecShell {
 public:
-    Dosbox(HostDirectories& host, DriveTable& table) : host_(host), table_(table) {}
+    AutoexecShell(HostDirectories& host, DriveTable& table) : host_(host), table_(table) {}
 
     void run(const std::string& origin, const std::string& line) {
         const std::string shellLine = withoutRedirection(line);
@@ -249,8 +251,8 @@ std::vector<std::pair<std::string, std::string>> autoexecLines(const std::vector
 
 void runAutoexec(const std::vector<std::pair<std::string, std::string>>& lines, HostDirectories& host,
                  DriveTable& table) {
-    Dosbox dosbox(host, table);
-    for (const auto& [origin, line] : lines) dosbox.run(origin, line);
+    AutoexecShell shell(host, table);
+    for (const auto& [origin, line] : lines) shell.run(origin, line);
 }
 
 }  // namespace meridox
