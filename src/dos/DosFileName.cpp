@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dos/DriveLetters.h"
+#include "dos/PathParts.h"
 #include "dos/RunError.h"
 
 namespace meridox {
@@ -24,18 +24,6 @@ std::string refusedByte(char ch) {
     const auto code = static_cast<unsigned char>(ch);
     if (code < 32) return "control code " + std::to_string(code) + " is not allowed in a DOS name";
     return std::string("the character ") + ch + " is not allowed in a DOS name";
-}
-
-std::vector<std::string_view> splitParts(std::string_view text) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || isPathSeparator(text[i])) {
-            parts.push_back(text.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return parts;
 }
 
 // One part that is neither "." nor "..": its 8.3 form, or error 64.
@@ -91,18 +79,6 @@ void applyPart(DosFileName& name, std::string_view part) {
 
 std::string DosFileName::fullName() const { return joinParts(drive, parts, 0); }
 
-std::vector<std::string> hostPathParts(std::string_view path) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/') {
-            if (i > start) parts.emplace_back(path.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return parts;
-}
-
 DosFileName checkDosFileName(std::string_view typed, const DosDrives& drives) {
     const std::string upper = upperAscii(typed);
     std::string_view rest = upper;
@@ -126,7 +102,7 @@ DosFileName checkDosFileName(std::string_view typed, const DosDrives& drives) {
         name.hostRooted = current.hostRooted;
         counted = current.counted;
     }
-    for (std::string_view part : splitParts(rest)) applyPart(name, part);
+    for (const std::string& part : pathParts(rest, kDosSeparators, EmptyParts::Kept)) applyPart(name, part);
 
     const std::size_t from = counted ? 0 : name.hostParts;
     if (const std::size_t length = joinParts(name.drive, name.parts, from).size(); length > kMaxFullNameLength) {

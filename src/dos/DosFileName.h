@@ -68,7 +68,4 @@ DosFileName checkDosFileName(std::string_view name, const DosDrives& drives);
 // current directory is the host's (not counted in the 129 bytes).
 DosDrives oneDrive(CurrentDirectory currentDirectory);
 
-// The parts of an absolute host path ("/work/main" -> {"work", "main"}).
-std::vector<std::string> hostPathParts(std::string_view path);
-
 }  // namespace meridox

@@ -4,18 +4,6 @@
 
 namespace meridox {
 
-std::vector<std::string> pathParts(std::string_view path) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || isPathSeparator(path[i])) {
-            if (i > start) parts.emplace_back(path.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return parts;
-}
-
 char fallbackDrive(const DriveExists& exists) {
     if (exists(kHostDrive)) return kHostDrive;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {

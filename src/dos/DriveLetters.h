@@ -1,26 +1,19 @@
 #pragma once
-// What the file hosts share about their drives and paths, whatever stands
-// behind the letters (a drive map, or the system's own drives): the two
-// separators, a path taken apart, the drive that is current when the host's
-// current directory lies on none, and a refused letter's report, which
-// names the drives there are.
+// What the file hosts share about their drives, whatever stands behind the
+// letters (a drive map, or the system's own drives): the drive that is
+// current when the host's current directory lies on none, and a refused
+// letter's report, which names the drives there are.
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dos/DosFileName.h"
+#include "dos/PathParts.h"
 
 namespace meridox {
 
 using DriveExists = std::function<bool(char)>;
-
-// Backslash or slash: DOS and Windows take both.
-inline bool isPathSeparator(char ch) { return ch == '\\' || ch == '/'; }
-
-// The parts between separators of either kind, empty ones left out
-// ("\WC\\DOORS\" -> {"WC", "DOORS"}).
-std::vector<std::string> pathParts(std::string_view path);
 
 // C: when it is a drive, else the lowest letter that is, else C:.
 char fallbackDrive(const DriveExists& exists);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/DriveTable.h"
+#include "drivemap/DriveTable.h"
 #include "host/RecordingFileHost.h"
 
 namespace meridox {

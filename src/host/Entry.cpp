@@ -5,6 +5,7 @@
 
 #include "console/ConsoleHost.h"
 #include "console/ExitStatus.h"
+#include "drivemap/DriveTable.h"
 #include "host/RecordingFileHost.h"
 #include "host/RunNotes.h"
 
@@ -56,6 +57,8 @@ int runEntry(const std::vector<std::string_view>& args, EntryHost& host) {
         }
         host.useOptions(options);
     } catch (const UsageError& error) {
+        return usageError(error.message);
+    } catch (const DriveMapError& error) {
         return usageError(error.message);
     }
     if (options.listDrives) {

@@ -22,7 +22,7 @@ public:
     // Whose drives the program writes on, for --help.
     virtual DriveKind driveKind() const = 0;
     // Takes the options that concern this host's drives and makes its file
-    // host; throws UsageError for options it cannot use.
+    // host; throws UsageError or DriveMapError for options it cannot use.
     virtual void useOptions(const HostOptions& options) = 0;
     // The file host made by useOptions, and what the notes look up on the
     // same drives.

@@ -2,7 +2,7 @@
 // The host's directories as the drive table asks for them, through the
 // POSIX calls: realpath and stat, the password database for homes, read(2)
 // for a configuration.
-#include "host/DriveTable.h"
+#include "drivemap/DriveTable.h"
 
 namespace meridox {
 

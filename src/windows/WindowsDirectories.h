@@ -3,7 +3,7 @@
 // wide Win32 API: a DOSBox configuration's mount directories on Windows
 // (C:\DOSBOX\C, "D:\My BBS", forward slashes, a relative or drive-relative
 // one taken from the current directory, as DOSBox on Windows takes them).
-#include "host/DriveTable.h"
+#include "drivemap/DriveTable.h"
 
 namespace meridox {
 

@@ -1,9 +1,8 @@
 #pragma once
 // The file host of Windows: the drives are the process's own, or, given a
-// drive map (a board that runs in DOSBox), the mapped folders: then, as on a
-// POSIX host, the deepest mapped folder holding the current directory is the
-// current drive, the rest of the path its current directory, and outside
-// every one C: (or the lowest letter) is current at its root.
+// drive map (a board that runs in DOSBox), the mapped folders: then names
+// are placed and found as on a POSIX host, as DOSBox finds them
+// (drivemap/DriveResolver.h), a short name such as QUEST-~1 included.
 //
 // Without a map:
 // A letter names a drive when Windows has a root directory for it. The
@@ -25,7 +24,6 @@
 // finds names in any case, so every name is looked up as it is spelled. The
 // directories on the way must all be there (76); the file is replaced
 // through the file layer's whole-file replace on the given FileSystem.
-#include <map>
 #include <optional>
 #include <utility>
 #include <string>
@@ -36,7 +34,9 @@
 #include "dos/FileHost.h"
 #include "dos/FileSystem.h"
 #include "dos/DosLookup.h"
-#include "host/DriveTable.h"
+#include "drivemap/DriveResolver.h"
+#include "drivemap/DriveTable.h"
+#include "windows/WindowsPaths.h"
 
 namespace meridox {
 
@@ -44,7 +44,11 @@ class WindowsFileHost : public FileHost, public DosLookup {
 public:
     // Without a map the drives are the system's; with one (the operator's
     // DOSBox drives), the letters are directories of the system.
-    explicit WindowsFileHost(FileSystem& files, DriveMap map = {}) : files_(files), map_(std::move(map)) {}
+    explicit WindowsFileHost(FileSystem& files, DriveMap map = {})
+        : files_(files), resolver_(files, paths_, std::move(map)) {}
+    // The resolver holds this host's own path spelling.
+    WindowsFileHost(const WindowsFileHost&) = delete;
+    WindowsFileHost& operator=(const WindowsFileHost&) = delete;
 
     HostFile resolve(std::string_view dosName) override;
     void replace(const HostFile& file, std::string_view bytes) override;
@@ -57,22 +61,17 @@ public:
     std::optional<std::string> findFile(const std::string& hostDir, const std::string& name) override;
 
 private:
-    // A checked name and where its parts are on Windows: the root ("D:\",
-    // "\\server\share\") and each part's Windows spelling (UTF-8).
-    struct Placed {
-        DosFileName name;
-        std::string root;
-        std::vector<std::string> parts;
-    };
-    Placed place(std::string_view dosName);
-    Placed placeMapped(std::string_view dosName, const std::string& cwd);
+    bool mapped() const { return !resolver_.map().empty(); }
     bool exists(char letter) const;
-    std::string rootOf(char letter) const;
-    std::string pathOf(const Placed& placed, std::size_t parts) const;
-    void checkDirectories(const Placed& placed);
+    // A name on the system's own drives: the root ("D:\", "\\server\share\")
+    // and each part's Windows spelling (UTF-8).
+    PlacedName place(std::string_view dosName);
+    std::string pathOf(const PlacedName& placed, std::size_t parts) const;
+    void checkDirectories(const PlacedName& placed);
 
     FileSystem& files_;
-    DriveMap map_;
+    WindowsPaths paths_;
+    DriveResolver resolver_;
 };
 
 }  // namespace meridox

@@ -170,12 +170,6 @@ TEST(DosFileNameTest, CurrentDirectoryIsAskedOnlyForRelativeNames) {
     EXPECT_EQ(asked, 1);
 }
 
-TEST(DosFileNameTest, HostPathParts) {
-    EXPECT_EQ(hostPathParts("/"), std::vector<std::string>{});
-    EXPECT_EQ(hostPathParts("/work/main"), (std::vector<std::string>{"work", "main"}));
-    EXPECT_EQ(hostPathParts("/a//b/"), (std::vector<std::string>{"a", "b"}));
-}
-
 // Drives C: and D:, D: current with WC\SUB as its current directory.
 DosDrives twoDrives() {
     DosDrives drives;

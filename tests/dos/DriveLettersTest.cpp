@@ -1,6 +1,6 @@
 // What the file hosts share about drives: the drive taken when the host's
-// directory lies on none, the letters a refused drive's report names, paths
-// taken apart on either separator.
+// directory lies on none, the letters a refused drive's report names, a
+// directory's name as the name check takes it.
 #include "dos/DriveLetters.h"
 
 #include <gtest/gtest.h>
@@ -34,11 +34,7 @@ TEST(DriveLetters, TheFallbackIsCElseTheLowestLetter) {
     }
 }
 
-TEST(DriveLetters, PathsComeApartOnEitherSeparator) {
-    using Parts = std::vector<std::string>;
-    EXPECT_EQ(pathParts("\\WC30\\\\DOORS/QX\\"), (Parts{"WC30", "DOORS", "QX"}));
-    EXPECT_EQ(pathParts("\\"), Parts{});
-    EXPECT_EQ(pathParts("ONE"), Parts{"ONE"});
+TEST(DriveLetters, ADirectoryWithASeparatorAtItsEndGetsADot) {
     EXPECT_EQ(directoryName("D:\\"), "D:\\.");
     EXPECT_EQ(directoryName("D:\\WC/"), "D:\\WC/.");
     EXPECT_EQ(directoryName("D:\\WC"), "D:\\WC");

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "dos/DosFileName.h"
+#include "dos/PathParts.h"
 #include "dos/RunError.h"
 #include "posix/PosixFileHost.h"
 #include "posix/PosixFileSystem.h"
@@ -107,7 +108,7 @@ protected:
 
     DosFileName nameIn(const std::string& file) const {
         DosFileName name;
-        name.parts = hostPathParts(dir.path());
+        name.parts = pathParts(dir.path(), "/");
         name.hostParts = name.parts.size();
         name.parts.push_back(file);
         return name;

@@ -12,7 +12,6 @@
 #include <optional>
 
 #include "dos/RunError.h"
-#include "host/CommandLine.h"
 #include "posix/PosixFileHost.h"
 #include "posix/PosixFileSystem.h"
 #include "support/ScratchDir.h"
@@ -47,8 +46,8 @@ TEST(PosixDirectories, AConfigurationReadFromTheDisk) {
     EXPECT_NE(table->skipped[0].why.find("no such directory gone"), std::string::npos) << table->skipped[0].why;
 
     ScratchDir::write(dir / "file", "x");
-    EXPECT_THROW(driveTableFor({}, {{'E', dir / "file"}}, directories), UsageError);
-    EXPECT_THROW(driveTableFor({dir / "none.conf"}, {}, directories), UsageError);
+    EXPECT_THROW(driveTableFor({}, {{'E', dir / "file"}}, directories), DriveMapError);
+    EXPECT_THROW(driveTableFor({dir / "none.conf"}, {}, directories), DriveMapError);
 }
 
 // Names on mapped drives, resolved from a current directory: C: is dir/c

@@ -579,5 +579,36 @@ TEST(WindowsMappedDrives, ADosboxConfigurationsMountsAreTheDrives) {
     EXPECT_EQ(raisedBy([&] { files.resolve("G:\\X.BAT"); }).number, kDeviceUnavailable);
 }
 
+// DOSBox calls a folder whose name is no DOS name by a short name (QUEST-~1
+// for Quest-Door), which Windows does not know: on a drive map the name
+// lands in the folder DOSBox means, as it does on a POSIX host, and where
+// several folders may have it nothing is written.
+TEST(WindowsMappedDrives, ADosboxShortNameLandsInItsFolder) {
+    WindowsScratch dir;
+    ASSERT_FALSE(dir.path().empty());
+    CurrentDirectoryKept cwd;
+    for (const char* sub : {"bbs", "bbs\\Quest-Door", "bbs\\WC", "bbs\\WC\\Quest-One", "bbs\\WC\\Quest-Two", "out"}) {
+        dir.makeDirectory(sub);
+    }
+    ASSERT_TRUE(CurrentDirectoryKept::change(dir / "out"));
+    WindowsFileSystem fileSystem;
+    WindowsFileHost files(fileSystem, DriveMap{{'D', dir / "bbs"}});
+
+    const HostFile file = files.resolve("D:\\QUEST-~1\\DOORX.BAT");
+    EXPECT_EQ(file.dosName, "D:\\QUEST-~1\\DOORX.BAT");
+    EXPECT_EQ(upperAscii(file.path), upperAscii(dir / "bbs\\Quest-Door\\DOORX.BAT"));
+    files.replace(file, "@ECHO OFF\r\n");
+    EXPECT_EQ(dir.read("bbs\\Quest-Door\\DOORX.BAT"), "@ECHO OFF\r\n");
+    EXPECT_EQ(upperAscii(files.lookDirectory("D:\\QUEST-~1").hostPath), upperAscii(dir / "bbs\\Quest-Door"));
+
+    const Raised undecided = raisedBy([&] { files.resolve("D:\\WC\\QUEST-~1\\DOORX.BAT"); });
+    EXPECT_EQ(undecided.number, kPathNotFound);
+    EXPECT_NE(undecided.detail.find("several directories may be the one DOSBox calls"), std::string::npos)
+        << undecided.detail;
+    EXPECT_EQ(files.lookDirectory("D:\\WC\\QUEST-~1").found, DirectoryLookup::Found::Unchecked);
+    EXPECT_EQ(raisedBy([&] { files.resolve("D:\\QUEST-~2\\DOORX.BAT"); }).number, kPathNotFound)
+        << "alone with its first letters, Quest-Door is number 1";
+}
+
 }  // namespace
 }  // namespace meridox

@@ -1,12 +1,9 @@
-#include "host/DriveTable.h"
+#include "drivemap/DosboxConfig.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
 #include "dos/AsciiCase.h"
-#include "dos/DosFileName.h"
-#include "host/CommandLine.h"
 
 namespace meridox {
 namespace {
@@ -126,9 +123,11 @@ std::pair<std::string, std::string_view> commandOf(std::string_view line) {
     return {name, line.substr(end)};
 }
 
-class Dosbox {
+// DOSBox's shell as far as the drives go: it runs a line's command, of
+// which MOUNT and IMGMOUNT change the table.
+class AutoexecShell {
 public:
-    Dosbox(HostDirectories& host, DriveTable& table) : host_(host), table_(table) {}
+    AutoexecShell(HostDirectories& host, DriveTable& table) : host_(host), table_(table) {}
 
     void run(const std::string& origin, const std::string& line) {
         const std::string shellLine = withoutRedirection(line);
@@ -227,19 +226,7 @@ private:
     DriveTable& table_;
 };
 
-std::string joined(const std::vector<std::string>& names) {
-    std::string text;
-    for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
-    return text;
-}
-
 }  // namespace
-
-DriveMap DriveTable::map() const {
-    DriveMap out;
-    for (const auto& [letter, drive] : drives) out[letter] = drive.dir;
-    return out;
-}
 
 std::vector<std::pair<std::string, std::string>> autoexecLines(const std::vector<DosboxFile>& files) {
     std::vector<std::pair<std::string, std::string>> lines;
@@ -262,84 +249,10 @@ std::vector<std::pair<std::string, std::string>> autoexecLines(const std::vector
     return lines;
 }
 
-std::string expandHome(const std::string& path, HostDirectories& host) {
-    if (!path.starts_with("~")) return path;
-    const std::size_t slash = path.find('/');
-    const std::string user = path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
-    const std::optional<std::string> home = host.homeOf(user);
-    if (!home) return path;
-    return *home + (slash == std::string::npos ? "" : path.substr(slash));
-}
-
-DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
-                         const std::vector<std::pair<char, std::string>>& driveOptions, HostDirectories& host) {
-    std::vector<DosboxFile> files;
-    for (const std::string& name : dosboxFiles) {
-        std::string why;
-        std::optional<std::string> text = host.readFile(name, why);
-        if (!text) throw UsageError{"cannot read the DOSBox configuration " + name + ": " + why};
-        files.push_back(DosboxFile{name, std::move(*text)});
-    }
-    DriveTable table;
-    Dosbox dosbox(host, table);
-    const auto lines = autoexecLines(files);
-    for (const auto& [origin, line] : lines) dosbox.run(origin, line);
-    for (const auto& [letter, written] : driveOptions) {
-        const std::string option = std::string("--drive ") + letter + "=" + written;
-        const std::string dir = expandHome(written, host);
-        const HostDirectories::Probe found = host.probe(dir);
-        if (found.kind == HostDirectories::Kind::Missing) throw UsageError{option + ": no such directory " + dir};
-        if (found.kind != HostDirectories::Kind::Directory) throw UsageError{option + ": " + dir + " is not a directory"};
-        table.images.erase(letter);
-        table.drives[letter] = MappedDrive{found.resolved, option, false, {}, written};
-    }
-    if (!files.empty() && table.empty()) {
-        const std::string why = lines.empty() ? "it has no [autoexec] line"
-                                : table.skipped.empty() && table.images.empty()
-                                    ? "its [autoexec] section mounts no directory"
-                                    : "every mount in it was skipped (meridox --list-drives says why)";
-        throw UsageError{joined(dosboxFiles) + ": no DOS drive results from " +
-                         (files.size() == 1 ? "this configuration: " : "these configurations: ") + why};
-    }
-    return table;
-}
-
-DrivePlace drivePlaceOf(const DriveMap& drives, const std::string& hostPath) {
-    DrivePlace place;
-    std::size_t deepest = 0;
-    for (const auto& [letter, root] : drives) {
-        const bool inside = hostPath == root || root == "/" ||
-                            (hostPath.size() > root.size() && hostPath.compare(0, root.size(), root) == 0 &&
-                             hostPath[root.size()] == '/');
-        if (!inside || (place.letter != 0 && root.size() <= deepest)) continue;
-        place.letter = letter;
-        deepest = root.size();
-        place.parts = hostPathParts(root == "/" ? hostPath : hostPath.substr(root.size()));
-    }
-    return place;
-}
-
-std::vector<std::string> driveListing(const DriveTable& table) {
-    std::vector<std::string> lines;
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        const std::string name = std::string(1, letter) + ":";
-        if (const auto drive = table.drives.find(letter); drive != table.drives.end()) {
-            std::string line = name + " " + drive->second.dir + "  (" + drive->second.origin + ")";
-            if (drive->second.readOnly) line += ", a CD-ROM: DOS cannot write on it";
-            if (!drive->second.relativeTo.empty()) {
-                line += ", " + drive->second.written + " taken from " + drive->second.relativeTo +
-                        ": DOSBox takes it from where it is started";
-            }
-            lines.push_back(line + "\n");
-        } else if (const auto image = table.images.find(letter); image != table.images.end()) {
-            lines.push_back(name + " the disk image " + image->second.image + "  (" + image->second.origin +
-                            "): this program cannot write into it\n");
-        }
-    }
-    for (const SkippedLine& skipped : table.skipped) {
-        lines.push_back("skipped " + skipped.origin + ": " + skipped.line + ": " + skipped.why + "\n");
-    }
-    return lines;
+void runAutoexec(const std::vector<std::pair<std::string, std::string>>& lines, HostDirectories& host,
+                 DriveTable& table) {
+    AutoexecShell shell(host, table);
+    for (const auto& [origin, line] : lines) shell.run(origin, line);
 }
 
 }  // namespace meridox

@@ -1,6 +1,6 @@
 // The short names DOSBox gives host names that are no DOS names, and which
 // entry of a directory a typed short name stands for.
-#include "host/DosboxNames.h"
+#include "drivemap/DosboxNames.h"
 
 #include <gtest/gtest.h>
 

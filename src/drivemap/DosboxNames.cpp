@@ -1,4 +1,4 @@
-#include "host/DosboxNames.h"
+#include "drivemap/DosboxNames.h"
 
 #include <algorithm>
 

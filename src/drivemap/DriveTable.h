@@ -1,19 +1,8 @@
 #pragma once
 // The operator's DOS drives as host directories, read the way the emulator
 // reads them: DOSBox's [autoexec] section runs its MOUNT and IMGMOUNT lines
-// one after another, and the --drive options then say which directory a
-// letter is.
-//
-// A mount line is read as DOSBox's MOUNT reads its arguments: words split
-// at blanks, a quoted word taken whole without its quotes; -t, -freesize and
-// -size taken out with their values wherever they stand; then the first word
-// left is the drive letter (a colon after it allowed) and the second the
-// directory. A directory that does not exist, a letter already taken (the
-// first mount of a letter wins, and Z: is DOSBox's own), an unknown type or
-// anything DOSBox answers with its usage text mounts nothing; "mount -u X"
-// frees X for a later line. A relative directory is taken from the current
-// directory, as DOSBox takes it from the one it is started in; "~" and
-// "~user" are tried when the directory as written is not there.
+// one after another (drivemap/DosboxConfig.h), and the --drive options then
+// say which directory a letter is.
 #include <map>
 #include <optional>
 #include <string>
@@ -77,18 +66,14 @@ struct DriveTable {
     bool empty() const { return drives.empty(); }
 };
 
-// A DOSBox configuration file: its name as given, and its text.
-struct DosboxFile {
-    std::string name;
-    std::string text;
+// Why the drives asked for cannot be used: a usage error, the text after
+// "meridox: ".
+struct DriveMapError {
+    std::string message;
 };
 
-// The [autoexec] lines of the files, in order, each with its origin
-// ("FILE:LINE"), trimmed and without the comment lines DOSBox drops.
-std::vector<std::pair<std::string, std::string>> autoexecLines(const std::vector<DosboxFile>& files);
-
 // Runs the lines of the files as DOSBox would, then puts each --drive over
-// its letter. Throws UsageError for a file that cannot be read, a --drive
+// its letter. Throws DriveMapError for a file that cannot be read, a --drive
 // directory that is not there, and files from which no drive results (with
 // no --drive either).
 DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
@@ -97,14 +82,6 @@ DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
 // "~" and "~user" at the start of a path, as the shell and DOSBox expand
 // them; the path unchanged when there is no such home.
 std::string expandHome(const std::string& path, HostDirectories& host);
-
-// The deepest drive whose root holds the host path: its letter and the parts
-// of the path below the root. Letter 0 when no drive holds it.
-struct DrivePlace {
-    char letter = 0;
-    std::vector<std::string> parts;
-};
-DrivePlace drivePlaceOf(const DriveMap& drives, const std::string& hostPath);
 
 // The lines of --list-drives: a drive, image or skipped line each.
 std::vector<std::string> driveListing(const DriveTable& table);

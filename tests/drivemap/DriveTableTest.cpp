@@ -1,14 +1,12 @@
 // The drive table: DOSBox configurations run line by line as DOSBox runs
-// them (a table of lines and the drives that result), the --drive options
-// over them, and where a host path lies among the drives.
-#include "host/DriveTable.h"
+// them (a table of lines and the drives that result), and the --drive
+// options over them.
+#include "drivemap/DriveTable.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
-
-#include "host/CommandLine.h"
 
 namespace meridox {
 namespace {
@@ -155,7 +153,7 @@ TEST(DriveTable, WhatCannotBeUsedIsAUsageError) {
         try {
             driveTableFor(c.files, c.drives, host);
             ADD_FAILURE() << c.says;
-        } catch (const UsageError& error) {
+        } catch (const DriveMapError& error) {
             EXPECT_NE(error.message.find(c.says), std::string::npos) << error.message;
         }
     }
@@ -172,30 +170,6 @@ TEST(DriveTable, TheListingNamesEachDriveAndEachSkippedLine) {
         "skipped dosbox.conf:7: mount c /dos/c: drive C: is mounted already (DOSBox keeps the first)\n",
     };
     EXPECT_EQ(driveListing(table), expected);
-}
-
-TEST(DrivePlace, TheDeepestDriveHoldingThePath) {
-    const DriveMap drives{{'C', "/dos/c"}, {'D', "/dos/c/games"}, {'E', "/srv"}, {'F', "/dos/cd"}};
-    const struct {
-        const char* path;
-        char letter;
-        std::vector<std::string> parts;
-    } cases[] = {
-        {"/dos/c", 'C', {}},
-        {"/dos/c/WC/SUB", 'C', {"WC", "SUB"}},
-        {"/dos/c/games", 'D', {}},
-        {"/dos/c/games/qx", 'D', {"qx"}},
-        {"/dos/cd/x", 'F', {"x"}},
-        {"/dos/cx", 0, {}},
-        {"/dos", 0, {}},
-        {"/home/sysop", 0, {}},
-    };
-    for (const auto& c : cases) {
-        const DrivePlace place = drivePlaceOf(drives, c.path);
-        EXPECT_EQ(place.letter, c.letter) << c.path;
-        EXPECT_EQ(place.parts, c.parts) << c.path;
-    }
-    EXPECT_EQ(drivePlaceOf(DriveMap{{'C', "/"}}, "/home/x").parts, (std::vector<std::string>{"home", "x"}));
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+#pragma once
+// Where a DOS name lands on the mapped directories, found as DOSBox finds
+// it, on any host's file system.
+//
+// The deepest mapped root that holds the host's current directory is the
+// current drive, and the rest of the path is its current directory, counted
+// in the full name's 129 bytes as DOS counts it; outside every root, C: (or
+// the lowest letter when C: is not mapped) is current, at its root. A name
+// is checked against the mapped letters, and each of its directories is
+// then found below the drive's root as DOSBox finds a name: exactly as
+// spelled; else, where the system does not find names in any case itself,
+// the first entry that matches ignoring case (DOORS finds doors); else as
+// the short name DOSBox gives a host name that is no DOS name (QUEST-~1
+// finds Quest-Door) where that can be told. A system's own short names are
+// not DOSBox's: a name with a "~" that the system finds is taken only when
+// an entry is called so. The file itself is the entry of its name in any
+// case, or a new one as spelled.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "dos/DosFileName.h"
+#include "dos/DosLookup.h"
+#include "dos/FileSystem.h"
+#include "drivemap/DriveTable.h"
+#include "drivemap/PathSpelling.h"
+
+namespace meridox {
+
+// Where a host path lies on a drive map: the deepest drive whose root holds
+// it, and the parts of the path below that root. Letter 0 when it lies on
+// none.
+struct DrivePlace {
+    char letter = 0;
+    std::vector<std::string> parts;
+};
+DrivePlace drivePlaceOf(const DriveMap& drives, const std::string& hostPath, const PathSpelling& paths);
+
+// A checked DOS name on the host: the root of its drive, and each of its
+// parts as the system spells it (those of the current directory as the
+// system has them, the rest as typed).
+struct PlacedName {
+    DosFileName name;
+    std::string root;
+    std::vector<std::string> parts;
+};
+
+class DriveResolver {
+public:
+    DriveResolver(FileSystem& files, const PathSpelling& paths, DriveMap map = {})
+        : files_(files), paths_(paths), map_(std::move(map)) {}
+
+    const DriveMap& map() const { return map_; }
+    bool exists(char letter) const { return map_.count(letter) != 0; }
+
+    // The name checked against the mapped drives (68 says which there are),
+    // from the host's current directory as it is now.
+    PlacedName place(std::string_view dosName);
+
+    // The host path of the file a placed name names. Raises RunError: 75 for
+    // a drive's root, 76 for a directory on the way that is missing or no
+    // directory, or one of several a short name may stand for; the error
+    // carries the host path as spelled, but for the last.
+    std::string filePath(const PlacedName& placed);
+    // The directory a placed name names, for the notes: Unchecked when
+    // several may be the one a short name stands for.
+    DirectoryLookup directory(const PlacedName& placed);
+    // A file in a host directory, its name a DOS name, found as a file's
+    // part is: for the notes.
+    std::optional<std::string> findFile(const std::string& hostDir, const std::string& name);
+
+    // The root and the parts joined as they are spelled, for saying where a
+    // file would have gone.
+    std::string spelledPath(const PlacedName& placed) const;
+
+private:
+    struct AliasUndecided {
+        std::string path;
+    };
+    std::string findDirectory(const std::string& dir, const std::string& part);
+    std::string findFilePart(const std::string& dir, const std::string& part);
+    bool directoryAt(const std::string& path);
+    bool hasEntry(const std::string& dir, const std::string& part);
+    std::vector<std::string> caseMatches(const std::string& dir, const std::string& part);
+    std::optional<std::string> aliasMatch(const std::string& dir, const std::string& part);
+
+    FileSystem& files_;
+    const PathSpelling& paths_;
+    DriveMap map_;
+};
+
+}  // namespace meridox

@@ -1,0 +1,272 @@
+// Where a DOS name lands on a drive map, on a small file system in memory: a
+// table of names typed from a current directory and where they land (or the
+// error), on a system that tells names apart by case and on one that finds
+// them in any case and has short names of its own.
+#include "drivemap/DriveResolver.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dos/AsciiCase.h"
+#include "dos/PathParts.h"
+#include "dos/RunError.h"
+
+namespace meridox {
+namespace {
+
+// Paths as on POSIX: one root, parts between slashes.
+class SlashPaths final : public PathSpelling {
+public:
+    explicit SlashPaths(bool caseBlind) : caseBlind_(caseBlind) {}
+    SplitPath split(std::string_view path) const override { return SplitPath{"/", pathParts(path, "/")}; }
+    bool caseBlind() const override { return caseBlind_; }
+
+private:
+    bool caseBlind_;
+};
+
+// Directories and files in memory. A case-blind one finds a path in any case
+// and also by the short names it gives some entries itself.
+class MemoryFiles final : public FileSystem {
+public:
+    MemoryFiles(std::set<std::string> dirs, std::set<std::string> files, bool caseBlind)
+        : dirs_(std::move(dirs)), files_(std::move(files)), caseBlind_(caseBlind) {}
+
+    std::string cwd = "/";
+    std::map<std::string, std::string> systemShortNames;  // path -> the path it stands for
+
+    FileFault currentDirectory(std::string& path) override {
+        path = cwd;
+        return FileFault::None;
+    }
+    FileFault inspect(const std::string& path, bool, FileInfo& info) override {
+        const std::string found = lookUp(path);
+        if (dirs_.count(found) != 0) info.kind = FileKind::Directory;
+        else if (files_.count(found) != 0) info.kind = FileKind::File;
+        else return FileFault::Missing;
+        return FileFault::None;
+    }
+    FileFault list(const std::string& dir, std::vector<std::string>& names) override {
+        if (dirs_.count(dir) == 0) return FileFault::Missing;
+        for (const auto* set : {&dirs_, &files_}) {
+            for (const std::string& path : *set) {
+                if (path != "/" && parent(path) == dir) names.push_back(baseName(path));
+            }
+        }
+        return FileFault::None;
+    }
+    std::string join(const std::string& dir, const std::string& name) const override {
+        return dir == "/" ? "/" + name : dir + "/" + name;
+    }
+    std::string parent(const std::string& path) const override {
+        const std::size_t slash = path.rfind('/');
+        return slash == 0 ? "/" : path.substr(0, slash);
+    }
+    std::string baseName(const std::string& path) const override { return path.substr(path.rfind('/') + 1); }
+
+    // Nothing is written here.
+    FileFault resolveLink(const std::string&, std::string&) override { return FileFault::Refused; }
+    FileFault checkWritable(const std::string&) override { return FileFault::Refused; }
+    FileFault claim(const std::string&, Handle&) override { return FileFault::Refused; }
+    FileFault createExclusive(const std::string&, bool, Handle&) override { return FileFault::Refused; }
+    FileFault write(Handle, const char*, std::size_t, std::size_t&) override { return FileFault::Refused; }
+    FileFault flush(Handle) override { return FileFault::Refused; }
+    FileFault keepAttributes(Handle, const FileInfo&) override { return FileFault::Refused; }
+    FileFault close(Handle) override { return FileFault::Refused; }
+    FileFault replace(const std::string&, const std::string&, Handle) override { return FileFault::Refused; }
+    FileFault remove(const std::string&) override { return FileFault::Refused; }
+    FileFault flushDirectory(const std::string&) override { return FileFault::Refused; }
+
+private:
+    std::string lookUp(const std::string& path) const {
+        if (!caseBlind_) return path;
+        for (const auto& [shortName, target] : systemShortNames) {
+            if (sameIgnoringAsciiCase(shortName, path)) return target;
+        }
+        for (const auto* set : {&dirs_, &files_}) {
+            for (const std::string& entry : *set) {
+                if (sameIgnoringAsciiCase(entry, path)) return entry;
+            }
+        }
+        return path;
+    }
+
+    std::set<std::string> dirs_;
+    std::set<std::string> files_;
+    bool caseBlind_;
+};
+
+const DriveMap kMap{{'C', "/dos/c"}, {'D', "/dos/c/games"}, {'E', "/srv"}};
+
+const std::set<std::string> kDirs{"/",
+                                  "/dos",
+                                  "/dos/c",
+                                  "/dos/c/WC",
+                                  "/dos/c/doors",
+                                  "/dos/c/doors/qx",
+                                  "/dos/c/games",
+                                  "/dos/c/games/qx",
+                                  "/dos/c/games/Quest-Door",
+                                  "/srv",
+                                  "/srv/Quest-One",
+                                  "/srv/Quest-Two",
+                                  "/home"};
+const std::set<std::string> kFiles{"/dos/c/WC/config.bat", "/dos/c/FILE"};
+
+// Where a name lands ("C:\WC\X.BAT /dos/c/WC/X.BAT"), or its error ("error 76:
+// no directory /dos/c/NONE").
+std::string landing(DriveResolver& resolver, const std::string& dosName) {
+    try {
+        const PlacedName placed = resolver.place(dosName);
+        const std::string path = resolver.filePath(placed);
+        return placed.name.fullName() + " " + path;
+    } catch (const RunError& error) {
+        return "error " + std::to_string(error.number()) + ": " + error.detail();
+    }
+}
+
+struct Landing {
+    const char* cwd;
+    const char* dosName;
+    std::string lands;
+};
+
+TEST(DriveResolver, NamesLandAsDosboxFindsThem) {
+    const Landing cases[] = {
+        // exactly as spelled, and the current directory counted
+        {"/dos/c/WC", "X.BAT", "C:\\WC\\X.BAT /dos/c/WC/X.BAT"},
+        // a directory in another case; a file in another case is that file
+        {"/home", "\\DOORS\\QX\\X.BAT", "C:\\DOORS\\QX\\X.BAT /dos/c/doors/qx/X.BAT"},
+        {"/home", "\\WC\\CONFIG.BAT", "C:\\WC\\CONFIG.BAT /dos/c/WC/config.bat"},
+        // DOSBox's short name of a folder alone with its first letters
+        {"/home", "D:\\QUEST-~1\\X.BAT", "D:\\QUEST-~1\\X.BAT /dos/c/games/Quest-Door/X.BAT"},
+        {"/home", "D:\\QUEST-~2\\X.BAT", "error 76: no directory /dos/c/games/QUEST-~2"},
+        // two folders that may be QUEST-~1
+        {"/home", "E:\\QUEST-~1\\X.BAT", "error 76: several directories may be the one DOSBox calls /srv/QUEST-~1"},
+        // nested roots: the deepest holding the current directory
+        {"/dos/c/games/qx", "X.BAT", "D:\\qx\\X.BAT /dos/c/games/qx/X.BAT"},  // as the host spells it
+        {"/dos/c/games/qx", "C:X.BAT", "C:\\X.BAT /dos/c/X.BAT"},
+        {"/dos/c/doors", "..\\X.BAT", "C:\\X.BAT /dos/c/X.BAT"},
+        // outside every root: C: at its root
+        {"/home", "X.BAT", "C:\\X.BAT /dos/c/X.BAT"},
+        {"/dos", "E:X.BAT", "E:\\X.BAT /srv/X.BAT"},
+        // what is missing, a file where a directory should be, the root
+        {"/home", "\\NONE\\X.BAT", "error 76: no directory /dos/c/NONE"},
+        {"/home", "\\FILE\\X.BAT", "error 76: /dos/c/FILE is not a directory"},
+        {"/home", "\\WC\\CONFIG.BAT\\X.BAT", "error 76: no directory /dos/c/WC/CONFIG.BAT"},
+        {"/home", "D:\\.", "error 75: the name is a drive's root directory"},
+        {"/home", "F:\\X.BAT", "error 68: the drives are C: D: E:"},
+    };
+    const SlashPaths paths(false);
+    for (const Landing& c : cases) {
+        MemoryFiles files(kDirs, kFiles, false);
+        files.cwd = c.cwd;
+        DriveResolver resolver(files, paths, kMap);
+        EXPECT_EQ(landing(resolver, c.dosName), c.lands) << c.dosName << " from " << c.cwd;
+    }
+}
+
+// A system that finds names in any case finds them itself, as spelled; a
+// short name of its own is not DOSBox's.
+TEST(DriveResolver, OnACaseBlindSystemNamesAreSpelledAsTyped) {
+    const Landing cases[] = {
+        {"/DOS/C/wc", "X.BAT", "C:\\wc\\X.BAT /dos/c/wc/X.BAT"},
+        {"/home", "\\DOORS\\QX\\X.BAT", "C:\\DOORS\\QX\\X.BAT /dos/c/DOORS/QX/X.BAT"},
+        {"/home", "\\WC\\CONFIG.BAT", "C:\\WC\\CONFIG.BAT /dos/c/WC/CONFIG.BAT"},
+        {"/home", "D:\\QUEST-~1\\X.BAT", "D:\\QUEST-~1\\X.BAT /dos/c/games/Quest-Door/X.BAT"},
+        {"/home", "D:\\QUEST-~2\\X.BAT", "error 76: no directory /dos/c/games/QUEST-~2"},
+        {"/home", "E:\\QUEST-~1\\X.BAT", "error 76: several directories may be the one DOSBox calls /srv/QUEST-~1"},
+        {"/home", "\\FILE\\X.BAT", "error 76: /dos/c/FILE is not a directory"},
+    };
+    const SlashPaths paths(true);
+    for (const Landing& c : cases) {
+        MemoryFiles files(kDirs, kFiles, true);
+        files.systemShortNames["/dos/c/games/QUEST-~2"] = "/dos/c/games/Quest-Door";
+        files.cwd = c.cwd;
+        DriveResolver resolver(files, paths, kMap);
+        EXPECT_EQ(landing(resolver, c.dosName), c.lands) << c.dosName << " from " << c.cwd;
+    }
+}
+
+TEST(DriveResolver, AFailedNameSaysWhereItWouldHaveGone) {
+    MemoryFiles files(kDirs, kFiles, false);
+    const SlashPaths paths(false);
+    DriveResolver resolver(files, paths, kMap);
+    const auto hostPathOf = [&](const std::string& dosName) {
+        try {
+            resolver.filePath(resolver.place(dosName));
+        } catch (const RunError& error) {
+            return error.hostPath();
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(hostPathOf("\\NONE\\X.BAT"), "/dos/c/NONE/X.BAT");
+    EXPECT_EQ(hostPathOf("D:\\."), "/dos/c/games");
+    EXPECT_EQ(hostPathOf("E:\\QUEST-~1\\X.BAT"), "") << "no one place";
+}
+
+TEST(DriveResolver, DirectoriesAndFilesForTheNotes) {
+    MemoryFiles files(kDirs, kFiles, false);
+    files.cwd = "/dos/c/WC";
+    const SlashPaths paths(false);
+    DriveResolver resolver(files, paths, kMap);
+    using Found = DirectoryLookup::Found;
+    const struct {
+        const char* dosPath;
+        Found found;
+        std::string hostPath;
+    } cases[] = {
+        {"C:\\DOORS\\QX", Found::Yes, "/dos/c/doors/qx"},
+        {"D:\\QUEST-~1", Found::Yes, "/dos/c/games/Quest-Door"},
+        {".", Found::Yes, "/dos/c/WC"},
+        {"D:\\.", Found::Yes, "/dos/c/games"},
+        {"E:\\QUEST-~1", Found::Unchecked, ""},
+        {"C:\\FILE", Found::Missing, ""},
+        {"C:\\NONE", Found::Missing, ""},
+    };
+    for (const auto& c : cases) {
+        const DirectoryLookup found = resolver.directory(resolver.place(c.dosPath));
+        EXPECT_EQ(found.found, c.found) << c.dosPath;
+        EXPECT_EQ(found.hostPath, c.hostPath) << c.dosPath;
+    }
+    EXPECT_EQ(resolver.findFile("/dos/c/WC", "CONFIG.BAT"), "/dos/c/WC/config.bat");
+    EXPECT_EQ(resolver.findFile("/dos/c", "DOORS"), std::nullopt) << "a directory is no file";
+    EXPECT_EQ(resolver.findFile("/dos/c", "NONE.EXE"), std::nullopt);
+}
+
+TEST(DrivePlace, TheDeepestDriveHoldingThePath) {
+    const DriveMap drives{{'C', "/dos/c"}, {'D', "/dos/c/games"}, {'E', "/srv"}, {'F', "/dos/cd"}, {'G', "/srv"}};
+    const struct {
+        const char* path;
+        bool caseBlind;
+        char letter;
+        std::vector<std::string> parts;
+    } cases[] = {
+        {"/dos/c", false, 'C', {}},
+        {"/dos/c/WC/SUB", false, 'C', {"WC", "SUB"}},
+        {"/dos/c/games", false, 'D', {}},
+        {"/dos/c/games/qx", false, 'D', {"qx"}},
+        {"/dos/cd/x", false, 'F', {"x"}},
+        {"/srv/x", false, 'E', {"x"}},  // two letters of one directory: the first
+        {"/dos/cx", false, 0, {}},
+        {"/dos", false, 0, {}},
+        {"/home/sysop", false, 0, {}},
+        {"/DOS/C/Games/QX", false, 0, {}},
+        {"/DOS/C/Games/QX", true, 'D', {"QX"}},
+    };
+    for (const auto& c : cases) {
+        const DrivePlace place = drivePlaceOf(drives, c.path, SlashPaths(c.caseBlind));
+        EXPECT_EQ(place.letter, c.letter) << c.path;
+        EXPECT_EQ(place.parts, c.parts) << c.path;
+    }
+    const DrivePlace whole = drivePlaceOf(DriveMap{{'C', "/"}}, "/home/x", SlashPaths(false));
+    EXPECT_EQ(whole.letter, 'C');
+    EXPECT_EQ(whole.parts, (std::vector<std::string>{"home", "x"}));
+}
+
+}  // namespace
+}  // namespace meridox
