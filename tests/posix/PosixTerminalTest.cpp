@@ -1,6 +1,9 @@
-// The terminal host on a pseudo-terminal pair: raw mode and its undoing,
-// keys typed before the start, decoding and the Esc wait, the type-ahead,
-// pause, output and the bell, the size notice, signals and the hang-up.
+// The terminal host on a pseudo-terminal pair, for what needs a real
+// terminal: raw mode and its undoing, keys typed before the start through
+// the line discipline, the time limit of a wait, input left unread beyond
+// the type-ahead, the signals (resize, resume, the ends) and the hang-up,
+// and the terminal given back through its descriptor. What the console
+// makes of the bytes is tested over a fake link in tests/terminal.
 #include "posix/PosixTerminal.h"
 
 #include <poll.h>
@@ -172,31 +175,18 @@ TEST_F(PosixTerminalTest, KeysThatSignalsAndFlowControlWouldTakeArriveAsKeys) {
     }
 }
 
-TEST_F(PosixTerminalTest, SequencesAndALoneEsc) {
+// The Esc wait on the real clock: the wait for more bytes ends in time.
+TEST_F(PosixTerminalTest, ALoneEscEndsItsWaitOnTheRealClock) {
     PosixTerminal& t = start();
-    type("\x1b[1;5D\x1bOP\xc3\xa9");
+    type("\x1b[1;5D");
     EXPECT_EQ(t.waitKey(), keys::extended(keys::kCtrlLeft));
-    EXPECT_EQ(t.waitKey(), keys::extended(keys::kF1));
-    EXPECT_EQ(t.waitKey(), std::string(1, static_cast<char>(130)));
     type("\x1b");
     EXPECT_EQ(t.waitKey(), std::string(1, keys::kEsc)) << "the wait ends and Esc is Esc";
 }
 
-TEST_F(PosixTerminalTest, TypeAheadIsEmptiedOnlyByDiscard) {
-    PosixTerminal& t = start();
-    EXPECT_EQ(t.pollKey(), "") << "nothing typed: at once, empty";
-    type("xyz");
-    t.pause(milliseconds{20});
-    EXPECT_EQ(t.pollKey(), "x") << "a pause takes no key";
-    t.discardTypeAhead();
-    EXPECT_EQ(t.pollKey(), "");
-    type("d");
-    EXPECT_EQ(t.waitKey(), "d");
-}
-
 // Beyond the type-ahead's limit typed input stays where it waits: a poll
-// reads no further, and every key still comes, in order. The keys come
-// through a pipe here, whose bytes are all there at once.
+// reads no further, nor does a pause, and every key still comes, in order.
+// The keys come through a pipe here, whose bytes are all there at once.
 TEST_F(PosixTerminalTest, APollReadsNoFurtherThanTheTypeAheadHolds) {
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
@@ -210,6 +200,10 @@ TEST_F(PosixTerminalTest, APollReadsNoFurtherThanTheTypeAheadHolds) {
         ASSERT_EQ(ioctl(pipeFds[0], FIONREAD, &unread), 0);
         EXPECT_GE(unread, static_cast<int>(typed.size() - TypeAhead::kLimit - 4096))
             << "read at most what one read brings past the limit";
+        t.pause(milliseconds{20});
+        int unreadAfter = 0;
+        ASSERT_EQ(ioctl(pipeFds[0], FIONREAD, &unreadAfter), 0);
+        EXPECT_EQ(unreadAfter, unread) << "a wait with the type-ahead full reads nothing";
         std::string got = "a";
         for (std::size_t i = 1; i < typed.size(); ++i) got += t.waitKey();
         EXPECT_EQ(got, typed);
@@ -218,37 +212,39 @@ TEST_F(PosixTerminalTest, APollReadsNoFurtherThanTheTypeAheadHolds) {
     close(pipeFds[1]);
 }
 
-TEST_F(PosixTerminalTest, PresentShowsTheCellsOnceAndTheBellFollows) {
+// SIGWINCH is a resize: the size is read from the terminal again.
+TEST_F(PosixTerminalTest, SigwinchBringsTheNewSize) {
     PosixTerminal& t = start();
-    const ScreenCells cells = sampleCells();
-    t.present(cells, CursorView{});
-    test::VtermScreen screen(25, 80);
-    screen.feed(output());
-    std::string why;
-    EXPECT_TRUE(screen.matches(cells, &why)) << why;
-    t.present(cells, CursorView{});
-    EXPECT_EQ(output(), "") << "an unchanged screen writes nothing";
-    t.bell();
-    EXPECT_EQ(output(), "\a");
-}
-
-TEST_F(PosixTerminalTest, SmallTerminalHoldsKeysBackAndResizeRepaints) {
-    PosixTerminal& t = start();
-    const ScreenCells cells = sampleCells();
-    t.present(cells, CursorView{});
+    t.present(sampleCells(), CursorView{});
     output();
     setSize(20, 70);
     type("k");
     EXPECT_EQ(t.pollKey(), "") << "keys wait while the notice is up";
-    const std::string notice = output();
-    EXPECT_NE(notice.find(kSizeNotice), std::string::npos);
+    EXPECT_NE(output().find(kSizeNotice), std::string::npos);
     setSize(25, 80);
     EXPECT_EQ(t.pollKey(), "k");
     test::VtermScreen screen(25, 80);
     screen.feed("\x1b[2J");
     screen.feed(output());
     std::string why;
-    EXPECT_TRUE(screen.matches(cells, &why)) << "repainted in full: " << why;
+    EXPECT_TRUE(screen.matches(sampleCells(), &why)) << "repainted in full: " << why;
+}
+
+// SIGCONT (a stop the program did not ask for, ended): raw mode again,
+// whatever the shell left, and the screen repainted.
+TEST_F(PosixTerminalTest, SigcontTakesTheTerminalAgainAndRepaints) {
+    PosixTerminal& t = start();
+    t.present(sampleCells(), CursorView{});
+    output();
+    ASSERT_EQ(tcsetattr(slave_, TCSANOW, &before_), 0);
+    raise(SIGCONT);
+    EXPECT_EQ(t.pollKey(), "");
+    EXPECT_EQ(modesNow().c_lflag & (ECHO | ICANON), 0u);
+    test::VtermScreen screen(25, 80);
+    screen.feed("\x1b[2J");
+    screen.feed(output());
+    std::string why;
+    EXPECT_TRUE(screen.matches(sampleCells(), &why)) << "repainted in full: " << why;
 }
 
 TEST_F(PosixTerminalTest, SignalsEndTheWaitWith128PlusTheirNumber) {

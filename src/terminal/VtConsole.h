@@ -1,0 +1,78 @@
+#pragma once
+// The console host for a VT terminal, over whatever carries its bytes (a
+// TerminalLink): the 80 x 25 screen shown through the renderer, the keys
+// decoded from what the terminal sends, and the terminal given back as it
+// was on every way out.
+//
+// The first frame carries the keyboard query; its answers are taken from
+// among the keys wherever they fall, and what suits the terminal is pushed
+// (and popped again on the way out). A lone Esc is Esc once the decoder's
+// wait is over. Keys wait in the type-ahead up to its limit; beyond it the
+// terminal's bytes stay unread. A resize repaints the whole screen; a
+// terminal smaller than 80 x 25 shows a notice instead and keys wait
+// meanwhile. A suspend gives the terminal back and a resume takes it again
+// and repaints. An end asked by the host, or a terminal that is gone, ends
+// the wait with HostEnded and the status the host gives.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/ConsoleHost.h"
+#include "console/Cp437.h"
+#include "console/TypeAhead.h"
+#include "keys/KeyDecoder.h"
+#include "terminal/KeyboardModes.h"
+#include "terminal/Renderer.h"
+#include "terminal/TerminalLink.h"
+
+namespace meridox {
+
+class VtConsole : public ConsoleHost {
+public:
+    // The link stays the caller's and must outlive the console. The
+    // character set is the terminal's: what its cells are sent as and what
+    // its typed bytes 128-255 are.
+    explicit VtConsole(TerminalLink& link, Charset charset = Charset::Utf8);
+    ~VtConsole() override;
+    VtConsole(const VtConsole&) = delete;
+    VtConsole& operator=(const VtConsole&) = delete;
+
+    void present(const ScreenCells& cells, const CursorView& cursor) override;
+    std::string pollKey() override;
+    std::string waitKey() override;
+    void bell() override;
+    void discardTypeAhead() override;
+    void pause(std::chrono::milliseconds length) override;
+    bool stdioIsConsole() const override { return link_.stdioIsConsole(); }
+
+private:
+    void serviceEvents(bool mayEnd);
+    void suspend();
+    void resume();
+    void updateSize();
+    void repaint();
+    void waitForInput(std::optional<std::chrono::milliseconds> limit);
+    void takeEarlyInput();
+    void readAvailable();
+    void expireEscape();
+    void queueKeys(const std::vector<std::string>& keys);
+    void takeReplies();
+    bool keysHeldBack() const;
+    void prepareGiveBack();
+    void giveBack();
+
+    TerminalLink& link_;
+    Renderer renderer_;
+    KeyDecoder decoder_;
+    KeyboardModes keyboard_;
+    bool asksTerminal_ = false;
+    TypeAhead typeAhead_;
+    ScreenCells shownCells_;
+    CursorView shownCursor_;
+    bool presented_ = false;
+    std::optional<int> endStatus_;
+    TerminalLink::Clock::time_point lastTick_;
+};
+
+}  // namespace meridox
