@@ -278,11 +278,15 @@ Match escapeSequence(std::string_view s, std::size_t at, bool csi, bool alt) {
 }
 
 // A device control string, ESC P ... ESC \: held until its end, then
-// dropped whole; one too long to be an answer is dropped as far as it goes.
+// dropped whole; one too long to be an answer is dropped as far as it goes,
+// and the rest of it as it comes.
 Match controlString(std::string_view s) {
     const std::size_t end = s.find("\x1b\\", 2);
     if (end != std::string_view::npos) return dropped(end + 2);
-    return s.size() > kMaxControlString ? dropped(s.size()) : partial();
+    if (s.size() <= kMaxControlString) return partial();
+    Match m = dropped(s.size());
+    m.overlong = true;
+    return m;
 }
 
 Match escape(std::string_view s, bool replyAwaited) {
