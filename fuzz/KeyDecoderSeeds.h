@@ -9,9 +9,9 @@
 // tables, write them again:
 //   rm fuzz/corpus/KeyDecoderFuzz/*
 //   MERIDOX_KEY_SEEDS=fuzz/corpus/KeyDecoderFuzz build-fuzz/fuzz/KeyDecoderFuzz
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,27 +50,43 @@ inline std::vector<int> modifierParams() {
 
 inline std::string num(int n) { return std::to_string(n); }
 
-inline std::string tildeForms() {
-    std::string s;
+// Each form of a key as its own string.
+using Forms = std::vector<std::string>;
+
+inline Forms tildeForms() {
+    Forms f;
     for (const ks::TildeKey& k : ks::kTildeKeys) {
-        s += kCsi + num(k.code) + "~";
-        for (int m : modifierParams()) s += kCsi + num(k.code) + ";" + num(m) + "~";
-        for (char rxvt : {'^', '$', '@'}) s += kCsi + num(k.code) + rxvt;
-        s += "\x1b" + kCsi + num(k.code) + "~";  // Alt as an Esc before (rxvt)
+        f.push_back(kCsi + num(k.code) + "~");
+        for (int m : modifierParams()) f.push_back(kCsi + num(k.code) + ";" + num(m) + "~");
+        for (char rxvt : {'^', '$', '@'}) f.push_back(kCsi + num(k.code) + rxvt);
+        f.push_back("\x1b" + kCsi + num(k.code) + "~");  // Alt as an Esc before (rxvt)
     }
-    return s;
+    return f;
 }
 
-inline std::string finalForms() {
-    std::string s;
+inline Forms finalForms() {
+    Forms f;
     for (const ks::FinalKey& k : ks::kFinalKeys) {
-        s += kCsi + k.final + kSs3 + k.final + "\x1b" + kCsi + k.final + "\x1b" + kSs3 + k.final;
-        for (int m : modifierParams()) s += kCsi + "1;" + num(m) + k.final + kSs3 + num(m) + k.final;
+        for (const std::string& intro : {kCsi, kSs3, "\x1b" + kCsi, "\x1b" + kSs3}) f.push_back(intro + k.final);
+        for (int m : modifierParams()) {
+            f.push_back(kCsi + "1;" + num(m) + k.final);
+            f.push_back(kSs3 + num(m) + k.final);
+        }
     }
-    for (char f : ks::kRxvtArrowFinals) s += kCsi + f + kSs3 + f + "\x1b" + kCsi + f;
-    for (char f : ks::kLinuxFunctionFinals) s += kCsi + "[" + f + "\x1b" + kCsi + "[" + f;
-    for (char f : ks::kKeypadFinals) s += kSs3 + f + "\x1b" + kSs3 + f;
-    return s + kCsi + "Z" + kCsi + "1;5Z";
+    for (char c : ks::kRxvtArrowFinals) {
+        for (const std::string& intro : {kCsi, kSs3, "\x1b" + kCsi}) f.push_back(intro + c);
+    }
+    for (char c : ks::kLinuxFunctionFinals) {
+        f.push_back(kCsi + "[" + c);
+        f.push_back("\x1b" + kCsi + "[" + c);
+    }
+    for (char c : ks::kKeypadFinals) {
+        f.push_back(kSs3 + c);
+        f.push_back("\x1b" + kSs3 + c);
+    }
+    f.push_back(kCsi + "Z");
+    f.push_back(kCsi + "1;5Z");
+    return f;
 }
 
 // The codes kitty and modifyOtherKeys name keys by: the keys of their own,
@@ -83,102 +99,126 @@ inline std::vector<int> keyCodes() {
 }
 
 // Every key code with one modifier parameter (0: none).
-inline std::string kittyForms(int modifiers) {
-    std::string s;
-    for (int code : keyCodes()) s += kCsi + num(code) + (modifiers != 0 ? ";" + num(modifiers) : "") + "u";
-    return s;
+inline Forms kittyForms(int modifiers) {
+    Forms f;
+    for (int code : keyCodes()) f.push_back(kCsi + num(code) + (modifiers != 0 ? ";" + num(modifiers) : "") + "u");
+    return f;
 }
 
 // kitty's events (press, repeat, release), a shifted key with its alternate
 // and with its text.
-inline std::string kittyEvents() {
-    std::string s;
+inline Forms kittyEvents() {
+    Forms f;
     for (int code : keyCodes()) {
-        for (int event = 1; event <= ks::kKeyRelease; ++event) s += kCsi + num(code) + ";5:" + num(event) + "u";
+        for (int event = 1; event <= ks::kKeyRelease; ++event) f.push_back(kCsi + num(code) + ";5:" + num(event) + "u");
     }
-    return s + kCsi + "97:65;2u" + kCsi + "97;2;65u" + kCsi + "1;5:3A";
+    for (const char* more : {"97:65;2u", "97;2;65u", "1;5:3A"}) f.push_back(kCsi + more);
+    return f;
 }
 
-inline std::string modifyOtherKeysForms(int modifiers) {
-    std::string s;
-    for (int code : keyCodes()) s += kCsi + num(ks::kModifyOtherKeys) + ";" + num(modifiers) + ";" + num(code) + "~";
-    return s;
+inline Forms modifyOtherKeysForms(int modifiers) {
+    Forms f;
+    for (int code : keyCodes()) f.push_back(kCsi + num(ks::kModifyOtherKeys) + ";" + num(modifiers) + ";" + num(code) + "~");
+    return f;
 }
 
-inline std::string altForms() {
-    std::string s;
-    for (int c = 0; c < 0x80; ++c) s += "\x1b" + std::string(1, static_cast<char>(c));
-    return s;
+inline Forms altForms() {
+    Forms f;
+    for (int c = 0; c < 0x80; ++c) f.push_back("\x1b" + std::string(1, static_cast<char>(c)));
+    return f;
 }
 
-inline std::string controlBytes() {
-    std::string s;
+inline Forms controlBytes() {
+    Forms f;
     for (int c = 0; c < 0x80; ++c) {
-        if (c != 0x1b) s += static_cast<char>(c);
+        if (c != 0x1b) f.emplace_back(1, static_cast<char>(c));
     }
-    return s;
+    return f;
 }
 
 // Every code page 437 character as its UTF-8 bytes.
-inline std::string utf8Glyphs() {
-    std::string s;
-    for (int code = 1; code < 256; ++code) s += meridox::cp437::utf8(static_cast<std::uint8_t>(code));
-    return s;
+inline Forms utf8Glyphs() {
+    Forms f;
+    for (int code = 1; code < 256; ++code) f.emplace_back(meridox::cp437::utf8(static_cast<std::uint8_t>(code)));
+    return f;
 }
 
 // Every byte 128-255, alone and after Esc.
-inline std::string highBytes() {
-    std::string s;
-    for (int b = 0x80; b < 0x100; ++b) s += std::string(1, static_cast<char>(b)) + "\x1b" + static_cast<char>(b);
-    return s;
+inline Forms highBytes() {
+    Forms f;
+    for (int b = 0x80; b < 0x100; ++b) {
+        f.emplace_back(1, static_cast<char>(b));
+        f.push_back("\x1b" + std::string(1, static_cast<char>(b)));
+    }
+    return f;
 }
 
 // Answers to the keyboard query among keys, as kitty, xterm and tmux give
 // them, and a device control string (XTVERSION's form).
-inline std::string answers() {
-    return "a\x1b[?1u" "b\x1b[>1;4000;19c" "\x1b[A\x1b[?62;c" "c"
-           "\x1b[>41;379;0c\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"
-           "\x1b[>84;0;0c\x1b[?1;2c"
-           "\x1bP>|xterm(379)\x1b\\" "d\x1bPx";
+inline Forms answers() {
+    return {"a", "\x1b[?1u", "b", "\x1b[>1;4000;19c", "\x1b[A", "\x1b[?62;c", "c",
+            "\x1b[>41;379;0c", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", "\x1b[>84;0;0c", "\x1b[?1;2c",
+            "\x1bP>|xterm(379)\x1b\\", "d", "\x1bPx"};
 }
 
-inline std::string overlong() {
-    return kCsi + std::string(ks::kMaxSequence + 6, '1') + "A" + "x" + "\x1bP" +
-           std::string(ks::kMaxControlString + 2, 'z') + "\x1b\\" + "y";
+inline Forms overlong() {
+    return {kCsi + std::string(ks::kMaxSequence + 6, '1') + "A" + "x" + "\x1bP" +
+           std::string(ks::kMaxControlString + 2, 'z') + "\x1b\\" + "y"};
 }
 
-inline std::vector<Seed> seeds() {
-    struct Group {
-        std::string name;
-        std::uint8_t mode;
-        std::string bytes;
-    };
-    const Group groups[] = {
+// Small seeds fuzz fast: the forms of a group are cut into seeds of about
+// this size, the first of them also read a byte at a time.
+inline constexpr std::size_t kSeedSize = 256;
+
+struct Group {
+    std::string name;
+    std::uint8_t mode;
+    Forms forms;
+};
+
+inline std::vector<Group> groups() {
+    std::vector<Group> all{
         {"tilde-keys", 0, tildeForms()},
         {"final-keys", 0, finalForms()},
+        {"kitty-keys", 0, kittyForms(0)},
+        {"kitty-events", 0, kittyEvents()},
         {"alt-keys", 0, altForms()},
         {"control-bytes", 0, controlBytes()},
         {"utf8-glyphs", 0, utf8Glyphs()},
         {"utf8-high-bytes", 0, highBytes()},
         {"cp437-high-bytes", kCp437, highBytes()},
-        {"cp437-keys", kCp437, finalForms() + "\x1b[97;3u"},
+        {"cp437-alt-keys", kCp437, altForms()},
         {"answers-unasked", 0, answers()},
         {"answers-awaited", kAnswersAwaited, answers()},
         {"answers-until-da1", kAnswersUntilDa1, answers()},
-        {"answers-cp437", kCp437 | kAnswersUntilDa1, answers() + "\xe9"},
+        {"answers-cp437", kCp437 | kAnswersUntilDa1, answers()},
         {"overlong", kAnswersAwaited, overlong()},
     };
-    std::vector<Group> all(std::begin(groups), std::end(groups));
-    all.push_back({"kitty-keys", 0, kittyForms(0)});
-    all.push_back({"kitty-events", 0, kittyEvents()});
     for (int m : modifierParams()) {
         all.push_back({"kitty-keys-mods" + num(m), 0, kittyForms(m)});
         all.push_back({"modify-other-keys-mods" + num(m), 0, modifyOtherKeysForms(m)});
     }
+    return all;
+}
+
+inline std::vector<std::string> chunks(const Forms& forms) {
+    std::vector<std::string> out{""};
+    for (const std::string& form : forms) {
+        if (!out.back().empty() && out.back().size() + form.size() > kSeedSize) out.emplace_back();
+        out.back() += form;
+    }
+    return out;
+}
+
+inline std::vector<Seed> seeds() {
     std::vector<Seed> out;
-    for (const Group& g : all) {
-        out.push_back({g.name, compose(g.mode, {}, g.bytes)});
-        out.push_back({g.name + "-bytewise", compose(g.mode, std::string(1, '\0'), g.bytes)});
+    for (const Group& g : groups()) {
+        const std::vector<std::string> parts = chunks(g.forms);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const std::string name = parts.size() == 1 ? g.name : g.name + "-" + num(static_cast<int>(i + 1));
+            out.push_back({name, compose(g.mode, {}, parts[i])});
+        }
+        out.push_back({g.name + "-bytewise", compose(g.mode, std::string(1, '\0'), parts.front())});
     }
     // The Esc wait: a pause of 40 ms after each byte, and after three.
     const std::string escapes = "\x1b" "\x1bO" "\x1b\x1b" "\x1b[" "\x1b[1;5" "\xe2\x96" "\x1bPab";
