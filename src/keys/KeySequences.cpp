@@ -1,7 +1,6 @@
 #include "keys/KeySequences.h"
 
-#include <array>
-#include <cstdint>
+#include <algorithm>
 #include <vector>
 
 #include "console/Cp437.h"
@@ -117,8 +116,8 @@ long collect(std::string_view s, std::size_t start, Sequence& seq) {
 
 std::string byteKey(int code) { return std::string(1, static_cast<char>(code)); }
 
-// The keypad's keys by kitty's codes, 57409-57427 after the digits: the
-// character each types, or the extended key it is when it types none.
+// The keypad's keys by kitty's codes, 57399-57427: the character each types,
+// or the extended key it is when it types none.
 std::optional<std::string> kittyKeypadKey(int code, Modifiers mods);
 
 // A key named by its code (Unicode, or a key of its own such as Esc or

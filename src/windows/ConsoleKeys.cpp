@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstddef>
 
 #include "console/Cp437.h"
 #include "console/KeyCodes.h"
@@ -19,7 +20,8 @@ struct VirtualKey {
     PcKey key;
 };
 
-// The keys with a PC form for each modifier, by their virtual-key codes.
+// The keys with a PC form for each modifier, by their virtual-key codes:
+// the extended keys, and the control keys, which AltGr may come with.
 constexpr std::array<VirtualKey, 22> kExtendedKeys{{
     {VK_UP, PcKey::Up},       {VK_DOWN, PcKey::Down}, {VK_LEFT, PcKey::Left},     {VK_RIGHT, PcKey::Right},
     {VK_HOME, PcKey::Home},   {VK_END, PcKey::End},   {VK_PRIOR, PcKey::PgUp},    {VK_NEXT, PcKey::PgDn},
@@ -72,11 +74,13 @@ std::optional<char> typedBy(std::uint16_t vk) {
     return std::nullopt;
 }
 
+// Alt with a letter, a digit of the top row, - or =.
 std::optional<std::string> altKey(std::uint16_t vk) {
     const auto typed = typedBy(vk);
     return typed ? keys::altKey(*typed) : std::nullopt;
 }
 
+// Ctrl with a key that types no character of its own.
 std::optional<std::string> ctrlKey(std::uint16_t vk) {
     const auto typed = typedBy(vk);
     return typed ? keys::ctrlKey(*typed) : std::nullopt;
