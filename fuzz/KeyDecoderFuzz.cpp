@@ -1,30 +1,41 @@
-// The key decoder on any bytes, in any split, with any pauses. Input layout:
-// a byte P (mod 32), then P plan bytes, then the terminal's bytes. Plan byte
-// i says how the i-th read is cut (low four bits: 1-16 bytes) and how long
-// the terminal then stays silent (high four bits, times 8 ms); the plan is
-// used round and round. No plan bytes: the bytes come in one read.
+// The key decoder on any bytes, in any split, with any pauses, on a UTF-8
+// or a code page 437 terminal, with or without the terminal's answers
+// awaited. The input's layout is in KeyDecoderInput.h; the seeds are made
+// by KeyDecoderSeeds.h (MERIDOX_KEY_SEEDS=<dir> writes them there instead
+// of fuzzing).
 //
-// Checked: every key is one non-zero byte or 0 and a reported scan code;
-// after the escape wait nothing is held; when no pause reaches the escape
-// wait, the keys do not depend on how the bytes were cut; plain ASCII
-// without Esc gives one key per byte.
+// Checked: every key is one non-zero byte, or 0 and a reported scan code,
+// or Ctrl+Break; the bytes held never outgrow the longest sequence waited
+// for, and after the escape wait nothing is held; an answer has no more
+// parameters than its sequence had room for; when no pause reaches the
+// escape wait and whether answers are awaited stays as it is, the keys and
+// the answers do not depend on how the bytes were cut; without Esc, plain
+// ASCII (and on a code page 437 terminal, any byte) gives one key per byte.
+#include <algorithm>
 #include <bitset>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "KeyDecoderInput.h"
+#include "KeyDecoderSeeds.h"
 #include "console/KeyCodes.h"
 #include "keys/KeyDecoder.h"
+#include "keys/KeyForms.h"
 
 namespace {
 
 namespace keys = meridox::keys;
+namespace keyseq = meridox::keyseq;
+using meridox::KeyDecoder;
 using std::chrono::milliseconds;
 using Keys = std::vector<std::string>;
+using Reply = keyseq::TerminalReply;
 
 // The scan codes of the extended keys the keyboard reports.
 std::bitset<256> reportedScans() {
@@ -57,65 +68,109 @@ void checkKeys(const Keys& got) {
     for (const std::string& key : got) {
         if (key.size() == 1) {
             FUZZ_CHECK(key[0] != '\0', "a one-byte key is never 0");
-        } else {
-            FUZZ_CHECK(keys::isExtended(key), "a key is one byte or 0 and a scan code");
+        } else if (!keys::isCtrlBreak(key)) {
+            FUZZ_CHECK(keys::isExtended(key), "a key is one byte, or 0 and a scan code, or Ctrl+Break");
             FUZZ_CHECK(kReported.test(keys::scanOf(key)), "an extended key has a reported scan code");
         }
     }
 }
 
-struct Step {
-    std::size_t length;
-    milliseconds pause;
+struct Decoded {
+    Keys keys;
+    std::vector<Reply> replies;
 };
-
-Step stepOf(std::uint8_t plan) {
-    return Step{static_cast<std::size_t>(plan & 0x0F) + 1, milliseconds{8 * (plan >> 4)}};
-}
 
 void append(Keys& all, const Keys& more) { all.insert(all.end(), more.begin(), more.end()); }
 
-// Feeds the bytes by the plan; `pauseCap` shortens every pause to at most it.
-Keys decode(std::string_view bytes, std::string_view plan, milliseconds pauseCap) {
-    meridox::KeyDecoder decoder;
-    Keys all;
-    std::size_t at = 0;
-    for (std::size_t i = 0; at < bytes.size(); ++i) {
-        const Step step = plan.empty() ? Step{bytes.size(), milliseconds{0}}
-                                       : stepOf(static_cast<std::uint8_t>(plan[i % plan.size()]));
-        const std::size_t length = std::min(step.length, bytes.size() - at);
-        append(all, decoder.feed(bytes.substr(at, length)));
-        at += length;
-        append(all, decoder.elapse(std::min(step.pause, pauseCap)));
-        FUZZ_CHECK(decoder.waitLeft() <= meridox::KeyDecoder::kEscapeWait, "the wait never exceeds its length");
+// The terminal's answers taken as the host takes them: while they are
+// awaited until DA1, its answer ends the wait.
+class Feeder {
+public:
+    explicit Feeder(const keyfuzz::Input& in) : decoder_(in.charset), untilDa1_(in.untilDa1) {
+        decoder_.awaitReplies(in.answersAwaited);
+        heldLimit_ = in.answersAwaited ? keyseq::kMaxControlString : keyseq::kMaxSequence;
     }
-    append(all, decoder.elapse(meridox::KeyDecoder::kEscapeWait));
-    FUZZ_CHECK(!decoder.holding(), "after the escape wait nothing is held");
-    checkKeys(all);
-    return all;
+
+    void feed(std::string_view bytes) { take(decoder_.feed(bytes)); }
+    void elapse(milliseconds idle) { take(decoder_.elapse(idle)); }
+    const KeyDecoder& decoder() const { return decoder_; }
+    Decoded& decoded() { return out_; }
+
+private:
+    void take(const Keys& keys) {
+        append(out_.keys, keys);
+        FUZZ_CHECK(decoder_.heldBytes() <= heldLimit_, "the bytes held never outgrow the longest sequence");
+        FUZZ_CHECK(decoder_.waitLeft() <= KeyDecoder::kEscapeWait, "the wait never exceeds its length");
+        for (Reply& reply : decoder_.takeReplies()) {
+            FUZZ_CHECK(reply.params.size() <= keyseq::kMaxSequence, "an answer's parameters fit its sequence");
+            if (untilDa1_ && reply.kind == Reply::Kind::PrimaryAttributes) decoder_.awaitReplies(false);
+            out_.replies.push_back(std::move(reply));
+        }
+    }
+
+    KeyDecoder decoder_;
+    bool untilDa1_;
+    std::size_t heldLimit_;
+    Decoded out_;
+};
+
+// Feeds the bytes by the plan; `pauseCap` shortens every pause to at most it.
+Decoded decode(const keyfuzz::Input& in, std::string_view plan, milliseconds pauseCap) {
+    Feeder feeder(in);
+    std::size_t at = 0;
+    for (std::size_t i = 0; at < in.bytes.size(); ++i) {
+        const keyfuzz::Step step = plan.empty() ? keyfuzz::Step{in.bytes.size(), milliseconds{0}}
+                                                : keyfuzz::stepOf(static_cast<std::uint8_t>(plan[i % plan.size()]));
+        const std::size_t length = std::min(step.length, in.bytes.size() - at);
+        feeder.feed(in.bytes.substr(at, length));
+        at += length;
+        feeder.elapse(std::min(step.pause, pauseCap));
+    }
+    feeder.elapse(KeyDecoder::kEscapeWait);
+    FUZZ_CHECK(!feeder.decoder().holding(), "after the escape wait nothing is held");
+    checkKeys(feeder.decoded().keys);
+    return std::move(feeder.decoded());
 }
 
-bool isPlainAscii(std::string_view bytes) {
-    for (char ch : bytes) {
+bool sameReplies(const std::vector<Reply>& a, const std::vector<Reply>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Reply& x, const Reply& y) { return x.kind == y.kind && x.params == y.params; });
+}
+
+// Bytes that are one key each: no Esc, and on a UTF-8 terminal ASCII alone.
+bool isOneKeyPerByte(std::string_view bytes, meridox::Charset charset) {
+    return std::none_of(bytes.begin(), bytes.end(), [charset](char ch) {
         const auto b = static_cast<unsigned char>(ch);
-        if (b >= 0x80 || b == 0x1b) return false;
-    }
-    return true;
+        return b == 0x1b || (b >= 0x80 && charset == meridox::Charset::Utf8);
+    });
 }
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    if (const char* dir = std::getenv("MERIDOX_KEY_SEEDS")) {
+        keyfuzz::writeSeeds(dir);
+        std::exit(0);
+    }
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const std::size_t planLength = std::min<std::size_t>(data[0] % 32, size - 1);
-    const std::string_view plan(reinterpret_cast<const char*>(data + 1), planLength);
-    const std::string_view bytes(reinterpret_cast<const char*>(data + 1 + planLength), size - 1 - planLength);
+    const keyfuzz::Input in = keyfuzz::parse(data, size);
 
-    decode(bytes, plan, milliseconds::max());  // with the pauses as planned
-    const milliseconds shortPause = meridox::KeyDecoder::kEscapeWait - milliseconds{1};
-    const Keys whole = decode(bytes, {}, shortPause);
-    const Keys split = decode(bytes, plan, shortPause);
-    FUZZ_CHECK(whole == split, "the keys do not depend on how the bytes are cut");
-    if (isPlainAscii(bytes)) FUZZ_CHECK(whole.size() == bytes.size(), "plain ASCII gives one key per byte");
+    decode(in, in.plan, milliseconds::max());  // with the pauses as planned
+    const milliseconds shortPause = KeyDecoder::kEscapeWait - milliseconds{1};
+    const Decoded whole = decode(in, {}, shortPause);
+    const Decoded split = decode(in, in.plan, shortPause);
+    // Where DA1 ends the wait for answers, what comes after it in the same
+    // read was still read as an answer: the cut may matter there.
+    if (!in.untilDa1) {
+        FUZZ_CHECK(whole.keys == split.keys, "the keys do not depend on how the bytes are cut");
+        FUZZ_CHECK(sameReplies(whole.replies, split.replies), "the answers do not depend on how the bytes are cut");
+    }
+    if (isOneKeyPerByte(in.bytes, in.charset)) {
+        FUZZ_CHECK(whole.keys.size() == in.bytes.size(), "a byte without Esc is one key");
+    }
     return 0;
 }

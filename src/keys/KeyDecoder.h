@@ -5,6 +5,7 @@
 // by a short wait for more bytes; the decoder has no clock of its own, it is
 // told how much time has passed, so it can be tested without one.
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ public:
     // True while the start of a sequence is held, or the rest of an overlong
     // one is being dropped, waiting for more bytes.
     bool holding() const { return !pending_.empty() || tail_.has_value(); }
+    // How many bytes are held: never more than the longest unfinished
+    // sequence waited for (keyseq::kMaxSequence, or kMaxControlString while
+    // answers are awaited), however the bytes come.
+    std::size_t heldBytes() const { return pending_.size(); }
     // How much longer it waits before the held bytes are read as they are.
     std::chrono::milliseconds waitLeft() const;
 

@@ -34,18 +34,28 @@ struct Match {
 };
 
 // Skipping the rest of an overlong sequence: whether byte b belongs to it,
-// and whether it ends it (its final byte). The same bytes end a sequence
-// here as when it is read whole.
+// and whether it ends it (its final byte, or the ESC \ that ends a device
+// control string). The same bytes end a sequence here as when it is read
+// whole.
 struct SequenceTail {
     bool intermediate = false;
+    bool controlString = false;  // ESC P ...: every byte up to ESC \ is in it
+    bool escape = false;         // in a control string, the last byte was Esc
     // The tail of the sequence whose first bytes these are.
     static SequenceTail after(std::string_view start) {
         SequenceTail tail;
+        tail.controlString = start.size() >= 2 && start[0] == '\x1b' && start[1] == 'P';
+        tail.escape = tail.controlString && start.back() == '\x1b';
         for (char ch : start) tail.intermediate = tail.intermediate || (ch >= 0x20 && ch <= 0x2f);
         return tail;
     }
-    bool takes(unsigned char b) const { return b >= 0x20 && b <= 0x7e; }
+    bool takes(unsigned char b) const { return controlString || (b >= 0x20 && b <= 0x7e); }
     bool ends(unsigned char b) {
+        if (controlString) {
+            const bool end = escape && b == '\\';
+            escape = b == 0x1b;
+            return end;
+        }
         if (b == '$' && !intermediate) return true;  // rxvt's Shift form
         if (b >= 0x20 && b <= 0x2f) intermediate = true;
         return b >= 0x40;
@@ -54,7 +64,8 @@ struct SequenceTail {
 
 // bytes is not empty. While an answer is awaited, ESC P begins a device
 // control string (an answer some terminals give) that is read to its end
-// and dropped, rather than being Alt+P and text.
+// and dropped, rather than being Alt+P and text; one too long to be held
+// until its end is dropped as an overlong sequence.
 Match match(std::string_view bytes, Charset charset = Charset::Utf8, bool replyAwaited = false);
 
 // The reading of an incomplete start once no more bytes come: a lone Esc is

@@ -3,68 +3,52 @@
 #include <windows.h>
 
 #include <array>
+#include <cstddef>
 
-#include "console/KeyCodes.h"
 #include "console/Cp437.h"
+#include "console/KeyCodes.h"
+#include "console/PcKeyboard.h"
 
 namespace meridox::winkeys {
 namespace {
 
-// An extended key alone, with Shift, with Ctrl and with Alt (0: that
-// combination is not reported). Alt wins over Ctrl, Ctrl over Shift.
-struct Forms {
-    std::uint16_t virtualKey;
-    std::uint8_t plain, shift, ctrl, alt;
+using keys::Modifiers;
+using keys::PcKey;
+
+struct VirtualKey {
+    std::uint16_t code;
+    PcKey key;
 };
 
-constexpr std::array<Forms, 22> kExtendedKeys{{
-    {VK_UP, keys::kUp, keys::kUp, 0, 0},
-    {VK_DOWN, keys::kDown, keys::kDown, 0, 0},
-    {VK_LEFT, keys::kLeft, keys::kLeft, keys::kCtrlLeft, 0},
-    {VK_RIGHT, keys::kRight, keys::kRight, keys::kCtrlRight, 0},
-    {VK_HOME, keys::kHome, keys::kHome, keys::kCtrlHome, 0},
-    {VK_END, keys::kEnd, keys::kEnd, keys::kCtrlEnd, 0},
-    {VK_PRIOR, keys::kPgUp, keys::kPgUp, keys::kCtrlPgUp, 0},
-    {VK_NEXT, keys::kPgDn, keys::kPgDn, keys::kCtrlPgDn, 0},
-    {VK_INSERT, keys::kIns, keys::kIns, 0, 0},
-    {VK_DELETE, keys::kDel, keys::kDel, 0, 0},
-    {VK_F1, keys::kF1, keys::kShiftF1, keys::kCtrlF1, keys::kAltF1},
-    {VK_F2, keys::kF1 + 1, keys::kShiftF1 + 1, keys::kCtrlF1 + 1, keys::kAltF1 + 1},
-    {VK_F3, keys::kF1 + 2, keys::kShiftF1 + 2, keys::kCtrlF1 + 2, keys::kAltF1 + 2},
-    {VK_F4, keys::kF1 + 3, keys::kShiftF1 + 3, keys::kCtrlF1 + 3, keys::kAltF1 + 3},
-    {VK_F5, keys::kF1 + 4, keys::kShiftF1 + 4, keys::kCtrlF1 + 4, keys::kAltF1 + 4},
-    {VK_F6, keys::kF1 + 5, keys::kShiftF1 + 5, keys::kCtrlF1 + 5, keys::kAltF1 + 5},
-    {VK_F7, keys::kF1 + 6, keys::kShiftF1 + 6, keys::kCtrlF1 + 6, keys::kAltF1 + 6},
-    {VK_F8, keys::kF1 + 7, keys::kShiftF1 + 7, keys::kCtrlF1 + 7, keys::kAltF1 + 7},
-    {VK_F9, keys::kF1 + 8, keys::kShiftF1 + 8, keys::kCtrlF1 + 8, keys::kAltF1 + 8},
-    {VK_F10, keys::kF1 + 9, keys::kShiftF1 + 9, keys::kCtrlF1 + 9, keys::kAltF1 + 9},
-    {VK_F11, keys::kF11, keys::kShiftF11, keys::kCtrlF11, keys::kAltF11},
-    {VK_F12, keys::kF12, keys::kShiftF12, keys::kCtrlF12, keys::kAltF12},
+// The keys with a PC form for each modifier, by their virtual-key codes:
+// the extended keys, and the control keys, which AltGr may come with.
+constexpr std::array<VirtualKey, 22> kExtendedKeys{{
+    {VK_UP, PcKey::Up},       {VK_DOWN, PcKey::Down}, {VK_LEFT, PcKey::Left},     {VK_RIGHT, PcKey::Right},
+    {VK_HOME, PcKey::Home},   {VK_END, PcKey::End},   {VK_PRIOR, PcKey::PgUp},    {VK_NEXT, PcKey::PgDn},
+    {VK_INSERT, PcKey::Ins},  {VK_DELETE, PcKey::Del}, {VK_F1, PcKey::F1},        {VK_F2, PcKey::F2},
+    {VK_F3, PcKey::F3},       {VK_F4, PcKey::F4},     {VK_F5, PcKey::F5},         {VK_F6, PcKey::F6},
+    {VK_F7, PcKey::F7},       {VK_F8, PcKey::F8},     {VK_F9, PcKey::F9},         {VK_F10, PcKey::F10},
+    {VK_F11, PcKey::F11},     {VK_F12, PcKey::F12},
+}};
+constexpr std::array<VirtualKey, 4> kControlKeys{{
+    {VK_TAB, PcKey::Tab}, {VK_RETURN, PcKey::Enter}, {VK_BACK, PcKey::Backspace}, {VK_ESCAPE, PcKey::Esc},
 }};
 
-struct Mods {
-    bool shift, ctrl, alt;
-};
+template <std::size_t N>
+std::optional<PcKey> pcKeyOf(const std::array<VirtualKey, N>& table, std::uint16_t vk) {
+    for (const VirtualKey& k : table) {
+        if (k.code == vk) return k.key;
+    }
+    return std::nullopt;
+}
 
-Mods modsOf(std::uint32_t state) {
-    return Mods{(state & SHIFT_PRESSED) != 0, (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0,
-                (state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0};
+Modifiers modsOf(std::uint32_t state) {
+    return Modifiers{.shift = (state & SHIFT_PRESSED) != 0,
+                     .ctrl = (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0,
+                     .alt = (state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0};
 }
 
 std::string byte(int code) { return std::string(1, static_cast<char>(code)); }
-
-const Forms* extendedForms(std::uint16_t vk) {
-    for (const Forms& f : kExtendedKeys) {
-        if (f.virtualKey == vk) return &f;
-    }
-    return nullptr;
-}
-
-std::optional<std::string> extendedKey(const Forms& f, Mods mods) {
-    const std::uint8_t scan = mods.alt ? f.alt : mods.ctrl ? f.ctrl : mods.shift ? f.shift : f.plain;
-    if (scan == 0) return std::nullopt;
-    return keys::extended(scan);
-}
 
 bool isModifierAlone(std::uint16_t vk) {
     switch (vk) {
@@ -79,23 +63,27 @@ bool isModifierAlone(std::uint16_t vk) {
     }
 }
 
+// The character a key of the typewriter block types unshifted, for the
+// keys that have an Alt or Ctrl form: letters, digits, space, - and =.
+std::optional<char> typedBy(std::uint16_t vk) {
+    if (vk >= 'A' && vk <= 'Z') return static_cast<char>(vk - 'A' + 'a');
+    if (vk >= '0' && vk <= '9') return static_cast<char>(vk);
+    if (vk == VK_SPACE) return ' ';
+    if (vk == VK_OEM_MINUS) return '-';
+    if (vk == VK_OEM_PLUS) return '=';
+    return std::nullopt;
+}
+
 // Alt with a letter, a digit of the top row, - or =.
 std::optional<std::string> altKey(std::uint16_t vk) {
-    if (vk >= 'A' && vk <= 'Z') return keys::extended(keys::altLetterScan(static_cast<char>(vk)));
-    if (vk >= '1' && vk <= '9') return keys::extended(static_cast<std::uint8_t>(keys::kAlt1 + (vk - '1')));
-    if (vk == '0') return keys::extended(keys::kAlt0);
-    if (vk == VK_OEM_MINUS) return keys::extended(keys::kAltMinus);
-    if (vk == VK_OEM_PLUS) return keys::extended(keys::kAltEquals);
-    return std::nullopt;
+    const auto typed = typedBy(vk);
+    return typed ? keys::altKey(*typed) : std::nullopt;
 }
 
 // Ctrl with a key that types no character of its own.
 std::optional<std::string> ctrlKey(std::uint16_t vk) {
-    if (vk >= 'A' && vk <= 'Z') return byte(vk - 'A' + 1);
-    if (vk == '2' || vk == VK_SPACE) return keys::extended(keys::kCtrl2);
-    if (vk == '6') return byte(30);          // Ctrl+^
-    if (vk == VK_OEM_MINUS) return byte(31);  // Ctrl+_
-    return std::nullopt;
+    const auto typed = typedBy(vk);
+    return typed ? keys::ctrlKey(*typed) : std::nullopt;
 }
 
 std::optional<std::string> characterKey(char16_t ch) {
@@ -113,23 +101,15 @@ std::optional<std::string> keyOf(const KeyEvent& e) {
     if (!e.down) return e.virtualKey == VK_MENU && e.character != 0 ? characterKey(e.character) : std::nullopt;
     if (e.virtualKey == VK_CANCEL) return keys::ctrlBreak();
     if (isModifierAlone(e.virtualKey)) return std::nullopt;
-    const Mods mods = modsOf(e.controlState);
-    // AltGr (Ctrl and Alt together) types the characters of many keyboards.
-    const bool altGraph = mods.alt && mods.ctrl && e.character >= 0x20;
-    if (const Forms* forms = extendedForms(e.virtualKey)) return extendedKey(*forms, mods);
-    if (mods.alt && !altGraph) return altKey(e.virtualKey);
-    switch (e.virtualKey) {
-        case VK_TAB:
-            // Ctrl+Tab and Ctrl+Shift+Tab: the PC reports no such key here.
-            if (mods.ctrl) return std::nullopt;
-            return mods.shift ? keys::extended(keys::kShiftTab) : byte(keys::kTab);
-        case VK_BACK: return byte(mods.ctrl ? 127 : keys::kBackspace);
-        case VK_RETURN: return byte(mods.ctrl ? keys::kCtrlEnter : keys::kEnter);
-        case VK_ESCAPE: return byte(keys::kEsc);
-        case VK_SNAPSHOT: return mods.ctrl ? std::optional<std::string>(keys::extended(keys::kCtrlPrtSc)) : std::nullopt;
-        default: break;
-    }
-    if (mods.ctrl && !altGraph && e.character == 0) return ctrlKey(e.virtualKey);
+    Modifiers mods = modsOf(e.controlState);
+    if (const auto key = pcKeyOf(kExtendedKeys, e.virtualKey)) return keys::pcKey(*key, mods);
+    // AltGr (Ctrl and Alt together) types the characters of many keyboards:
+    // with a character it is no Alt.
+    if (mods.alt && mods.ctrl && e.character >= 0x20) mods.alt = false;
+    if (const auto key = pcKeyOf(kControlKeys, e.virtualKey)) return keys::pcKey(*key, mods);
+    if (mods.alt) return altKey(e.virtualKey);
+    if (e.virtualKey == VK_SNAPSHOT) return mods.ctrl ? std::optional(keys::extended(keys::kCtrlPrtSc)) : std::nullopt;
+    if (mods.ctrl && e.character == 0) return ctrlKey(e.virtualKey);
     if (e.character != 0) return characterKey(e.character);
     return std::nullopt;
 }

@@ -385,6 +385,24 @@ TEST(KeyDecoder, RandomInputGivesOnlyWellFormedKeys) {
     }
 }
 
+// While the terminal's answers are awaited, a device control string is one
+// of them and is dropped through its ESC \, even one too long to be held
+// until its end: its rest, however the reads cut it, is no typed keys.
+TEST(KeyDecoder, AnAnswersDeviceControlStringIsDroppedThroughItsEndHoweverCut) {
+    const std::string answer = "\x1bP>|xterm(379)\x1b\\";
+    const std::string overlong = "\x1bP" + std::string(600, 'z') + "\x1b\\";
+    for (const std::string& dcs : {answer, overlong}) {
+        const std::string bytes = dcs + "x";
+        for (std::size_t at = 0; at < dcs.size(); ++at) {
+            KeyDecoder decoder;
+            decoder.awaitReplies(true);
+            Keys keys = decoder.feed(bytes.substr(0, at));
+            for (auto& k : decoder.feed(bytes.substr(at))) keys.push_back(k);
+            EXPECT_EQ(keys, Keys{"x"}) << dcs.size() << " bytes split at " << at;
+        }
+    }
+}
+
 // On a code page 437 terminal a byte 128-255 is that code at once: no wait
 // for the rest of a UTF-8 character, and Alt with it is dropped.
 TEST(KeyDecoder, CodePage437BytesAreTheirCodes) {
