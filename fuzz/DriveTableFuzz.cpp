@@ -1,18 +1,6 @@
 // The DOSBox configuration reader on any configuration files, over a host
-// whose directories, files, links and homes the input says too. The input
-// is text: a header of lines, then the files, each after a line
-// "--- NAME". Header lines (others are ignored):
-//
-//   cwd PATH          the current directory (default /)
-//   home ~USER PATH   USER's home; "~" alone is the one running the program
-//   dir PATH          a directory (and every directory above it)
-//   file PATH         a file
-//   other PATH        something that is neither (a device, a socket)
-//   link PATH TARGET  a link; it resolves to TARGET
-//   drive X=DIR       a --drive option, read as the command line reads it
-//   unreadable NAME   a configuration named that cannot be read
-//
-// The configurations are named in the order their lines come.
+// whose directories, files, links, homes and current directory the input
+// says too, with --drive options: the input as FakeHostTree.h reads it.
 //
 // Checked: the reader throws UsageError only where its contract says (a
 // file that cannot be read, a --drive that names no directory, files from
@@ -29,173 +17,25 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "FakeHostTree.h"
 #include "FuzzCheck.h"
 #include "dos/AsciiCase.h"
-// The command line and the drive table's headers (the table moves with the
-// drive map's folder).
-#include "host/CommandLine.h"
+// The drive table's header (it moves with the drive map's folder).
 #include "host/DriveTable.h"
 
 namespace {
 
+using fuzzhost::DriveOptions;
+using fuzzhost::FakeHost;
+using fuzzhost::Kind;
+using fuzzhost::Setup;
 using meridox::DriveTable;
 using meridox::HostDirectories;
-using Kind = HostDirectories::Kind;
-using DriveOptions = std::vector<std::pair<char, std::string>>;
-
-constexpr std::size_t kMaxEntries = 64;
-constexpr int kMaxLinkHops = 8;
-
-std::vector<std::string> partsOf(std::string_view path) {
-    std::vector<std::string> parts;
-    for (std::size_t start = 0; start <= path.size();) {
-        const std::size_t end = std::min(path.find('/', start), path.size());
-        const std::string_view part = path.substr(start, end - start);
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.emplace_back(part);
-        }
-        start = end + 1;
-    }
-    return parts;
-}
-
-std::string joinedPath(const std::vector<std::string>& parts, std::size_t count) {
-    std::string path;
-    for (std::size_t i = 0; i < count; ++i) path += "/" + parts[i];
-    return path.empty() ? "/" : path;
-}
-
-// A small POSIX-like tree in memory.
-class FakeHost : public HostDirectories {
-public:
-    std::string cwd = "/";
-    std::map<std::string, std::optional<std::string>> homes;
-    std::map<std::string, Kind> kinds;
-    std::map<std::string, std::string> links;
-    std::map<std::string, std::string> configs;
-    std::set<std::string> unreadable;
-
-    std::string normal(const std::string& path) const {
-        const std::vector<std::string> parts = partsOf(isAbsolute(path) ? path : cwd + "/" + path);
-        return joinedPath(parts, parts.size());
-    }
-    void add(const std::string& path, Kind kind) {
-        const std::vector<std::string> parts = partsOf(normal(path));
-        for (std::size_t i = 0; i < parts.size(); ++i) kinds.emplace(joinedPath(parts, i), Kind::Directory);
-        kinds[joinedPath(parts, parts.size())] = kind;
-    }
-
-    Probe probe(const std::string& path) override {
-        const std::optional<std::string> at = resolved(normal(path));
-        if (!at) return {};
-        if (*at == "/") return Probe{Kind::Directory, "/"};
-        const auto it = kinds.find(*at);
-        if (it == kinds.end()) return {};
-        return Probe{it->second, it->second == Kind::Directory || it->second == Kind::File ? *at : std::string()};
-    }
-    bool isAbsolute(const std::string& path) const override { return !path.empty() && path[0] == '/'; }
-    std::string currentDirectory() override { return cwd; }
-    std::optional<std::string> homeOf(const std::string& user) override {
-        const auto it = homes.find(user);
-        return it == homes.end() ? std::nullopt : it->second;
-    }
-    std::optional<std::string> readFile(const std::string& path, std::string& why) override {
-        const auto it = configs.find(path);
-        if (unreadable.count(path) != 0 || it == configs.end()) {
-            why = "Permission denied";
-            return std::nullopt;
-        }
-        return it->second;
-    }
-
-private:
-    // The path with every link on it followed; nullopt for a loop.
-    std::optional<std::string> resolved(std::string path) const {
-        for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
-            const std::vector<std::string> parts = partsOf(path);
-            bool followed = false;
-            for (std::size_t i = 1; i <= parts.size() && !followed; ++i) {
-                const auto link = links.find(joinedPath(parts, i));
-                if (link == links.end()) continue;
-                std::string rest;
-                for (std::size_t j = i; j < parts.size(); ++j) rest += "/" + parts[j];
-                path = normal(link->second + rest);
-                followed = true;
-            }
-            if (!followed) return path;
-        }
-        return std::nullopt;
-    }
-};
-
-struct Setup {
-    FakeHost host;
-    std::vector<std::string> files;  // in the order named
-    DriveOptions drives;
-};
-
-std::pair<std::string, std::string> wordAndRest(std::string_view line) {
-    const std::size_t blank = line.find(' ');
-    if (blank == std::string_view::npos) return {std::string(line), {}};
-    return {std::string(line.substr(0, blank)), std::string(line.substr(blank + 1))};
-}
-
-void readHeaderLine(Setup& setup, std::string_view line) {
-    const auto [word, rest] = wordAndRest(line);
-    FakeHost& host = setup.host;
-    if (word == "cwd" && !rest.empty()) host.cwd = host.normal(rest);
-    if (word == "dir") host.add(rest, Kind::Directory);
-    if (word == "file") host.add(rest, Kind::File);
-    if (word == "other") host.add(rest, Kind::Other);
-    if (word == "unreadable" && host.unreadable.insert(rest).second) setup.files.push_back(rest);
-    if (word == "link") {
-        const auto [from, to] = wordAndRest(rest);
-        if (host.normal(from) != "/") host.links[host.normal(from)] = to;
-    }
-    if (word == "home" && rest.starts_with("~")) {
-        const auto [user, home] = wordAndRest(rest);
-        host.homes[user.substr(1)] = home;
-    }
-    if (word == "drive") {
-        try {
-            const meridox::HostOptions options = meridox::parseCommandLine({"--drive", rest});
-            setup.drives.insert(setup.drives.end(), options.drives.begin(), options.drives.end());
-        } catch (const meridox::UsageError&) {
-        }
-    }
-}
-
-Setup setupOf(std::string_view text) {
-    Setup setup;
-    std::string* file = nullptr;
-    std::size_t entries = 0;
-    for (std::size_t start = 0; start < text.size() && entries < kMaxEntries;) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        if (line.starts_with("--- ")) {
-            const std::string name(line.substr(4));
-            if (setup.host.configs.count(name) != 0 || setup.host.unreadable.count(name) != 0) break;
-            setup.files.push_back(name);
-            file = &setup.host.configs[name];
-            ++entries;
-        } else if (file != nullptr) {
-            *file += std::string(line) + "\n";
-        } else {
-            readHeaderLine(setup, line);
-            ++entries;
-        }
-    }
-    return setup;
-}
 
 struct Outcome {
     std::optional<DriveTable> table;
@@ -263,30 +103,41 @@ std::string lastOptionOrigin(const DriveOptions& drives, char letter) {
     return origin;
 }
 
+// A drive from a --drive option: the last one for its letter.
+bool fromOption(const Setup& setup, char letter, const meridox::MappedDrive& drive) {
+    const std::string option = lastOptionOrigin(setup.drives, letter);
+    if (option.empty()) return false;
+    FUZZ_CHECK(drive.origin == option && !drive.readOnly && drive.relativeTo.empty(), "a --drive's drive is its own");
+    return true;
+}
+
+// A drive from a mount line, as the line writes its directory.
+void checkMounted(FakeHost& host, char letter, const meridox::MappedDrive& drive, const Lines& lines) {
+    FUZZ_CHECK(letter != 'Z', "Z: is DOSBox's own");
+    const std::string* line = lineAt(lines, drive.origin);
+    FUZZ_CHECK(line != nullptr, "a drive comes from an [autoexec] line");
+    FUZZ_CHECK(line->find(drive.written) != std::string::npos, "a drive's directory as its line writes it");
+    FUZZ_CHECK(host.probe(drive.written).resolved == drive.dir ||
+                   host.probe(meridox::expandHome(drive.written, host)).resolved == drive.dir,
+               "a drive is the directory its line names");
+    if (drive.readOnly) FUZZ_CHECK(line->find("cdrom") != std::string::npos, "read-only only for a CD-ROM");
+    if (!drive.relativeTo.empty()) {
+        FUZZ_CHECK(drive.relativeTo == host.cwd && !host.isAbsolute(drive.written), "relative only to the current directory");
+    }
+    if (host.isAbsolute(drive.written)) FUZZ_CHECK(drive.relativeTo.empty(), "an absolute directory is no relative one");
+}
+
 void checkDrives(const Setup& setup, const DriveTable& table, const Lines& lines) {
     FakeHost host = setup.host;
     for (const auto& [letter, drive] : table.drives) {
         FUZZ_CHECK(letter >= 'A' && letter <= 'Z', "a drive letter is A-Z");
         const HostDirectories::Probe at = host.probe(drive.dir);
         FUZZ_CHECK(at.kind == Kind::Directory && at.resolved == drive.dir, "a drive is a directory, resolved");
-        const std::string option = lastOptionOrigin(setup.drives, letter);
-        if (!option.empty()) {
-            FUZZ_CHECK(drive.origin == option && !drive.readOnly && drive.relativeTo.empty(), "a --drive's drive is its own");
-            continue;
-        }
-        FUZZ_CHECK(letter != 'Z', "Z: is DOSBox's own");
-        const std::string* line = lineAt(lines, drive.origin);
-        FUZZ_CHECK(line != nullptr, "a drive comes from an [autoexec] line");
-        FUZZ_CHECK(line->find(drive.written) != std::string::npos, "a drive's directory as its line writes it");
-        FUZZ_CHECK(host.probe(drive.written).resolved == drive.dir ||
-                       host.probe(meridox::expandHome(drive.written, host)).resolved == drive.dir,
-                   "a drive is the directory its line names");
-        if (drive.readOnly) FUZZ_CHECK(line->find("cdrom") != std::string::npos, "read-only only for a CD-ROM");
-        if (!drive.relativeTo.empty()) {
-            FUZZ_CHECK(drive.relativeTo == host.cwd && !host.isAbsolute(drive.written), "relative only to the current directory");
-        }
-        if (host.isAbsolute(drive.written)) FUZZ_CHECK(drive.relativeTo.empty(), "an absolute directory is no relative one");
+        if (!fromOption(setup, letter, drive)) checkMounted(host, letter, drive, lines);
     }
+}
+
+void checkImagesAndSkipped(const DriveTable& table, const Lines& lines) {
     for (const auto& [letter, image] : table.images) {
         FUZZ_CHECK(letter >= 'A' && letter <= 'Y', "an image's letter is A-Y");
         FUZZ_CHECK(table.drives.count(letter) == 0, "a letter is a drive or an image, not both");
@@ -382,7 +233,7 @@ void checkExpandHome(const std::string& path, FakeHost& host) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Setup setup = setupOf(std::string_view(reinterpret_cast<const char*>(data), size));
+    Setup setup = fuzzhost::setupOf(std::string_view(reinterpret_cast<const char*>(data), size));
     std::vector<meridox::DosboxFile> readable;
     for (const std::string& name : setup.files) {
         if (setup.host.unreadable.count(name) == 0) readable.push_back({name, setup.host.configs[name]});
@@ -405,6 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!setup.files.empty()) FUZZ_CHECK(!outcome.table->empty(), "files give a drive, or it is an error");
     checkDrives(setup, *outcome.table, lines);
+    checkImagesAndSkipped(*outcome.table, lines);
     checkListing(*outcome.table);
     checkOverride(setup, *outcome.table);
     checkOneFile(setup, *outcome.table);
