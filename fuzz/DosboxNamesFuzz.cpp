@@ -74,7 +74,10 @@ void checkShortName(std::string_view name, int number) {
     FUZZ_CHECK(base.ends_with(tail), "a short name's letters end in ~N with its number");
     std::string source = upperAscii(name);
     std::erase(source, ' ');
-    FUZZ_CHECK(source.find(firstLettersOf(s)) != std::string::npos, "a short name's first letters are the name's");
+    const std::string first = firstLettersOf(s);
+    std::string_view undotted = source;
+    while (undotted.starts_with('.')) undotted.remove_prefix(1);
+    FUZZ_CHECK(source.starts_with(first) || undotted.starts_with(first), "a short name starts with the name's first letters");
 }
 
 // A directory's entries, and how many of them share the first letters of
