@@ -7,12 +7,17 @@
 namespace meridox {
 namespace {
 
-// The short name's part before its "~": what the numbering counts by.
-std::string prefixOf(const std::string& shortName) { return shortName.substr(0, shortName.find('~')); }
+// Where the "~" of a short name's number stands: the last one before the
+// extension, since the first letters may hold a "~" of the host name's own
+// ("old~stuff" is OLD~ST~1).
+std::size_t numberTilde(std::string_view shortName) { return shortName.substr(0, shortName.find('.')).rfind('~'); }
+
+// The short name's part before its "~N": what the numbering counts by.
+std::string prefixOf(const std::string& shortName) { return shortName.substr(0, numberTilde(shortName)); }
 
 // The number after the "~" of a typed short name; 0 when it has none.
 int numberOf(std::string_view typed) {
-    const std::size_t tilde = typed.find('~');
+    const std::size_t tilde = numberTilde(typed);
     if (tilde == std::string_view::npos) return 0;
     int number = 0;
     std::size_t i = tilde + 1;

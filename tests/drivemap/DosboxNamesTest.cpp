@@ -24,6 +24,7 @@ TEST(DosboxShortName, LikeDosboxMakesThem) {
         {".profile", 1, "PROFIL~1"},          // leading dots go before a long extension
         {"abcdefgh", 1, std::nullopt},
         {"abcdefghi", 2, "ABCDEF~2"},
+        {"old~stuff", 1, "OLD~ST~1"},          // a "~" of its own stays among the first letters
     };
     for (const auto& c : cases) EXPECT_EQ(dosboxShortName(c.host, c.number), c.alias) << c.host;
 }
@@ -32,6 +33,7 @@ TEST(DosboxAlias, OnlyAnEntryAloneWithItsFirstLettersCanBeToldForSure) {
     using Found = AliasMatch::Found;
     const std::vector<std::string> one{"Quest-Door", "WC30", "doors"};
     const std::vector<std::string> two{"Quest-Door", "Quest-Game", "WC30"};
+    const std::vector<std::string> tilde{"old~stuff", "~y Documents", "OLD"};
     const struct {
         const char* typed;
         const std::vector<std::string>* entries;
@@ -45,6 +47,9 @@ TEST(DosboxAlias, OnlyAnEntryAloneWithItsFirstLettersCanBeToldForSure) {
         {"QUEST-~2", &two, Found::Undecided, ""},
         {"OTHER~1", &one, Found::None, ""},
         {"QUEST", &one, Found::None, ""},
+        {"OLD~ST~1", &tilde, Found::One, "old~stuff"},  // the number is after the last "~"
+        {"~YDOCU~1", &tilde, Found::One, "~y Documents"},
+        {"OLD~1", &tilde, Found::None, ""},      // not the host name's own "~"
     };
     for (const auto& c : cases) {
         const AliasMatch match = dosboxAliasOf(c.typed, *c.entries);

@@ -1,0 +1,264 @@
+// The DOSBox configuration reader on any configuration files, over a host
+// whose directories, files, links, homes and current directory the input
+// says too, with --drive options: the input as FakeHostTree.h reads it.
+//
+// Checked: the reader throws UsageError only where its contract says (a
+// file that cannot be read, a --drive that names no directory, files from
+// which no drive results without a --drive) and nothing else; every drive
+// is a letter A-Z whose directory the host has as a directory (Z: only by
+// --drive), from its --drive or from a configuration line as written there;
+// a CD-ROM only by a cdrom mount, a relative directory only from the
+// current directory; images and skipped lines from [autoexec] lines; a
+// listing line a drive, an image and a skipped line; the --drive options
+// only put their letters over what the files give; several files read as
+// one file of their lines in order.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "FakeHostTree.h"
+#include "FuzzCheck.h"
+#include "dos/AsciiCase.h"
+// The drive table's header (it moves with the drive map's folder).
+#include "host/DriveTable.h"
+
+namespace {
+
+using fuzzhost::DriveOptions;
+using fuzzhost::FakeHost;
+using fuzzhost::Kind;
+using fuzzhost::Setup;
+using meridox::DriveTable;
+using meridox::HostDirectories;
+
+struct Outcome {
+    std::optional<DriveTable> table;
+    std::optional<std::string> error;
+};
+
+Outcome run(const std::vector<std::string>& files, const DriveOptions& drives, FakeHost& host) {
+    Outcome out;
+    try {
+        out.table = meridox::driveTableFor(files, drives, host);
+    } catch (const meridox::UsageError& e) {
+        out.error = e.message;
+    } catch (...) {
+        FUZZ_CHECK(false, "the drive table throws nothing but UsageError");
+    }
+    return out;
+}
+
+// The error the contract gives before any line runs: the first file that
+// cannot be read, else the first --drive that names no directory.
+std::optional<std::string> firstError(const Setup& setup) {
+    FakeHost host = setup.host;
+    for (const std::string& name : setup.files) {
+        if (host.unreadable.count(name) != 0) return "cannot read the DOSBox configuration " + name + ": ";
+    }
+    for (const auto& [letter, written] : setup.drives) {
+        if (host.probe(meridox::expandHome(written, host)).kind != Kind::Directory) {
+            return std::string("--drive ") + letter + "=" + written + ": ";
+        }
+    }
+    return std::nullopt;
+}
+
+using Lines = std::vector<std::pair<std::string, std::string>>;
+
+void checkLines(const Setup& setup, const Lines& lines) {
+    std::map<std::string, std::size_t> fileLines;
+    for (const auto& [name, text] : setup.host.configs) {
+        fileLines[name] = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    }
+    for (const auto& [origin, line] : lines) {
+        FUZZ_CHECK(!line.empty() && line.front() != '#' && line.front() != '%' && line.front() != '[',
+                   "an [autoexec] line is no comment, blank or section line");
+        FUZZ_CHECK(line.front() != ' ' && line.back() != ' ' && line.back() != '\r', "an [autoexec] line is trimmed");
+        const std::size_t colon = origin.rfind(':');
+        FUZZ_CHECK(colon != std::string::npos && fileLines.count(origin.substr(0, colon)) != 0,
+                   "a line's origin names its file");
+        const std::size_t number = std::stoul(origin.substr(colon + 1));
+        FUZZ_CHECK(number >= 1 && number <= fileLines[origin.substr(0, colon)], "a line's number is in its file");
+    }
+}
+
+const std::string* lineAt(const Lines& lines, const std::string& origin) {
+    for (const auto& [at, line] : lines) {
+        if (at == origin) return &line;
+    }
+    return nullptr;
+}
+
+std::string lastOptionOrigin(const DriveOptions& drives, char letter) {
+    std::string origin;
+    for (const auto& [l, written] : drives) {
+        if (l == letter) origin = std::string("--drive ") + l + "=" + written;
+    }
+    return origin;
+}
+
+// A drive from a --drive option: the last one for its letter.
+bool fromOption(const Setup& setup, char letter, const meridox::MappedDrive& drive) {
+    const std::string option = lastOptionOrigin(setup.drives, letter);
+    if (option.empty()) return false;
+    FUZZ_CHECK(drive.origin == option && !drive.readOnly && drive.relativeTo.empty(), "a --drive's drive is its own");
+    return true;
+}
+
+// A drive from a mount line, as the line writes its directory.
+void checkMounted(FakeHost& host, char letter, const meridox::MappedDrive& drive, const Lines& lines) {
+    FUZZ_CHECK(letter != 'Z', "Z: is DOSBox's own");
+    const std::string* line = lineAt(lines, drive.origin);
+    FUZZ_CHECK(line != nullptr, "a drive comes from an [autoexec] line");
+    FUZZ_CHECK(line->find(drive.written) != std::string::npos, "a drive's directory as its line writes it");
+    FUZZ_CHECK(host.probe(drive.written).resolved == drive.dir ||
+                   host.probe(meridox::expandHome(drive.written, host)).resolved == drive.dir,
+               "a drive is the directory its line names");
+    if (drive.readOnly) FUZZ_CHECK(line->find("cdrom") != std::string::npos, "read-only only for a CD-ROM");
+    if (!drive.relativeTo.empty()) {
+        FUZZ_CHECK(drive.relativeTo == host.cwd && !host.isAbsolute(drive.written), "relative only to the current directory");
+    }
+    if (host.isAbsolute(drive.written)) FUZZ_CHECK(drive.relativeTo.empty(), "an absolute directory is no relative one");
+}
+
+void checkDrives(const Setup& setup, const DriveTable& table, const Lines& lines) {
+    FakeHost host = setup.host;
+    for (const auto& [letter, drive] : table.drives) {
+        FUZZ_CHECK(letter >= 'A' && letter <= 'Z', "a drive letter is A-Z");
+        const HostDirectories::Probe at = host.probe(drive.dir);
+        FUZZ_CHECK(at.kind == Kind::Directory && at.resolved == drive.dir, "a drive is a directory, resolved");
+        if (!fromOption(setup, letter, drive)) checkMounted(host, letter, drive, lines);
+    }
+}
+
+void checkImagesAndSkipped(const DriveTable& table, const Lines& lines) {
+    for (const auto& [letter, image] : table.images) {
+        FUZZ_CHECK(letter >= 'A' && letter <= 'Y', "an image's letter is A-Y");
+        FUZZ_CHECK(table.drives.count(letter) == 0, "a letter is a drive or an image, not both");
+        const std::string* line = lineAt(lines, image.origin);
+        FUZZ_CHECK(line != nullptr && meridox::upperAscii(*line).find("IMGMOUNT") != std::string::npos,
+                   "an image comes from an IMGMOUNT line");
+    }
+    for (const meridox::SkippedLine& skipped : table.skipped) {
+        const std::string* line = lineAt(lines, skipped.origin);
+        FUZZ_CHECK(line != nullptr && *line == skipped.line, "a skipped line is an [autoexec] line as written");
+        FUZZ_CHECK(!skipped.why.empty(), "a skipped line says why");
+    }
+}
+
+void checkListing(const DriveTable& table) {
+    const std::vector<std::string> listing = meridox::driveListing(table);
+    FUZZ_CHECK(listing.size() == table.drives.size() + table.images.size() + table.skipped.size(),
+               "one listing line a drive, an image and a skipped line");
+    char previous = 0;
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+        const std::string& line = listing[i];
+        FUZZ_CHECK(line.find('\n') == line.size() - 1, "a listing line is one line");
+        if (i >= table.drives.size() + table.images.size()) {
+            FUZZ_CHECK(line.starts_with("skipped " + table.skipped[i - table.drives.size() - table.images.size()].origin),
+                       "the skipped lines last, in order");
+            continue;
+        }
+        FUZZ_CHECK(line.size() >= 2 && line[0] > previous && line[1] == ':', "the drives and images by letter");
+        previous = line[0];
+        const auto drive = table.drives.find(line[0]);
+        if (drive != table.drives.end()) FUZZ_CHECK(line.find(drive->second.dir) == 3, "a drive's line names its directory");
+    }
+}
+
+bool sameDrives(const DriveTable& a, const DriveTable& b) {
+    if (a.map() != b.map() || a.images.size() != b.images.size() || a.skipped.size() != b.skipped.size()) return false;
+    for (const auto& [letter, image] : a.images) {
+        if (b.images.count(letter) == 0 || b.images.at(letter).image != image.image) return false;
+    }
+    for (std::size_t i = 0; i < a.skipped.size(); ++i) {
+        if (a.skipped[i].line != b.skipped[i].line || a.skipped[i].why != b.skipped[i].why) return false;
+    }
+    return true;
+}
+
+// The --drive options put their letters over what the files give, and
+// nothing else.
+void checkOverride(const Setup& setup, const DriveTable& table) {
+    FakeHost host = setup.host;
+    const Outcome bare = run(setup.files, {}, host);
+    if (!bare.table) {
+        FUZZ_CHECK(bare.error->find("no DOS drive results") != std::string::npos, "without --drive only no drive fails");
+        for (const auto& [letter, drive] : table.drives) {
+            FUZZ_CHECK(!lastOptionOrigin(setup.drives, letter).empty(), "with no drive from the files, only --drive's");
+        }
+        return;
+    }
+    DriveTable expected = *bare.table;
+    for (const auto& [letter, drive] : table.drives) {
+        if (lastOptionOrigin(setup.drives, letter).empty()) continue;
+        expected.drives[letter] = drive;
+        expected.images.erase(letter);
+    }
+    FUZZ_CHECK(sameDrives(expected, table), "--drive changes only its own letters");
+}
+
+// Several files read as one file of their lines in order.
+void checkOneFile(const Setup& setup, const DriveTable& table) {
+    if (setup.files.size() < 2) return;
+    FakeHost host = setup.host;
+    std::string text;
+    for (const std::string& name : setup.files) text += host.configs[name] + "\n[next file]\n";
+    host.configs["all.conf"] = text;
+    const Outcome one = run({"all.conf"}, setup.drives, host);
+    FUZZ_CHECK(one.table && sameDrives(*one.table, table), "several files read as one");
+}
+
+void checkExpandHome(const std::string& path, FakeHost& host) {
+    const std::string expanded = meridox::expandHome(path, host);
+    if (!path.starts_with("~")) {
+        FUZZ_CHECK(expanded == path, "a path without ~ stays");
+        return;
+    }
+    const std::size_t slash = path.find('/');
+    const std::optional<std::string> home = host.homeOf(path.substr(1, slash == std::string::npos ? slash : slash - 1));
+    if (!home) {
+        FUZZ_CHECK(expanded == path, "a path with no such home stays");
+    } else {
+        FUZZ_CHECK(expanded == *home + (slash == std::string::npos ? "" : path.substr(slash)), "~ and ~user are the homes");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Setup setup = fuzzhost::setupOf(std::string_view(reinterpret_cast<const char*>(data), size));
+    std::vector<meridox::DosboxFile> readable;
+    for (const std::string& name : setup.files) {
+        if (setup.host.unreadable.count(name) == 0) readable.push_back({name, setup.host.configs[name]});
+    }
+    const Lines lines = meridox::autoexecLines(readable);
+    checkLines(setup, lines);
+    for (const auto& [letter, written] : setup.drives) checkExpandHome(written, setup.host);
+
+    FakeHost host = setup.host;
+    const Outcome outcome = run(setup.files, setup.drives, host);
+    const std::optional<std::string> expected = firstError(setup);
+    if (expected) {
+        FUZZ_CHECK(outcome.error && outcome.error->starts_with(*expected), "a bad file or --drive is the error");
+        return 0;
+    }
+    if (!outcome.table) {
+        FUZZ_CHECK(!setup.files.empty() && setup.drives.empty() && outcome.error->find("no DOS drive results") != std::string::npos,
+                   "no other error but no drive from the files");
+        return 0;
+    }
+    if (!setup.files.empty()) FUZZ_CHECK(!outcome.table->empty(), "files give a drive, or it is an error");
+    checkDrives(setup, *outcome.table, lines);
+    checkImagesAndSkipped(*outcome.table, lines);
+    checkListing(*outcome.table);
+    checkOverride(setup, *outcome.table);
+    checkOneFile(setup, *outcome.table);
+    return 0;
+}
