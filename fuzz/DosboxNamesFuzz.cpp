@@ -22,7 +22,7 @@
 #include "FuzzCheck.h"
 #include "dos/AsciiCase.h"
 // The short names' header (moves with the drive map's folder).
-#include "host/DosboxNames.h"
+#include "drivemap/DosboxNames.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // whose directories, files, links, homes and current directory the input
 // says too, with --drive options: the input as FakeHostTree.h reads it.
 //
-// Checked: the reader throws UsageError only where its contract says (a
+// Checked: the reader throws DriveMapError only where its contract says (a
 // file that cannot be read, a --drive that names no directory, files from
 // which no drive results without a --drive) and nothing else; every drive
 // is a letter A-Z whose directory the host has as a directory (Z: only by
@@ -26,7 +26,8 @@
 #include "FuzzCheck.h"
 #include "dos/AsciiCase.h"
 // The drive table's header (it moves with the drive map's folder).
-#include "host/DriveTable.h"
+#include "drivemap/DosboxConfig.h"
+#include "drivemap/DriveTable.h"
 
 namespace {
 
@@ -46,10 +47,10 @@ Outcome run(const std::vector<std::string>& files, const DriveOptions& drives, F
     Outcome out;
     try {
         out.table = meridox::driveTableFor(files, drives, host);
-    } catch (const meridox::UsageError& e) {
+    } catch (const meridox::DriveMapError& e) {
         out.error = e.message;
     } catch (...) {
-        FUZZ_CHECK(false, "the drive table throws nothing but UsageError");
+        FUZZ_CHECK(false, "the drive table throws nothing but DriveMapError");
     }
     return out;
 }

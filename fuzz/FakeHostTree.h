@@ -29,7 +29,7 @@
 // The command line and the drive table's headers (the table moves with the
 // drive map's folder).
 #include "host/CommandLine.h"
-#include "host/DriveTable.h"
+#include "drivemap/DriveTable.h"
 
 namespace fuzzhost {
 
