@@ -92,6 +92,11 @@ void PosixLink::giveBack() {
     modes_.leave();
 }
 
+std::optional<int> PosixLink::take() {
+    if (modes_.enter()) return std::nullopt;
+    return kHangUpStatus;
+}
+
 // Keys typed before the terminal was taken went through its line discipline
 // with the saved modes, which map CR to NL in canonical mode.
 bool PosixLink::earlyEnterIsLf() const {

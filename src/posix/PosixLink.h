@@ -8,7 +8,9 @@
 // no CPU. SIGWINCH is a resize; SIGTSTP a suspend, which stops the process
 // once the terminal has been given back; SIGCONT a resume. SIGTERM, SIGHUP,
 // SIGINT and SIGQUIT end the run with status 128 + the signal number, and a
-// hang-up of the terminal with 128 + SIGHUP. What gives the terminal back is
+// hang-up of the terminal with 128 + SIGHUP, whichever way it shows first (a
+// read that finds the terminal gone, or raw mode refused on the resume the
+// hang-up brings with SIGHUP). What gives the terminal back is
 // kept ready, so that a run that terminates abnormally gives it back too.
 #include <optional>
 #include <string_view>
@@ -41,7 +43,7 @@ public:
 
     void prepareGiveBack(std::string_view bytes) override;
     void giveBack() override;
-    void take() override { modes_.enter(); }
+    [[nodiscard]] std::optional<int> take() override;
 
     bool keysFromTerminal() const override { return keysFromTerminal_; }
     bool earlyEnterIsLf() const override;

@@ -1,14 +1,27 @@
 #include "posix/RawMode.h"
 
+#include <poll.h>
+
 #include <cerrno>
 #include <system_error>
 
 namespace meridox {
+namespace {
+
+// A terminal that has hung up refuses every change of its modes with EIO and
+// reports the hang-up to poll(2) at once. EIO alone would not do: a process
+// group that is orphaned and not in the terminal's foreground gets it too.
+bool hungUp(int fd) {
+    pollfd pfd{fd, 0, 0};
+    return poll(&pfd, 1, 0) == 1 && (pfd.revents & POLLHUP) != 0;
+}
+
+}  // namespace
 
 RawMode::RawMode(int fd) : fd_(fd) {
     if (tcgetattr(fd_, &saved_) != 0) return;
     isTerminal_ = true;
-    enter();
+    static_cast<void>(enter());
 }
 
 RawMode::~RawMode() { leave(); }
@@ -26,11 +39,16 @@ termios RawMode::rawFrom(const termios& modes) {
 }
 
 // TCSANOW: neither switch waits for output or discards typed input.
-void RawMode::enter() {
-    if (!isTerminal_) return;
+bool RawMode::enter() {
+    if (!isTerminal_) return true;
     const termios raw = rawFrom(saved_);
-    if (tcsetattr(fd_, TCSANOW, &raw) != 0) throw std::system_error(errno, std::generic_category(), "tcsetattr");
+    if (tcsetattr(fd_, TCSANOW, &raw) != 0) {
+        const int error = errno;
+        if (error == EIO && hungUp(fd_)) return false;
+        throw std::system_error(error, std::generic_category(), "tcsetattr");
+    }
     raw_ = true;
+    return true;
 }
 
 void RawMode::leave() {

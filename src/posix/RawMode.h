@@ -3,7 +3,9 @@
 // program runs, and put back as they were on the way out. Raw here means no
 // echo, no line editing, no signals or flow control from keys (Ctrl+C,
 // Ctrl+S, Ctrl+Q, Ctrl+Z, Ctrl+V and Ctrl+O arrive as keys) and no output
-// processing. Switching never throws away keys already typed.
+// processing. Switching never throws away keys already typed. A terminal
+// that has hung up takes no modes any more: entering raw mode says so, and
+// leaving it is given up quietly.
 #include <termios.h>
 
 namespace meridox {
@@ -11,13 +13,16 @@ namespace meridox {
 class RawMode {
 public:
     // Saves the modes of fd and enters raw mode; a descriptor that is not a
-    // terminal is left alone.
+    // terminal is left alone, and one that has hung up is left to the first
+    // read to find.
     explicit RawMode(int fd);
     ~RawMode();
     RawMode(const RawMode&) = delete;
     RawMode& operator=(const RawMode&) = delete;
 
-    void enter();
+    // False when the terminal has hung up; any other refusal throws
+    // std::system_error.
+    [[nodiscard]] bool enter();
     void leave();
 
     bool isTerminal() const { return isTerminal_; }

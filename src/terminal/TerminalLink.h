@@ -67,8 +67,10 @@ public:
     virtual void prepareGiveBack(std::string_view bytes) = 0;
     // Sends those bytes and puts the terminal's modes back as they were.
     virtual void giveBack() = 0;
-    // Takes the terminal again after a stop (its modes for the run).
-    virtual void take() = 0;
+    // Takes the terminal again after a stop (its modes for the run). A
+    // terminal that has gone meanwhile cannot be taken: then the status the
+    // run ends with, as a read would give it.
+    [[nodiscard]] virtual std::optional<int> take() = 0;
 
     // Whether the keys read here are the terminal's own, so that the answers
     // to a query come back with them.

@@ -104,8 +104,8 @@ void VtConsole::serviceEvents(bool mayEnd) {
             }
         }
     }
-    if (resumed) resume();
-    if (resized || resumed) {
+    const bool taken = !resumed || resume();
+    if (taken && (resized || resumed)) {
         updateSize();
         repaint();
     }
@@ -119,11 +119,17 @@ void VtConsole::suspend() {
 }
 
 // The terminal is taken again: what was pushed for the keys is pushed
-// again, and what it shows is no longer known.
-void VtConsole::resume() {
-    link_.take();
+// again, and what it shows is no longer known. A terminal that has gone
+// meanwhile (a hang-up comes with a resume of its own) is not drawn on
+// again; the run ends at the next wait, as if a read had found it gone.
+bool VtConsole::resume() {
+    if (const std::optional<int> gone = link_.take()) {
+        if (!endStatus_) endStatus_ = gone;
+        return false;
+    }
     link_.write(keyboard_.pushBytes());
     renderer_.forget();
+    return true;
 }
 
 // A size the terminal does not report counts as 80 x 25.

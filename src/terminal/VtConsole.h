@@ -11,8 +11,9 @@
 // terminal's bytes stay unread. A resize repaints the whole screen; a
 // terminal smaller than 80 x 25 shows a notice instead and keys wait
 // meanwhile. A suspend gives the terminal back and a resume takes it again
-// and repaints. An end asked by the host, or a terminal that is gone, ends
-// the wait with HostEnded and the status the host gives.
+// and repaints. An end asked by the host, or a terminal that is gone (found
+// by a read, or by a resume that cannot take it again), ends the wait with
+// HostEnded and the status the host gives.
 #include <chrono>
 #include <optional>
 #include <string>
@@ -49,7 +50,7 @@ public:
 private:
     void serviceEvents(bool mayEnd);
     void suspend();
-    void resume();
+    bool resume();
     void updateSize();
     void repaint();
     void waitForInput(std::optional<std::chrono::milliseconds> limit);

@@ -22,6 +22,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "console/KeyCodes.h"
 #include "support/VtermScreen.h"
@@ -96,7 +97,10 @@ private:
 
 class PosixTerminalTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { openPair(); }
+    void TearDown() override { closePair(); }
+
+    void openPair() {
         winsize size{};
         size.ws_row = 25;
         size.ws_col = 80;
@@ -104,10 +108,11 @@ protected:
         ASSERT_EQ(tcgetattr(slave_, &before_), 0);
         reader_ = std::make_unique<MasterReader>(master_);
     }
-    void TearDown() override {
+    void closePair() {
         terminal_.reset();
         reader_.reset();
         if (master_ >= 0) close(master_);
+        master_ = -1;
         close(slave_);
     }
 
@@ -286,6 +291,40 @@ TEST_F(PosixTerminalTest, ClosedTerminalIsAHangUp) {
         ADD_FAILURE() << "no end after the hang-up";
     } catch (const HostEnded& ended) {
         EXPECT_EQ(ended.status, 128 + SIGHUP);
+    }
+}
+
+// A hang-up of the controlling terminal brings SIGHUP and SIGCONT, in
+// either order and before or after the program sees the terminal gone: a
+// resume cannot take a terminal that has hung up, and whichever comes first
+// ends the run with 128 + SIGHUP at the next wait, never at a frame shown
+// meanwhile; the way out gives back what it can.
+TEST_F(PosixTerminalTest, AHangUpEndsTheRunWhateverOrderItsSignalsCome) {
+    const struct {
+        const char* what;
+        std::vector<int> signals;
+    } orders[] = {
+        {"no signal", {}},
+        {"SIGCONT alone", {SIGCONT}},
+        {"SIGHUP, then SIGCONT", {SIGHUP, SIGCONT}},
+        {"SIGCONT, then SIGHUP", {SIGCONT, SIGHUP}},
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.what);
+        PosixTerminal& t = start();
+        t.present(sampleCells(), CursorView{});
+        hangUp();
+        for (const int signo : order.signals) raise(signo);
+        EXPECT_NO_THROW(t.present(sampleCells(), CursorView{23, 1, CursorShape::Hidden}));
+        try {
+            t.waitKey();
+            ADD_FAILURE() << "no end after the hang-up";
+        } catch (const HostEnded& ended) {
+            EXPECT_EQ(ended.status, 128 + SIGHUP);
+        }
+        EXPECT_NO_THROW(terminal_.reset());
+        closePair();
+        openPair();
     }
 }
 

@@ -43,7 +43,8 @@ public:
     }
     // Time passing while the console does not wait (the run is busy).
     void advance(milliseconds by) { now_ += by; }
-    // The terminal is gone: every read from now on says so.
+    // The terminal is gone: every read from now on says so, and so does
+    // taking it again.
     void hangUp(int status) { goneStatus_ = status; }
 
     // ---- What the console did ----
@@ -92,7 +93,11 @@ public:
         output_ += giveBack_;
         taken_ = false;
     }
-    void take() override { taken_ = true; }
+    std::optional<int> take() override {
+        if (goneStatus_) return goneStatus_;
+        taken_ = true;
+        return std::nullopt;
+    }
     bool keysFromTerminal() const override { return fromTerminal; }
     bool earlyEnterIsLf() const override { return enterIsLf; }
     bool stdioIsConsole() const override { return stdioConsole; }

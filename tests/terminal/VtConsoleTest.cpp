@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -421,6 +422,50 @@ TEST_F(VtConsoleTest, SuspendGivesTheTerminalBackAndResumeRepaints) {
     link_.raise({HostEvent::Kind::Resized});
     console.present(cells_, cursor);
     EXPECT_EQ(link_.output(), fullFrame(cells_, cursor)) << "a frame after a resize is drawn whole";
+}
+
+// A hang-up brings a resume of its own, before or after the end it asks
+// for. A terminal that cannot be taken again is not drawn on (no push, no
+// repaint), a frame shown meanwhile is no end, and the next wait ends the
+// run with the status the link gives, unless an end was asked for first.
+// While the run was stopped, the give-back before the stop is all it writes.
+TEST_F(VtConsoleTest, AResumeThatFindsTheTerminalGoneEndsTheRun) {
+    using Kind = HostEvent::Kind;
+    const std::string givenBack = std::string(KeyboardModes::kKittyPop) + Renderer::restoreSequence(CursorView{});
+    const struct {
+        const char* what;
+        std::vector<HostEvent> events;
+        bool stopped;
+        int status;
+    } cases[] = {
+        {"a resume alone", {{Kind::Resumed}}, false, 129},
+        {"the end, then the resume", {{Kind::End, 129}, {Kind::Resumed}}, false, 129},
+        {"the resume, then the end", {{Kind::Resumed}, {Kind::End, 129}}, false, 129},
+        {"an end asked for before", {{Kind::End, 143}, {Kind::Resumed}}, false, 143},
+        {"gone while stopped", {{Kind::Suspend}}, true, 129},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeLink link;
+        std::optional<VtConsole> console(std::in_place, link);
+        console->present(cells_, CursorView{});
+        link.send("\x1b[?0u\x1b[?62;c");
+        console->pollKey();  // the kitty flags pushed: a resume would push them again
+        link.output();
+        link.hangUp(129);
+        for (const HostEvent& event : c.events) link.raise(event);
+        EXPECT_NO_THROW(console->present(cells_, CursorView{}));
+        try {
+            console->waitKey();
+            ADD_FAILURE() << "no end";
+        } catch (const HostEnded& ended) {
+            EXPECT_EQ(ended.status, c.status);
+        }
+        EXPECT_EQ(link.output(), c.stopped ? givenBack : "");
+        EXPECT_EQ(link.stops(), c.stopped ? 1 : 0);
+        console.reset();
+        EXPECT_EQ(link.output(), givenBack) << "given back as far as it goes";
+    }
 }
 
 TEST_F(VtConsoleTest, ATerminalThatIsGoneEndsTheRun) {
