@@ -24,6 +24,7 @@
 #include "FuzzCheck.h"
 #include "KeyDecoderInput.h"
 #include "KeyDecoderSeeds.h"
+#include "ReportedKeys.h"
 #include "console/KeyCodes.h"
 #include "keys/KeyDecoder.h"
 #include "keys/KeyForms.h"
@@ -38,31 +39,7 @@ using Keys = std::vector<std::string>;
 using Reply = keyseq::TerminalReply;
 
 // The scan codes of the extended keys the keyboard reports.
-std::bitset<256> reportedScans() {
-    std::bitset<256> scans;
-    const auto range = [&](int from, int count) {
-        for (int i = 0; i < count; ++i) scans.set(static_cast<std::size_t>(from + i));
-    };
-    range(keys::kF1, 10);
-    range(keys::kShiftF1, 10);
-    range(keys::kCtrlF1, 10);
-    range(keys::kAltF1, 10);
-    range(keys::kF11, 2);
-    range(keys::kShiftF11, 2);
-    range(keys::kCtrlF11, 2);
-    range(keys::kAltF11, 2);
-    range(keys::kAlt1, 10);
-    for (std::uint8_t s : {keys::kCtrl2, keys::kShiftTab, keys::kHome, keys::kUp, keys::kPgUp, keys::kLeft,
-                           keys::kRight, keys::kEnd, keys::kDown, keys::kPgDn, keys::kIns, keys::kDel,
-                           keys::kCtrlPrtSc, keys::kCtrlLeft, keys::kCtrlRight, keys::kCtrlEnd, keys::kCtrlPgDn,
-                           keys::kCtrlHome, keys::kAltMinus, keys::kAltEquals, keys::kCtrlPgUp}) {
-        scans.set(s);
-    }
-    for (char letter = 'A'; letter <= 'Z'; ++letter) scans.set(keys::altLetterScan(letter));
-    return scans;
-}
-
-const std::bitset<256> kReported = reportedScans();
+const std::bitset<256> kReported = fuzzkeys::reportedScans();
 
 void checkKeys(const Keys& got) {
     for (const std::string& key : got) {
