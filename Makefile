@@ -6,6 +6,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE      ?= cmake
 
 .PHONY: all run test install package package-check clean deps
+.PHONY: clang-check reproducible-check
 .PHONY: fuzz fuzz-ci fuzz-build fuzz-run
 .PHONY: bench
 .PHONY: windows test-windows package-windows
@@ -21,6 +22,8 @@ DEPS_SET_fuzz-ci       := fuzz
 DEPS_SET_fuzz-build    := fuzz
 DEPS_SET_bench         := bench
 DEPS_SET_package-check := build package-check
+DEPS_SET_clang-check   := clang-check
+DEPS_SET_reproducible-check := build windows
 DEPS_SET_windows         := windows
 DEPS_SET_package-windows := windows
 DEPS_SET_test-windows    := test-windows
@@ -51,26 +54,85 @@ test: all $(TEST_BUILD)/Makefile
 	$(CMAKE) --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Honours PREFIX and DESTDIR: make install PREFIX=/usr DESTDIR=/tmp/stage
+# Honours PREFIX and DESTDIR: make install PREFIX=/usr DESTDIR=/tmp/stage.
+# The program is installed stripped, as the package carries it.
 install: all
-	DESTDIR=$(DESTDIR) $(CMAKE) --install $(BUILD) --prefix $(PREFIX)
+	DESTDIR=$(DESTDIR) $(CMAKE) --install $(BUILD) --prefix $(PREFIX) --strip
 
 # A Debian package in build/: meridox_<version>_<arch>.deb
 VERSION := $(shell grep -o -m1 'meridox VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
 DEB      = $(BUILD)/meridox_$(VERSION)_$(shell dpkg --print-architecture 2>/dev/null || echo amd64).deb
 
+# The packages are reproducible: the same source gives the same bytes,
+# whenever and wherever it is built. Every file time in them is
+# SOURCE_DATE_EPOCH, by default the time of the last commit (outside a git
+# checkout, that of CMakeLists.txt).
+SOURCE_DATE_EPOCH ?= $(or $(shell git log -1 --format=%ct 2>/dev/null),$(shell stat -c %Y CMakeLists.txt))
+export SOURCE_DATE_EPOCH
+
 package: all
 	cd $(BUILD) && cpack -G DEB
 
 # The package as Debian's tools see it: any error or warning from lintian,
-# or any warning from groff on the man page, fails.
+# any warning from groff on the man page on any of its devices, or a
+# packaged program without the hardening fails.
+GROFF_DEVICES := utf8 ascii latin1 ps
 package-check: package
-	@out=$$(groff -ww -man -Tutf8 doc/meridox.1 2>&1 >/dev/null); \
-	if [ -n "$$out" ]; then echo "$$out"; echo "package-check: groff warns on doc/meridox.1"; exit 1; fi
+	@for dev in $(GROFF_DEVICES); do \
+	    out=$$(groff -ww -man -T$$dev doc/meridox.1 2>&1 >/dev/null); \
+	    if [ -n "$$out" ]; then echo "$$out"; echo "package-check: groff -T$$dev warns on doc/meridox.1"; exit 1; fi; \
+	done
+	rm -rf $(BUILD)/deb-contents && dpkg-deb -x $(DEB) $(BUILD)/deb-contents
+	scripts/check-hardening $(BUILD)/deb-contents/usr/bin/meridox
 	lintian --fail-on error,warning $(DEB)
 
+# Everything (the program, the tests, the benchmarks) built by clang with
+# its warnings as errors, in a tree of its own.
+CLANG_BUILD ?= build-clang
+
+$(CLANG_BUILD)/Makefile: CMakeLists.txt | deps
+	CC=clang CXX=clang++ $(CMAKE) -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-Werror \
+	    -DMERIDOX_TESTS=ON -DMERIDOX_BENCH=ON
+
+clang-check: $(CLANG_BUILD)/Makefile
+	$(CMAKE) --build $(CLANG_BUILD) -j $(JOBS)
+
+# Two builds of the packages from two copies of the checkout at different
+# paths, in build trees of different names, must give the same bytes. The
+# copies hold what git would commit now (tracked and new files, none that
+# it ignores).
+REPRO_BUILD ?= build-repro
+REPRO_A     := $(REPRO_BUILD)/one/meridox
+REPRO_B     := $(REPRO_BUILD)/second/checkout-elsewhere
+REPRO_FILES  = $(notdir $(DEB)) windows-64/meridox-$(VERSION)-windows-64bit.zip \
+               windows-32/meridox-$(VERSION)-windows-32bit.zip
+
+reproducible-check: deps
+	rm -rf $(REPRO_BUILD)
+	@set -e; for copy in $(REPRO_A) $(REPRO_B); do \
+	    mkdir -p $$copy; \
+	    git ls-files -z --cached --others --exclude-standard | \
+	        tar --null --files-from=- --ignore-failed-read -cf - | tar -xf - -C $$copy; \
+	done
+	$(MAKE) -C $(REPRO_A) repro-packages MERIDOX_DEPS=skip BUILD=build-a OUT=$(abspath $(REPRO_BUILD))/a
+	$(MAKE) -C $(REPRO_B) repro-packages MERIDOX_DEPS=skip BUILD=tree-b OUT=$(abspath $(REPRO_BUILD))/b
+	@set -e; for f in $(REPRO_FILES); do \
+	    cmp $(REPRO_BUILD)/a/$$f $(REPRO_BUILD)/b/$$f; \
+	    echo "reproducible-check: $$f is the same in both builds"; \
+	done
+
+# One copy's packages into $(OUT), for reproducible-check.
+.PHONY: repro-packages
+repro-packages:
+	$(MAKE) package package-windows WINDOWS_BUILD=$(BUILD)-windows WINDOWS32_BUILD=$(BUILD)-windows-32
+	mkdir -p $(OUT)/windows-64 $(OUT)/windows-32
+	cp $(DEB) $(OUT)/
+	cp $(BUILD)-windows/meridox-$(VERSION)-windows-64bit.zip $(OUT)/windows-64/
+	cp $(BUILD)-windows-32/meridox-$(VERSION)-windows-32bit.zip $(OUT)/windows-32/
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WINDOWS_BUILD) $(WINDOWS32_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WINDOWS_BUILD) $(WINDOWS32_BUILD) \
+	    $(CLANG_BUILD) $(REPRO_BUILD)
 
 # Benchmarks (bench/), run on build/meridox in a pseudo-terminal: bytes
 # written against their lower bound, bytes per key, time to the first frame,
@@ -173,15 +235,23 @@ test-windows: deps
 	$(call windows_tests,$(WINDOWS32_BUILD),cmake/mingw-w64-i686.cmake,$(WINEPREFIX32))
 
 # The two programs in zips named for the Windows each is for, each with the
-# README and the licence: build-windows/meridox-<version>-windows-64bit.zip
-# and build-windows-32/meridox-<version>-windows-32bit.zip.
+# manual page as plain text (meridox.txt), the README and the licence, these
+# three with CR LF line ends as Windows' editors want them:
+# build-windows/meridox-<version>-windows-64bit.zip and
+# build-windows-32/meridox-<version>-windows-32bit.zip. The zips are
+# reproducible (scripts/zip-files).
 package-windows: windows
 	$(call windows_zip,$(WINDOWS_BUILD),64bit)
 	$(call windows_zip,$(WINDOWS32_BUILD),32bit)
 
+# $(1) the build tree, $(2) the zip's name for its Windows.
 define windows_zip
 	rm -rf $(1)/package && mkdir -p $(1)/package
-	cp $(1)/meridox.exe README.md LICENSE $(1)/package/
-	cd $(1)/package && $(CMAKE) -E tar cf ../meridox-$(VERSION)-windows-$(2).zip --format=zip \
-	    meridox.exe README.md LICENSE
+	cp $(1)/meridox.exe $(1)/package/
+	groff -man -Tascii -P-cbu doc/meridox.1 >$(1)/package/meridox.man
+	sed 's/\r*$$/\r/' $(1)/package/meridox.man >$(1)/package/meridox.txt && rm $(1)/package/meridox.man
+	sed 's/\r*$$/\r/' README.md >$(1)/package/README.md
+	sed 's/\r*$$/\r/' LICENSE >$(1)/package/LICENSE
+	scripts/zip-files $(1)/meridox-$(VERSION)-windows-$(2).zip \
+	    $(addprefix $(1)/package/,meridox.exe meridox.txt README.md LICENSE)
 endef

@@ -1,5 +1,7 @@
 #include "host/CommandLine.h"
 
+#include "version/Version.h"
+
 namespace meridox {
 namespace {
 
@@ -82,7 +84,7 @@ HostOptions parseCommandLine(const std::vector<std::string_view>& args) {
     return options;
 }
 
-std::string versionText() { return "meridox 2.0\n"; }
+std::string versionText() { return "meridox " + std::string(kProgramVersion) + "\n"; }
 
 std::string usageErrorText(const std::string& message) {
     return "meridox: " + message + "\nTry 'meridox --help' for more information.\n";

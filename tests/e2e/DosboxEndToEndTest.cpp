@@ -44,8 +44,7 @@ int runDosbox(const std::string& workdir, const std::string& config, const std::
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("HOME", home.c_str(), 1);
         const std::string log = home + "/dosbox.log";
-        freopen(log.c_str(), "w", stdout);
-        freopen(log.c_str(), "a", stderr);
+        if (freopen(log.c_str(), "w", stdout) == nullptr || freopen(log.c_str(), "a", stderr) == nullptr) _exit(126);
         execl(kDosbox, kDosbox, "-conf", config.c_str(), "-noconsole", static_cast<char*>(nullptr));
         _exit(127);
     }

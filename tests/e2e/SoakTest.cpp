@@ -299,7 +299,6 @@ struct Size {
     int rows;
     int cols;
     bool tooSmall() const { return rows < 25 || cols < 80; }
-    friend bool operator==(const Size&, const Size&) = default;
 };
 
 // 80 x 25 twice: the size the program is made for comes up most.

@@ -1,0 +1,35 @@
+# How the program is compiled and linked for release, beyond the warnings.
+#
+# Hardening (the POSIX program, as Debian hardens what it packages): a
+# position-independent executable, a stack protector on every function with
+# an array or an address taken, the C library's checked variants of string
+# and memory functions (they need optimisation, so not in a Debug build),
+# and relocations read-only after start-up with every symbol bound at start
+# (full RELRO). The sanitizer and fuzzing builds bring checks of their own
+# and are left as they are. MERIDOX_HARDENING=OFF leaves it all to the
+# packager's own flags.
+#
+# Reproducibility (every host): in a release build the checkout's and the
+# build tree's paths are mapped away wherever the compiler would write them
+# (__FILE__, debug information), so nothing in a program depends on where
+# the source was checked out or built; a Windows program is linked without
+# the time of the link in its headers.
+option(MERIDOX_HARDENING "Harden the POSIX program (PIE, stack protector, _FORTIFY_SOURCE=2, full RELRO)" ON)
+
+set(meridox_optimised $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
+if(MERIDOX_HARDENING AND NOT WIN32 AND NOT MERIDOX_SANITIZE AND NOT MERIDOX_FUZZ)
+  include(CheckPIESupported)
+  check_pie_supported(LANGUAGES CXX)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  add_compile_options(-fstack-protector-strong
+                      $<${meridox_optimised}:-U_FORTIFY_SOURCE> $<${meridox_optimised}:-D_FORTIFY_SOURCE=2>)
+  add_link_options(-Wl,-z,relro,-z,now)
+endif()
+
+add_compile_options($<$<CONFIG:Release,MinSizeRel>:-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=>
+                    $<$<CONFIG:Release,MinSizeRel>:-ffile-prefix-map=${CMAKE_BINARY_DIR}/=>)
+# A release build's Windows programs are linked stripped, as the zips carry
+# them (a strip afterwards would stamp the time into the headers again).
+if(WIN32)
+  add_link_options(-Wl,--no-insert-timestamp $<$<CONFIG:Release,MinSizeRel>:-s>)
+endif()
