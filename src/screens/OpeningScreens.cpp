@@ -1,12 +1,10 @@
 #include "screens/OpeningScreens.h"
 
 #include <array>
-#include <string>
 #include <string_view>
 
 #include "console/Colours.h"
 #include "screens/ScreenKit.h"
-#include "version/Version.h"
 
 namespace meridox {
 
@@ -20,6 +18,13 @@ struct TitleLine {
     std::string_view text;
 };
 
+const std::array<TitleLine, 4> kTitleLines{{
+    {9, kLightGreen, "MERIDOX"},
+    {11, kRed, "Version 2.0"},
+    {13, kLightBlue, "File Set-up Program for Wildcat and Other BBS door programs."},
+    {15, kWhite, "Used to create generic door program .BAT files."},
+}};
+
 }  // namespace
 
 void showSplashScreen(TextConsole& console) {
@@ -32,15 +37,8 @@ void showSplashScreen(TextConsole& console) {
 }
 
 void showTitleScreen(TextConsole& console) {
-    const std::string version = "Version " + std::string(kProgramVersion);
-    const std::array<TitleLine, 4> titleLines{{
-        {9, kLightGreen, "MERIDOX"},
-        {11, kRed, version},
-        {13, kLightBlue, "File Set-up Program for Wildcat and Other BBS door programs."},
-        {15, kWhite, "Used to create generic door program .BAT files."},
-    }};
     console.clearScreen();
-    for (const auto& line : titleLines) {
+    for (const auto& line : kTitleLines) {
         console.setColour(line.fg, kBlack);
         console.moveCursor(line.row, 1);
         console.printLine(centerText(line.text));
