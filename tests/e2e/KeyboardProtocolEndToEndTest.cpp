@@ -32,13 +32,31 @@ const std::string kXterm = "\x1b[>41;379;0c\x1b[?64;1;2;6;9;15;16;17;18;21;22;28
 const std::string kTmux = "\x1b[>84;0;0c\x1b[?1;2c";
 const std::string kDa1Only = "\x1b[?1;2c";
 
+using std::chrono::milliseconds;
+
+// A far end whose answers come late, or in pieces cut at these places and
+// sent this far apart, as over a slow link.
+struct SlowEnd {
+    milliseconds after{0};
+    std::vector<std::size_t> cutAt;
+    milliseconds gap{0};
+};
+
+// Where DA1's answer is cut: after its CSI ? and first digit, and after its Esc.
+std::size_t withinDa1(const std::string& answers) { return answers.rfind("\x1b[?") + 4; }
+std::size_t afterDa1sEsc(const std::string& answers) { return answers.rfind("\x1b[?") + 1; }
+
 class KeyboardProtocolEndToEnd : public ::testing::Test {
 protected:
-    void start(const std::string& answers) {
+    void start(const std::string& answers, const SlowEnd& slow = {}) {
         test::PtyOptions o;
         o.workdir = dir.path();
         o.stderrPath = dir.beside("stderr");
         o.answers = answers;
+        o.answersAfter = slow.after;
+        o.answersCutAt = slow.cutAt;
+        o.answersGap = slow.gap;
+        o.holdTerminal = true;
         session = std::make_unique<PtySession>(MERIDOX_BINARY, o);
     }
     const std::string& out() const { return session->output(); }
@@ -92,6 +110,63 @@ TEST_F(KeyboardProtocolEndToEnd, EachTerminalIsAskedForWhatItUnderstands) {
         EXPECT_EQ(session->waitExit(), 128 + SIGTERM) << c.what;
         expectPopped(c.push, c.push == kKittyPush ? kKittyPop : kOtherKeysReset);
     }
+}
+
+// However late the answers come, within the bounded wait, and in however
+// many pieces, the program reads them all before it gives the terminal
+// back, on every way out: nothing of them is left for the next program
+// (the shell) to read, and what they pushed is popped.
+TEST_F(KeyboardProtocolEndToEnd, TheAnswersNeverReachTheNextProgram) {
+    const struct {
+        const char* what;
+        const std::string* answers;
+        SlowEnd slow;
+        std::string_view push;
+        int signo;  // the end: this signal 20 ms after the query, or 0: a break at the first question
+    } cases[] = {
+        {"kitty's, 300 ms late; SIGTERM", &kKitty, {milliseconds{300}, {}, milliseconds{0}}, kKittyPush, SIGTERM},
+        {"xterm's, DA1 in two pieces 100 ms apart; SIGHUP", &kXterm, {{}, {withinDa1(kXterm)}, milliseconds{100}},
+         kOtherKeys, SIGHUP},
+        {"tmux's, 600 ms late and in pieces; SIGINT", &kTmux,
+         {milliseconds{600}, {3, afterDa1sEsc(kTmux)}, milliseconds{100}}, kOtherKeys, SIGINT},
+        {"kitty's, 900 ms late; a break", &kKitty, {milliseconds{900}, {}, milliseconds{0}}, kKittyPush, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(*c.answers, c.slow);
+        ASSERT_TRUE(sent(kQuery));
+        session->pump(milliseconds{20});
+        if (c.signo != 0) {
+            session->signal(c.signo);
+            EXPECT_EQ(session->waitExit(), 128 + c.signo);
+        } else {
+            upToTheBatchName();
+            session->type("\x03");
+            ASSERT_TRUE(session->waitForText("*Break*")) << session->screen().dump();
+            session->pump(milliseconds{400});
+            session->type("k");
+            EXPECT_EQ(session->waitExit(), 130);
+        }
+        EXPECT_EQ(session->leftInput(), "");
+        expectPopped(c.push, c.push == kKittyPush ? kKittyPop : kOtherKeysReset);
+    }
+}
+
+// Keys from a script do not come from the terminal, which is asked
+// nothing: a script that ends at once ends the run with its report, and
+// the terminal has nothing to send back.
+TEST_F(KeyboardProtocolEndToEnd, AKeyScriptRunAsksTheTerminalNothing) {
+    test::PtyOptions o;
+    o.workdir = dir.path();
+    o.stderrPath = dir.beside("stderr");
+    o.stdinFromNull = true;
+    o.answers = kKitty;
+    o.holdTerminal = true;
+    session = std::make_unique<PtySession>(MERIDOX_BINARY, o);
+    EXPECT_EQ(session->waitExit(), 1);
+    EXPECT_NE(out().find("Quorvex Systems International"), std::string::npos) << "the screens are drawn";
+    EXPECT_EQ(out().find("\x1b[c"), std::string::npos) << "asked";
+    EXPECT_EQ(session->leftInput(), "");
 }
 
 // A terminal that answers DA1 alone, or nothing at all, is asked nothing and

@@ -242,8 +242,9 @@ TEST_F(VtConsoleTest, SequencesSplitAcrossReadsAreOneKey) {
         link_.readSize = readSize;
         startShown();
         link_.send(typed);
+        const milliseconds sent = link_.elapsed();
         EXPECT_EQ(waitKeys(expected.size()), expected);
-        EXPECT_EQ(link_.elapsed(), milliseconds{0}) << "no wait for a complete sequence";
+        EXPECT_EQ(link_.elapsed(), sent) << "no wait for a complete sequence";
         end();
     }
     startShown();
@@ -367,6 +368,112 @@ TEST_F(VtConsoleTest, WhatIsGivenBackOnTheWayOut) {
     link_.output();
     EXPECT_EQ(end(), link_.preparedGiveBack());
     EXPECT_FALSE(link_.taken());
+}
+
+// Answers still due when the terminal is given back would reach the shell
+// as typed text: the way out reads them first, up to DA1 (keys among them
+// and answers in pieces alike), or for the bounded wait at most. What comes
+// after DA1 stays where it waits.
+TEST_F(VtConsoleTest, TheWayOutReadsTheAnswersStillDue) {
+    const milliseconds due = VtConsole::kAnswersDue;
+    const std::string kitty = std::string(KeyboardModes::kKittyPush) + std::string(KeyboardModes::kKittyPop);
+    const struct {
+        const char* what;
+        std::vector<Sent> sent;  // from the first frame on
+        milliseconds waited;
+        std::size_t unread;
+        std::string pushedAndPopped;
+    } cases[] = {
+        {"kitty's answers late", {{"\x1b[?0u\x1b[>1;4000;29c\x1b[?62;c", milliseconds{300}}}, milliseconds{300}, 0, kitty},
+        {"in pieces, keys among them",
+         {{"\x1b[?0u", milliseconds{100}}, {"k\x1b[?6", milliseconds{200}}, {"2;c", milliseconds{100}}},
+         milliseconds{400},
+         0,
+         kitty},
+        {"what follows DA1 is left", {{"\x1b[?1;2c", milliseconds{50}}, {"zz", milliseconds{10}}}, milliseconds{50}, 2, ""},
+        {"no answer: the bounded wait", {}, due, 0, ""},
+        {"DA1 after the wait", {{"\x1b[?1;2c", due + milliseconds{1}}}, due, 7, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeLink link;
+        std::optional<VtConsole> console(std::in_place, link);
+        console->present(cells_, CursorView{});
+        link.output();
+        milliseconds at{0};
+        for (const Sent& chunk : c.sent) link.send(chunk.bytes, at += chunk.after);
+        console.reset();
+        EXPECT_EQ(link.output(), c.pushedAndPopped + Renderer::restoreSequence(CursorView{}));
+        EXPECT_EQ(link.elapsed(), c.waited);
+        EXPECT_EQ(link.unread(), c.unread);
+    }
+}
+
+// Nothing is waited for where no answer is due: the answers already read,
+// a terminal that was never asked, one that is gone.
+TEST_F(VtConsoleTest, TheWayOutWaitsForNoAnswerThatIsNotDue) {
+    const struct {
+        const char* what;
+        bool fromTerminal;
+        bool answered;
+        bool hungUp;
+    } cases[] = {
+        {"answered", true, true, false},
+        {"never asked", false, false, false},
+        {"gone", true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeLink link;
+        link.fromTerminal = c.fromTerminal;
+        std::optional<VtConsole> console(std::in_place, link);
+        console->present(cells_, CursorView{});
+        if (c.answered) link.send("\x1b[?1;2c");
+        console->pollKey();
+        if (c.hungUp) {
+            link.hangUp(129);
+            EXPECT_THROW(console->waitKey(), HostEnded);
+        }
+        link.send("\x1b[?1;2c", milliseconds{10});
+        const milliseconds before = link.elapsed();
+        console.reset();
+        EXPECT_EQ(link.elapsed(), before);
+        EXPECT_EQ(link.unread(), 7u);
+    }
+}
+
+// A suspend while the answers are due reads them before the terminal goes
+// back: what they push is popped with it and pushed again on the resume, a
+// key among them is kept, and an end asked for meanwhile ends the run at
+// that wait.
+TEST_F(VtConsoleTest, ASuspendReadsTheAnswersStillDueFirst) {
+    for (const bool endAsked : {false, true}) {
+        SCOPED_TRACE(endAsked);
+        FakeLink link;
+        std::optional<VtConsole> console(std::in_place, link);
+        console->present(cells_, CursorView{});
+        link.output();
+        link.raise({HostEvent::Kind::Suspend}, milliseconds{10});
+        link.send("\x1b[?0uk", milliseconds{100});
+        if (endAsked) link.raise({HostEvent::Kind::End, 143}, milliseconds{150});
+        link.send("\x1b[?62;c", milliseconds{200});
+        if (endAsked) {
+            try {
+                console->pause(milliseconds{20});
+                ADD_FAILURE() << "the end asked for while the answers were read was lost";
+            } catch (const HostEnded& ended) {
+                EXPECT_EQ(ended.status, 143);
+            }
+        } else {
+            console->pause(milliseconds{20});
+            EXPECT_EQ(console->pollKey(), "k") << "the key among the answers is kept";
+        }
+        EXPECT_EQ(link.stops(), 1);
+        EXPECT_EQ(link.elapsed(), milliseconds{200}) << "the suspend waited for DA1";
+        EXPECT_EQ(link.output(), std::string(KeyboardModes::kKittyPush) + std::string(KeyboardModes::kKittyPop) +
+                                     Renderer::restoreSequence(CursorView{}) + std::string(KeyboardModes::kKittyPush) +
+                                     fullFrame(cells_, CursorView{}));
+    }
 }
 
 // An end the host asks for ends the next wait, not a frame being shown; the
