@@ -321,6 +321,15 @@ Match match(std::string_view s, Charset charset, bool replyAwaited) {
     return complete(1, plainByte(b));
 }
 
+bool replyStart(std::string_view s) {
+    if (s.empty() || s[0] != kEsc) return false;
+    if (s.size() == 1 || s[1] == 'P') return true;
+    if (s[1] != '[') return false;
+    if (s.size() == 2) return true;
+    if (s[2] != '?' && s[2] != '>') return false;
+    return std::all_of(s.begin() + 3, s.end(), [](char ch) { return (ch >= '0' && ch <= '9') || ch == ';' || ch == ':'; });
+}
+
 Match expire(std::string_view s) {
     // A UTF-8 lead byte whose continuation never came (a Latin-1 or 8-bit
     // Alt terminal's byte) is no key at all.

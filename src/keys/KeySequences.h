@@ -68,6 +68,12 @@ struct SequenceTail {
 // until its end is dropped as an overlong sequence.
 Match match(std::string_view bytes, Charset charset = Charset::Utf8, bool replyAwaited = false);
 
+// Whether held bytes (an incomplete start) can be the beginning of an
+// answer: Esc, Esc [, a CSI with the private marker ? or > and parameters
+// alone after it, or a device control string (while answers are awaited).
+// No key begins with a private marker.
+bool replyStart(std::string_view held);
+
 // The reading of an incomplete start once no more bytes come: a lone Esc is
 // Esc, Esc O is Alt+O; anything else incomplete is dropped. Takes at least
 // one byte.

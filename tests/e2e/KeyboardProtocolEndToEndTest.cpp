@@ -1,8 +1,9 @@
 // The PC keys a plain VT cannot send, on the terminals that can: the real
 // program in a pseudo-terminal whose far end answers the keyboard query like
 // kitty, like xterm, like tmux, like a terminal that answers DA1 only, or
-// not at all. What is pushed, that the keys then act as on a PC, and that
-// what was pushed is popped again on every way out.
+// not at all, at once or late and in pieces. What is pushed, that the keys
+// then act as on a PC, that what was pushed is popped again on every way
+// out, and that no answer is left for the next program to read.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -149,6 +150,30 @@ TEST_F(KeyboardProtocolEndToEnd, TheAnswersNeverReachTheNextProgram) {
         }
         EXPECT_EQ(session->leftInput(), "");
         expectPopped(c.push, c.push == kKittyPush ? kKittyPop : kOtherKeysReset);
+    }
+}
+
+// DA1's answer in two pieces 100 ms apart, cut anywhere, is one answer: the
+// splash still waits for its key, and what the answers ask for is pushed.
+TEST_F(KeyboardProtocolEndToEnd, ASplitAnswerLeavesTheSplashWaiting) {
+    const struct {
+        const char* what;
+        const std::string* answers;
+        std::size_t cutAt;
+        std::string_view push;
+    } cases[] = {
+        {"xterm's, within DA1", &kXterm, withinDa1(kXterm), kOtherKeys},
+        {"kitty's, after DA1's Esc", &kKitty, afterDa1sEsc(kKitty), kKittyPush},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(*c.answers, SlowEnd{milliseconds{0}, {c.cutAt}, milliseconds{100}});
+        ASSERT_TRUE(sent(c.push));
+        session->pump(milliseconds{300});
+        EXPECT_EQ(session->screen().text(22, 1, 28), "Press any key to continue...") << session->screen().dump();
+        session->signal(SIGTERM);
+        EXPECT_EQ(session->waitExit(), 128 + SIGTERM);
+        EXPECT_EQ(session->leftInput(), "");
     }
 }
 

@@ -64,6 +64,15 @@ protected:
         link_.output();
         return console;
     }
+    // Shown, and the query answered (DA1 alone: nothing pushed), so that no
+    // answer is awaited any more.
+    VtConsole& startAnswered() {
+        VtConsole& console = startShown();
+        link_.send("\x1b[?1;2c");
+        EXPECT_EQ(console.pollKey(), "");
+        EXPECT_EQ(link_.output(), "");
+        return console;
+    }
     void send(const std::vector<Sent>& chunks) {
         milliseconds at{0};
         for (const Sent& chunk : chunks) {
@@ -173,14 +182,51 @@ TEST_F(VtConsoleTest, AfterTheAnswersTheirFormsAreKeysOrNothing) {
     EXPECT_EQ(link_.output(), "");
 }
 
-// The Esc wait runs on the link's clock: a lone Esc is Esc exactly when the
-// wait is over and not a millisecond before; the wait runs from the Esc's
-// arrival, not from the start of the wait it ended; bytes within it make a
-// sequence, bytes after it are keys of their own.
+// While the answers are awaited, an answer in pieces further apart than the
+// Esc wait is still one answer (tmux-like, up to half a second between
+// them): no keys, and what it says is pushed. A lone Esc typed then waits as
+// long; once DA1 has come it is Esc after the Esc wait again.
+TEST_F(VtConsoleTest, ASplitAnswerIsOneAnswer) {
+    const milliseconds gap{100};
+    const struct {
+        const char* what;
+        std::vector<Sent> sent;
+        std::string_view push;
+    } cases[] = {
+        {"DA1 cut after its first digit", {{"\x1b[>41;379;0c\x1b[?6"}, {"4;1;2c", gap}}, KeyboardModes::kModifyOtherKeys},
+        {"DA1 cut after its Esc", {{"\x1b[?0u\x1b"}, {"[?62;c", gap}}, KeyboardModes::kKittyPush},
+        {"DA2 cut, just within the wait", {{"\x1b[>84;"}, {"0;0c\x1b[?1;2c", KeyDecoder::kAnswerWait - milliseconds{1}}},
+         KeyboardModes::kModifyOtherKeys},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VtConsole& console = startShown();
+        send(c.sent);
+        console.pause(KeyDecoder::kAnswerWait + milliseconds{100});
+        EXPECT_EQ(console.pollKey(), "") << "no keys";
+        EXPECT_EQ(link_.output(), c.push);
+        end();
+    }
+    startShown();
+    send({{"\x1b[?6"}, {"2;c", KeyDecoder::kAnswerWait + milliseconds{1}}});
+    EXPECT_EQ(waitKeys(3), (Keys{"2", ";", "c"})) << "beyond the wait, the rest is typed keys";
+    end();
+
+    startShown();
+    link_.send("\x1b");
+    const milliseconds typed = link_.elapsed();
+    EXPECT_EQ(console_->waitKey(), key(keys::kEsc));
+    EXPECT_EQ(link_.elapsed() - typed, KeyDecoder::kAnswerWait) << "Esc while the answers are awaited";
+}
+
+// The Esc wait runs on the link's clock (the answers read): a lone Esc is
+// Esc exactly when the wait is over and not a millisecond before; the wait
+// runs from the Esc's arrival, not from the start of the wait it ended;
+// bytes within it make a sequence, bytes after it are keys of their own.
 TEST_F(VtConsoleTest, ALoneEscIsEscOnceTheWaitIsOver) {
     const milliseconds wait = KeyDecoder::kEscapeWait;
     {
-        VtConsole& console = startShown();
+        VtConsole& console = startAnswered();
         link_.send("\x1b");
         EXPECT_EQ(console.pollKey(), "");
         console.pause(wait - milliseconds{1});
@@ -192,7 +238,7 @@ TEST_F(VtConsoleTest, ALoneEscIsEscOnceTheWaitIsOver) {
     {
         // Read by a poll after the run was busy for a while: the wait runs
         // from the read.
-        VtConsole& console = startShown();
+        VtConsole& console = startAnswered();
         EXPECT_EQ(console.pollKey(), "");
         link_.send("\x1b", milliseconds{90});
         link_.send("[A", milliseconds{101});
@@ -211,7 +257,7 @@ TEST_F(VtConsoleTest, ALoneEscIsEscOnceTheWaitIsOver) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        startShown();
+        startAnswered();
         send({{"\x1b", milliseconds{100}}, {"[A", c.gap}});  // the wait starts at the Esc
         EXPECT_EQ(waitKeys(c.keys.size()), c.keys);
         EXPECT_EQ(console_->pollKey(), "");
@@ -221,10 +267,10 @@ TEST_F(VtConsoleTest, ALoneEscIsEscOnceTheWaitIsOver) {
 
 // A run that only polls tells the decoder of every fraction of a
 // millisecond that passes: the Esc wait ends on time however short each
-// look is.
+// look is (the answers read).
 TEST_F(VtConsoleTest, PollingAloneEndsTheEscWaitOnTime) {
     link_.readTime = std::chrono::microseconds{300};
-    VtConsole& console = startShown();
+    VtConsole& console = startAnswered();
     link_.send("\x1b");
     const milliseconds sent = link_.elapsed();
     std::string got;
