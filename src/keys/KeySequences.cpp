@@ -239,6 +239,7 @@ std::optional<TerminalReply> replyOf(const Sequence& seq) {
     if (seq.marker == '?' && seq.final == 'u') return TerminalReply{TerminalReply::Kind::KeyboardFlags, seq.params};
     if (seq.marker == '?' && seq.final == 'c') return TerminalReply{TerminalReply::Kind::PrimaryAttributes, seq.params};
     if (seq.marker == '>' && seq.final == 'c') return TerminalReply{TerminalReply::Kind::SecondaryAttributes, seq.params};
+    if (seq.marker == '>' && seq.final == 'm') return TerminalReply{TerminalReply::Kind::KeyModifierOptions, seq.params};
     return std::nullopt;
 }
 

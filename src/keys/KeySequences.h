@@ -15,10 +15,11 @@
 namespace meridox::keyseq {
 
 // A terminal's answer to a query the program sent: kitty's keyboard flags
-// (CSI ? flags u), Primary Device Attributes (CSI ? ... c) and Secondary
-// Device Attributes (CSI > ... c). It is no key.
+// (CSI ? flags u), xterm's key modifier options (CSI > resource ; value m),
+// Primary Device Attributes (CSI ? ... c) and Secondary Device Attributes
+// (CSI > ... c). It is no key.
 struct TerminalReply {
-    enum class Kind { KeyboardFlags, PrimaryAttributes, SecondaryAttributes };
+    enum class Kind { KeyboardFlags, KeyModifierOptions, PrimaryAttributes, SecondaryAttributes };
     Kind kind;
     std::vector<int> params;
 };

@@ -21,7 +21,7 @@ namespace {
 
 using test::PtySession;
 
-constexpr std::string_view kQuery = "\x1b[?u\x1b[>c\x1b[c";
+constexpr std::string_view kQuery = "\x1b[?u\x1b[?4m\x1b[>c\x1b[c";
 constexpr std::string_view kKittyPush = "\x1b[>1u";
 constexpr std::string_view kKittyPop = "\x1b[<u";
 constexpr std::string_view kOtherKeys = "\x1b[>4;1m";
@@ -32,6 +32,10 @@ const std::string kKitty = "\x1b[?0u\x1b[>1;4000;29c\x1b[?62;c";
 const std::string kXterm = "\x1b[>41;379;0c\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
 const std::string kTmux = "\x1b[>84;0;0c\x1b[?1;2c";
 const std::string kDa1Only = "\x1b[?1;2c";
+// mintty, which answers the modifyOtherKeys level query (and whose DA2, 77,
+// is no reason to set it); and xterm as a crashed run left it, at level 1.
+const std::string kMintty = "\x1b[>4;0m\x1b[>77;30600;0c\x1b[?1;2;6;22c";
+const std::string kXtermLeftAtOne = "\x1b[>4;1m" + kXterm;
 
 using std::chrono::milliseconds;
 
@@ -74,12 +78,13 @@ protected:
             return s.text(5, 12, 14) == "BAT File name:" && s.cursorCol() == 27;
         })) << session->screen().dump();
     }
-    // The pop comes after the last push: what was pushed is given back.
+    // The pop comes after the last push: what was pushed is given back (the
+    // same bytes where the level given back is the one pushed).
     void expectPopped(std::string_view push, std::string_view pop) {
-        const auto pushed = out().rfind(push);
-        ASSERT_NE(pushed, std::string::npos);
         const auto popped = out().rfind(pop);
         ASSERT_NE(popped, std::string::npos) << "never popped";
+        const auto pushed = push == pop ? out().rfind(push, popped - 1) : out().rfind(push);
+        ASSERT_NE(pushed, std::string::npos);
         EXPECT_GT(popped, pushed);
         std::string why;
         EXPECT_TRUE(session->modesRestored(&why)) << why;
@@ -95,10 +100,13 @@ TEST_F(KeyboardProtocolEndToEnd, EachTerminalIsAskedForWhatItUnderstands) {
         const char* what;
         const std::string* answers;
         std::string_view push;
+        std::string_view pop;
     } cases[] = {
-        {"kitty", &kKitty, kKittyPush},
-        {"xterm", &kXterm, kOtherKeys},
-        {"tmux", &kTmux, kOtherKeys},
+        {"kitty", &kKitty, kKittyPush, kKittyPop},
+        {"xterm", &kXterm, kOtherKeys, kOtherKeysReset},
+        {"tmux", &kTmux, kOtherKeys, kOtherKeysReset},
+        {"mintty: the level it answered given back", &kMintty, kOtherKeys, "\x1b[>4;0m"},
+        {"xterm left at level 1: given back at 1", &kXtermLeftAtOne, kOtherKeys, "\x1b[>4;1m"},
     };
     for (const auto& c : cases) {
         start(*c.answers);
@@ -109,7 +117,9 @@ TEST_F(KeyboardProtocolEndToEnd, EachTerminalIsAskedForWhatItUnderstands) {
         EXPECT_GT(out().find(c.push), query) << c.what;
         session->signal(SIGTERM);
         EXPECT_EQ(session->waitExit(), 128 + SIGTERM) << c.what;
-        expectPopped(c.push, c.push == kKittyPush ? kKittyPop : kOtherKeysReset);
+        expectPopped(c.push, c.pop);
+        EXPECT_EQ(out().find(kOtherKeysReset), c.pop == kOtherKeysReset ? out().rfind(kOtherKeysReset) : std::string::npos)
+            << c.what << ": a level answered is given back, not reset";
     }
 }
 

@@ -153,6 +153,11 @@ TEST_F(VtConsoleTest, AnswersAmongTheKeysAndWhatTheyPush) {
          {},
          KeyboardModes::kModifyOtherKeys,
          KeyboardModes::kModifyOtherKeysReset},
+        {"mintty, its level answered and given back",
+         {{"\x1b[>4;0m" "m"}, {"\x1b[>77;30600;0c\x1b[?1;2;6;22c"}},
+         {"m"},
+         KeyboardModes::kModifyOtherKeys,
+         "\x1b[>4;0m"},
         {"VTE: asked nothing", {{"q\x1b[>65;6800;1c\x1b[?65;1;9c"}}, {"q"}, "", ""},
         {"no answer: nothing pushed", {{"zz"}}, {"z", "z"}, "", ""},
     };
