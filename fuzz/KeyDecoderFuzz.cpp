@@ -6,7 +6,10 @@
 //
 // Checked: every key is one non-zero byte, or 0 and a reported scan code,
 // or Ctrl+Break; the bytes held never outgrow the longest sequence waited
-// for, and after the escape wait nothing is held; an answer has no more
+// for; the wait is never longer than the escape wait, or than the answer
+// wait while answers are awaited; after the escape wait nothing is held but
+// what can be an answer while they are awaited, and after the answer wait
+// nothing at all; an answer has no more
 // parameters than its sequence had room for; when no pause reaches the
 // escape wait and whether answers are awaited stays as it is, the keys and
 // the answers do not depend on how the bytes were cut; without Esc, plain
@@ -63,7 +66,8 @@ void append(Keys& all, const Keys& more) { all.insert(all.end(), more.begin(), m
 // awaited until DA1, its answer ends the wait.
 class Feeder {
 public:
-    explicit Feeder(const keyfuzz::Input& in) : decoder_(in.charset), untilDa1_(in.untilDa1) {
+    explicit Feeder(const keyfuzz::Input& in)
+        : decoder_(in.charset), untilDa1_(in.untilDa1), awaited_(in.answersAwaited) {
         decoder_.awaitReplies(in.answersAwaited);
         heldLimit_ = in.answersAwaited ? keyseq::kMaxControlString : keyseq::kMaxSequence;
     }
@@ -71,22 +75,28 @@ public:
     void feed(std::string_view bytes) { take(decoder_.feed(bytes)); }
     void elapse(milliseconds idle) { take(decoder_.elapse(idle)); }
     const KeyDecoder& decoder() const { return decoder_; }
+    bool awaited() const { return awaited_; }
     Decoded& decoded() { return out_; }
 
 private:
     void take(const Keys& keys) {
         append(out_.keys, keys);
         FUZZ_CHECK(decoder_.heldBytes() <= heldLimit_, "the bytes held never outgrow the longest sequence");
-        FUZZ_CHECK(decoder_.waitLeft() <= KeyDecoder::kEscapeWait, "the wait never exceeds its length");
+        FUZZ_CHECK(decoder_.waitLeft() <= (awaited_ ? KeyDecoder::kAnswerWait : KeyDecoder::kEscapeWait),
+                   "the wait never exceeds its length");
         for (Reply& reply : decoder_.takeReplies()) {
             FUZZ_CHECK(reply.params.size() <= keyseq::kMaxSequence, "an answer's parameters fit its sequence");
-            if (untilDa1_ && reply.kind == Reply::Kind::PrimaryAttributes) decoder_.awaitReplies(false);
+            if (untilDa1_ && reply.kind == Reply::Kind::PrimaryAttributes) {
+                decoder_.awaitReplies(false);
+                awaited_ = false;
+            }
             out_.replies.push_back(std::move(reply));
         }
     }
 
     KeyDecoder decoder_;
     bool untilDa1_;
+    bool awaited_;
     std::size_t heldLimit_;
     Decoded out_;
 };
@@ -104,7 +114,10 @@ Decoded decode(const keyfuzz::Input& in, std::string_view plan, milliseconds pau
         feeder.elapse(std::min(step.pause, pauseCap));
     }
     feeder.elapse(KeyDecoder::kEscapeWait);
-    FUZZ_CHECK(!feeder.decoder().holding(), "after the escape wait nothing is held");
+    FUZZ_CHECK(!feeder.decoder().holding() || feeder.awaited(),
+               "after the escape wait nothing is held but what can be an answer");
+    feeder.elapse(KeyDecoder::kAnswerWait);
+    FUZZ_CHECK(!feeder.decoder().holding(), "after the answer wait nothing is held");
     checkKeys(feeder.decoded().keys);
     return std::move(feeder.decoded());
 }

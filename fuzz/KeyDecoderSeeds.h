@@ -153,10 +153,11 @@ inline Forms highBytes() {
     return f;
 }
 
-// Answers to the keyboard query among keys, as kitty, xterm and tmux give
-// them, and a device control string (XTVERSION's form).
+// Answers to the keyboard query among keys, as kitty, xterm, tmux and
+// mintty give them (the modifyOtherKeys level too), and a device control
+// string (XTVERSION's form).
 inline Forms answers() {
-    return {"a", "\x1b[?1u", "b", "\x1b[>1;4000;19c", "\x1b[A", "\x1b[?62;c", "c",
+    return {"a", "\x1b[?1u", "b", "\x1b[>1;4000;19c", "\x1b[A", "\x1b[?62;c", "c", "\x1b[>4;1m", "\x1b[>4m",
             "\x1b[>41;379;0c", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", "\x1b[>84;0;0c", "\x1b[?1;2c",
             "\x1bP>|xterm(379)\x1b\\", "d", "\x1bPx"};
 }

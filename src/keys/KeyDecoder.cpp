@@ -19,7 +19,7 @@ std::vector<std::string> KeyDecoder::elapse(std::chrono::milliseconds idle) {
     std::vector<std::string> keys;
     if (!holding()) return keys;
     idle_ += idle;
-    if (idle_ >= wait_) {
+    if (idle_ >= wait()) {
         tail_.reset();  // no more bytes came: an overlong sequence is over
         expire(keys);
     }
@@ -27,7 +27,12 @@ std::vector<std::string> KeyDecoder::elapse(std::chrono::milliseconds idle) {
 }
 
 std::chrono::milliseconds KeyDecoder::waitLeft() const {
-    return holding() ? std::max(std::chrono::milliseconds{0}, wait_ - idle_) : std::chrono::milliseconds{0};
+    return holding() ? std::max(std::chrono::milliseconds{0}, wait() - idle_) : std::chrono::milliseconds{0};
+}
+
+// The wait for what is held now.
+std::chrono::milliseconds KeyDecoder::wait() const {
+    return repliesAwaited_ && keyseq::replyStart(pending_) ? std::max(kAnswerWait, wait_) : wait_;
 }
 
 // Takes every complete key off the front; stops at an incomplete start.

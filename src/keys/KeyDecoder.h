@@ -3,7 +3,10 @@
 // fed as they arrive; a sequence split over several reads is held until it
 // is complete. Whether a lone Esc is Esc or the start of a sequence is told
 // by a short wait for more bytes; the decoder has no clock of its own, it is
-// told how much time has passed, so it can be tested without one.
+// told how much time has passed, so it can be tested without one. While the
+// terminal's answers to a query are awaited, a start that can be one of
+// them waits much longer, so that an answer a slow link delivers in pieces
+// is still one answer and never typed keys.
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -20,6 +23,8 @@ namespace meridox {
 class KeyDecoder {
 public:
     static constexpr std::chrono::milliseconds kEscapeWait{40};
+    // The wait for the rest of what can be an answer, while answers are awaited.
+    static constexpr std::chrono::milliseconds kAnswerWait{500};
 
     // On a code page 437 terminal a byte 128-255 is the character of that
     // code; on a UTF-8 one it starts a UTF-8 character.
@@ -30,7 +35,8 @@ public:
     std::vector<std::string> feed(std::string_view bytes);
 
     // While the terminal's answers to a query are awaited, a device control
-    // string is one of them (else ESC P is Alt+P).
+    // string is one of them (else ESC P is Alt+P), and a held start that can
+    // be one of them waits kAnswerWait.
     void awaitReplies(bool awaited) { repliesAwaited_ = awaited; }
     // The terminal's answers found among the bytes so far, in order; taken
     // once. They are no keys.
@@ -50,6 +56,7 @@ public:
     std::chrono::milliseconds waitLeft() const;
 
 private:
+    std::chrono::milliseconds wait() const;
     void decode(std::vector<std::string>& keys);
     void expire(std::vector<std::string>& keys);
     std::size_t skipTail(std::size_t at);

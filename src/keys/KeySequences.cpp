@@ -239,6 +239,7 @@ std::optional<TerminalReply> replyOf(const Sequence& seq) {
     if (seq.marker == '?' && seq.final == 'u') return TerminalReply{TerminalReply::Kind::KeyboardFlags, seq.params};
     if (seq.marker == '?' && seq.final == 'c') return TerminalReply{TerminalReply::Kind::PrimaryAttributes, seq.params};
     if (seq.marker == '>' && seq.final == 'c') return TerminalReply{TerminalReply::Kind::SecondaryAttributes, seq.params};
+    if (seq.marker == '>' && seq.final == 'm') return TerminalReply{TerminalReply::Kind::KeyModifierOptions, seq.params};
     return std::nullopt;
 }
 
@@ -319,6 +320,15 @@ Match match(std::string_view s, Charset charset, bool replyAwaited) {
     }
     if (b >= 0x80) return charset == Charset::Cp437 ? complete(1, std::string(1, static_cast<char>(b))) : utf8Char(s);
     return complete(1, plainByte(b));
+}
+
+bool replyStart(std::string_view s) {
+    if (s.empty() || s[0] != kEsc) return false;
+    if (s.size() == 1 || s[1] == 'P') return true;
+    if (s[1] != '[') return false;
+    if (s.size() == 2) return true;
+    if (s[2] != '?' && s[2] != '>') return false;
+    return std::all_of(s.begin() + 3, s.end(), [](char ch) { return (ch >= '0' && ch <= '9') || ch == ';' || ch == ':'; });
 }
 
 Match expire(std::string_view s) {

@@ -15,10 +15,11 @@
 namespace meridox::keyseq {
 
 // A terminal's answer to a query the program sent: kitty's keyboard flags
-// (CSI ? flags u), Primary Device Attributes (CSI ? ... c) and Secondary
-// Device Attributes (CSI > ... c). It is no key.
+// (CSI ? flags u), xterm's key modifier options (CSI > resource ; value m),
+// Primary Device Attributes (CSI ? ... c) and Secondary Device Attributes
+// (CSI > ... c). It is no key.
 struct TerminalReply {
-    enum class Kind { KeyboardFlags, PrimaryAttributes, SecondaryAttributes };
+    enum class Kind { KeyboardFlags, KeyModifierOptions, PrimaryAttributes, SecondaryAttributes };
     Kind kind;
     std::vector<int> params;
 };
@@ -67,6 +68,12 @@ struct SequenceTail {
 // and dropped, rather than being Alt+P and text; one too long to be held
 // until its end is dropped as an overlong sequence.
 Match match(std::string_view bytes, Charset charset = Charset::Utf8, bool replyAwaited = false);
+
+// Whether held bytes (an incomplete start) can be the beginning of an
+// answer: Esc, Esc [, a CSI with the private marker ? or > and parameters
+// alone after it, or a device control string (while answers are awaited).
+// No key begins with a private marker.
+bool replyStart(std::string_view held);
 
 // The reading of an incomplete start once no more bytes come: a lone Esc is
 // Esc, Esc O is Alt+O; anything else incomplete is dropped. Takes at least

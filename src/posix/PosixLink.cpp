@@ -67,9 +67,10 @@ constexpr int kHangUpStatus = kExitSignalBase + SIGHUP;
 
 }  // namespace
 
-PosixLink::PosixLink(int inFd, int outFd) : in_(inFd), out_(outFd), modes_(isatty(outFd) ? outFd : inFd) {
+PosixLink::PosixLink(int inFd, int outFd, KeySource keys)
+    : in_(inFd), out_(outFd), modes_(isatty(outFd) ? outFd : inFd) {
     stdioIsConsole_ = isControllingTerminal(0) && isControllingTerminal(1);
-    keysFromTerminal_ = isatty(inFd) && isatty(outFd);
+    keysFromTerminal_ = keys == KeySource::Terminal && isatty(inFd) && isatty(outFd);
     gRestore.fd = out_;
     gRestore.haveModes = modes_.isTerminal();
     gRestore.modes = modes_.saved();

@@ -22,12 +22,17 @@
 
 namespace meridox {
 
+// Where the run's keys come from: the terminal itself, or a key script
+// (the terminal then only shows the screens and hears a typed Ctrl+C, and
+// is asked nothing, as its answers would come back with no keys to read).
+enum class KeySource { Terminal, Script };
+
 class PosixLink : public TerminalLink {
 public:
     // Keys are read from inFd, the screen written to outFd; the terminal's
     // modes and size are those of outFd (or of inFd when outFd is no
     // terminal). The descriptors stay open; the caller closes them.
-    PosixLink(int inFd, int outFd);
+    PosixLink(int inFd, int outFd, KeySource keys = KeySource::Terminal);
     ~PosixLink() override;
     PosixLink(const PosixLink&) = delete;
     PosixLink& operator=(const PosixLink&) = delete;

@@ -44,7 +44,7 @@ private:
 // A console on the controlling terminal: opened before the console and
 // closed after it is handed back.
 struct TerminalOnTty {
-    explicit TerminalOnTty(Charset charset) : terminal(tty.fd(), tty.fd(), charset) {}
+    TerminalOnTty(Charset charset, KeySource keys) : terminal(tty.fd(), tty.fd(), charset, keys) {}
     ControllingTerminal tty;
     PosixTerminal terminal;
 };
@@ -70,12 +70,12 @@ public:
         // the controlling terminal when there is one.
         if (!isatty(STDIN_FILENO)) {
             FdScript script(STDIN_FILENO);
-            std::optional<TerminalOnTty> tty = displayIfAny<TerminalOnTty>(options.charset);
+            std::optional<TerminalOnTty> tty = displayIfAny<TerminalOnTty>(options.charset, KeySource::Script);
             return runScripted(script, tty ? &tty->terminal : nullptr, options.charset, run);
         }
         // Handed back when this returns, before anything is said on
         // standard error.
-        TerminalOnTty tty(options.charset);
+        TerminalOnTty tty(options.charset, KeySource::Terminal);
         return run(tty.terminal);
     }
 

@@ -1,6 +1,7 @@
 #include "terminal/VtConsole.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "terminal/TerminalSequences.h"
 
@@ -30,7 +31,33 @@ VtConsole::~VtConsole() { giveBack(); }
 
 // The terminal goes back as the host found it: attributes reset, the
 // cursor shown in its default shape where the model has it, then its modes.
-void VtConsole::giveBack() { link_.giveBack(); }
+void VtConsole::giveBack() {
+    awaitAnswers();
+    link_.giveBack();
+}
+
+// Answers that came after the terminal was given back would be read by the
+// shell as typed text: while they are still due, what the terminal sends
+// is read first, up to DA1 (which ends them) or for kAnswersDue at most.
+// Keys among them go to the type-ahead as far as it has room, for a run
+// that goes on after a suspend; the host's events wait for the next look.
+// A terminal that is gone sends nothing more. Nothing here ends the run.
+void VtConsole::awaitAnswers() {
+    const auto until = link_.now() + kAnswersDue;
+    while (keyboard_.awaiting() && !gone_) {
+        const auto left = std::chrono::ceil<milliseconds>(until - link_.now());
+        if (left.count() <= 0) return;
+        const LinkInput input = link_.read(left);
+        std::vector<HostEvent> arrived = link_.events();
+        heldEvents_.insert(heldEvents_.end(), std::make_move_iterator(arrived.begin()),
+                           std::make_move_iterator(arrived.end()));
+        if (input.goneStatus) gone_ = true;
+        for (std::string& key : decoder_.feed(input.bytes)) {
+            if (typeAhead_.hasRoom()) typeAhead_.add(std::move(key), false);
+        }
+        takeReplies();
+    }
+}
 
 void VtConsole::prepareGiveBack() {
     // What was pushed for the keys is popped first. Before anything is
@@ -89,7 +116,7 @@ void VtConsole::serviceEvents(bool mayEnd) {
     using Kind = HostEvent::Kind;
     bool resized = false;
     bool resumed = false;
-    for (std::vector<HostEvent> arrived = link_.events(); !arrived.empty(); arrived = link_.events()) {
+    for (std::vector<HostEvent> arrived = takeEvents(); !arrived.empty(); arrived = takeEvents()) {
         for (const HostEvent& event : arrived) {
             switch (event.kind) {
                 case Kind::Resized: resized = true; break;
@@ -112,6 +139,14 @@ void VtConsole::serviceEvents(bool mayEnd) {
     if (mayEnd && endStatus_) throw HostEnded{*endStatus_};
 }
 
+// Those held while the answers were awaited first, then the link's own.
+std::vector<HostEvent> VtConsole::takeEvents() {
+    std::vector<HostEvent> arrived = std::exchange(heldEvents_, {});
+    std::vector<HostEvent> fresh = link_.events();
+    arrived.insert(arrived.end(), std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    return arrived;
+}
+
 // The terminal goes back to the shell as it was, and the run stops.
 void VtConsole::suspend() {
     giveBack();
@@ -123,8 +158,9 @@ void VtConsole::suspend() {
 // meanwhile (a hang-up comes with a resume of its own) is not drawn on
 // again; the run ends at the next wait, as if a read had found it gone.
 bool VtConsole::resume() {
-    if (const std::optional<int> gone = link_.take()) {
-        if (!endStatus_) endStatus_ = gone;
+    if (const std::optional<int> status = link_.take()) {
+        gone_ = true;
+        if (!endStatus_) endStatus_ = status;
         return false;
     }
     link_.write(keyboard_.pushBytes());
@@ -180,7 +216,7 @@ void VtConsole::waitForInput(std::optional<milliseconds> limit) {
     if (decoder_.holding()) timeout = std::min(timeout.value_or(decoder_.waitLeft()), decoder_.waitLeft());
     if (typeAhead_.hasRoom()) {
         const LinkInput input = link_.read(timeout);
-        if (input.goneStatus) throw HostEnded{*input.goneStatus};
+        if (input.goneStatus) throw endGone(*input.goneStatus);
         if (!input.bytes.empty()) {
             lastTick_ = link_.now();
             queueKeys(decoder_.feed(input.bytes));
@@ -210,7 +246,7 @@ void VtConsole::takeEarlyInput() {
 void VtConsole::readAvailable() {
     for (int reads = 0; reads < kAvailableReads && typeAhead_.hasRoom(); ++reads) {
         const LinkInput input = link_.read(milliseconds{0});
-        if (input.goneStatus) throw HostEnded{*input.goneStatus};
+        if (input.goneStatus) throw endGone(*input.goneStatus);
         if (input.bytes.empty()) return;
         lastTick_ = link_.now();
         queueKeys(decoder_.feed(input.bytes));
@@ -228,6 +264,12 @@ void VtConsole::expireEscape() {
     const auto passed = std::chrono::floor<milliseconds>(now - lastTick_);
     lastTick_ += passed;
     queueKeys(decoder_.elapse(passed));
+}
+
+// The end of the run a terminal that is gone brings.
+HostEnded VtConsole::endGone(int status) {
+    gone_ = true;
+    return HostEnded{status};
 }
 
 void VtConsole::queueKeys(const std::vector<std::string>& keys) {

@@ -6,7 +6,9 @@
 //
 // The first frame carries the keyboard query; its answers are taken from
 // among the keys wherever they fall, and what suits the terminal is pushed
-// (and popped again on the way out). A lone Esc is Esc once the decoder's
+// (and popped again on the way out). Answers still due when the terminal
+// is given back are waited for a while and dropped, so that none of them
+// reaches the shell as typed text. A lone Esc is Esc once the decoder's
 // wait is over. Keys wait in the type-ahead up to its limit; beyond it the
 // terminal's bytes stay unread. A resize repaints the whole screen; a
 // terminal smaller than 80 x 25 shows a notice instead and keys wait
@@ -31,6 +33,10 @@ namespace meridox {
 
 class VtConsole : public ConsoleHost {
 public:
+    // How long giving the terminal back waits at most for the answers still
+    // due (the last of them, DA1, closes them): a slow link's round trip.
+    static constexpr std::chrono::milliseconds kAnswersDue{1000};
+
     // The link stays the caller's and must outlive the console. The
     // character set is the terminal's: what its cells are sent as and what
     // its typed bytes 128-255 are.
@@ -57,11 +63,14 @@ private:
     void takeEarlyInput();
     void readAvailable();
     void expireEscape();
+    HostEnded endGone(int status);
     void queueKeys(const std::vector<std::string>& keys);
     void takeReplies();
     bool keysHeldBack() const;
     void prepareGiveBack();
     void giveBack();
+    void awaitAnswers();
+    std::vector<HostEvent> takeEvents();
 
     TerminalLink& link_;
     Renderer renderer_;
@@ -73,6 +82,10 @@ private:
     CursorView shownCursor_;
     bool presented_ = false;
     std::optional<int> endStatus_;
+    // The terminal is gone (hung up, closed): nothing more comes from it.
+    bool gone_ = false;
+    // Host events taken while the answers were awaited, not yet serviced.
+    std::vector<HostEvent> heldEvents_;
     TerminalLink::Clock::time_point lastTick_;
 };
 

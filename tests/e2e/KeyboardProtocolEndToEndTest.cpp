@@ -1,8 +1,9 @@
 // The PC keys a plain VT cannot send, on the terminals that can: the real
 // program in a pseudo-terminal whose far end answers the keyboard query like
 // kitty, like xterm, like tmux, like a terminal that answers DA1 only, or
-// not at all. What is pushed, that the keys then act as on a PC, and that
-// what was pushed is popped again on every way out.
+// not at all, at once or late and in pieces. What is pushed, that the keys
+// then act as on a PC, that what was pushed is popped again on every way
+// out, and that no answer is left for the next program to read.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ namespace {
 
 using test::PtySession;
 
-constexpr std::string_view kQuery = "\x1b[?u\x1b[>c\x1b[c";
+constexpr std::string_view kQuery = "\x1b[?u\x1b[?4m\x1b[>c\x1b[c";
 constexpr std::string_view kKittyPush = "\x1b[>1u";
 constexpr std::string_view kKittyPop = "\x1b[<u";
 constexpr std::string_view kOtherKeys = "\x1b[>4;1m";
@@ -31,14 +32,36 @@ const std::string kKitty = "\x1b[?0u\x1b[>1;4000;29c\x1b[?62;c";
 const std::string kXterm = "\x1b[>41;379;0c\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
 const std::string kTmux = "\x1b[>84;0;0c\x1b[?1;2c";
 const std::string kDa1Only = "\x1b[?1;2c";
+// mintty, which answers the modifyOtherKeys level query (and whose DA2, 77,
+// is no reason to set it); and xterm as a crashed run left it, at level 1.
+const std::string kMintty = "\x1b[>4;0m\x1b[>77;30600;0c\x1b[?1;2;6;22c";
+const std::string kXtermLeftAtOne = "\x1b[>4;1m" + kXterm;
+
+using std::chrono::milliseconds;
+
+// A far end whose answers come late, or in pieces cut at these places and
+// sent this far apart, as over a slow link.
+struct SlowEnd {
+    milliseconds after{0};
+    std::vector<std::size_t> cutAt;
+    milliseconds gap{0};
+};
+
+// Where DA1's answer is cut: after its CSI ? and first digit, and after its Esc.
+std::size_t withinDa1(const std::string& answers) { return answers.rfind("\x1b[?") + 4; }
+std::size_t afterDa1sEsc(const std::string& answers) { return answers.rfind("\x1b[?") + 1; }
 
 class KeyboardProtocolEndToEnd : public ::testing::Test {
 protected:
-    void start(const std::string& answers) {
+    void start(const std::string& answers, const SlowEnd& slow = {}) {
         test::PtyOptions o;
         o.workdir = dir.path();
         o.stderrPath = dir.beside("stderr");
         o.answers = answers;
+        o.answersAfter = slow.after;
+        o.answersCutAt = slow.cutAt;
+        o.answersGap = slow.gap;
+        o.holdTerminal = true;
         session = std::make_unique<PtySession>(MERIDOX_BINARY, o);
     }
     const std::string& out() const { return session->output(); }
@@ -55,12 +78,13 @@ protected:
             return s.text(5, 12, 14) == "BAT File name:" && s.cursorCol() == 27;
         })) << session->screen().dump();
     }
-    // The pop comes after the last push: what was pushed is given back.
+    // The pop comes after the last push: what was pushed is given back (the
+    // same bytes where the level given back is the one pushed).
     void expectPopped(std::string_view push, std::string_view pop) {
-        const auto pushed = out().rfind(push);
-        ASSERT_NE(pushed, std::string::npos);
         const auto popped = out().rfind(pop);
         ASSERT_NE(popped, std::string::npos) << "never popped";
+        const auto pushed = push == pop ? out().rfind(push, popped - 1) : out().rfind(push);
+        ASSERT_NE(pushed, std::string::npos);
         EXPECT_GT(popped, pushed);
         std::string why;
         EXPECT_TRUE(session->modesRestored(&why)) << why;
@@ -76,10 +100,13 @@ TEST_F(KeyboardProtocolEndToEnd, EachTerminalIsAskedForWhatItUnderstands) {
         const char* what;
         const std::string* answers;
         std::string_view push;
+        std::string_view pop;
     } cases[] = {
-        {"kitty", &kKitty, kKittyPush},
-        {"xterm", &kXterm, kOtherKeys},
-        {"tmux", &kTmux, kOtherKeys},
+        {"kitty", &kKitty, kKittyPush, kKittyPop},
+        {"xterm", &kXterm, kOtherKeys, kOtherKeysReset},
+        {"tmux", &kTmux, kOtherKeys, kOtherKeysReset},
+        {"mintty: the level it answered given back", &kMintty, kOtherKeys, "\x1b[>4;0m"},
+        {"xterm left at level 1: given back at 1", &kXtermLeftAtOne, kOtherKeys, "\x1b[>4;1m"},
     };
     for (const auto& c : cases) {
         start(*c.answers);
@@ -90,8 +117,91 @@ TEST_F(KeyboardProtocolEndToEnd, EachTerminalIsAskedForWhatItUnderstands) {
         EXPECT_GT(out().find(c.push), query) << c.what;
         session->signal(SIGTERM);
         EXPECT_EQ(session->waitExit(), 128 + SIGTERM) << c.what;
+        expectPopped(c.push, c.pop);
+        EXPECT_EQ(out().find(kOtherKeysReset), c.pop == kOtherKeysReset ? out().rfind(kOtherKeysReset) : std::string::npos)
+            << c.what << ": a level answered is given back, not reset";
+    }
+}
+
+// However late the answers come, within the bounded wait, and in however
+// many pieces, the program reads them all before it gives the terminal
+// back, on every way out: nothing of them is left for the next program
+// (the shell) to read, and what they pushed is popped.
+TEST_F(KeyboardProtocolEndToEnd, TheAnswersNeverReachTheNextProgram) {
+    const struct {
+        const char* what;
+        const std::string* answers;
+        SlowEnd slow;
+        std::string_view push;
+        int signo;  // the end: this signal 20 ms after the query, or 0: a break at the first question
+    } cases[] = {
+        {"kitty's, 300 ms late; SIGTERM", &kKitty, {milliseconds{300}, {}, milliseconds{0}}, kKittyPush, SIGTERM},
+        {"xterm's, DA1 in two pieces 100 ms apart; SIGHUP", &kXterm, {{}, {withinDa1(kXterm)}, milliseconds{100}},
+         kOtherKeys, SIGHUP},
+        {"tmux's, 600 ms late and in pieces; SIGINT", &kTmux,
+         {milliseconds{600}, {3, afterDa1sEsc(kTmux)}, milliseconds{100}}, kOtherKeys, SIGINT},
+        {"kitty's, 900 ms late; a break", &kKitty, {milliseconds{900}, {}, milliseconds{0}}, kKittyPush, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(*c.answers, c.slow);
+        ASSERT_TRUE(sent(kQuery));
+        session->pump(milliseconds{20});
+        if (c.signo != 0) {
+            session->signal(c.signo);
+            EXPECT_EQ(session->waitExit(), 128 + c.signo);
+        } else {
+            upToTheBatchName();
+            session->type("\x03");
+            ASSERT_TRUE(session->waitForText("*Break*")) << session->screen().dump();
+            session->pump(milliseconds{400});
+            session->type("k");
+            EXPECT_EQ(session->waitExit(), 130);
+        }
+        EXPECT_EQ(session->leftInput(), "");
         expectPopped(c.push, c.push == kKittyPush ? kKittyPop : kOtherKeysReset);
     }
+}
+
+// DA1's answer in two pieces 100 ms apart, cut anywhere, is one answer: the
+// splash still waits for its key, and what the answers ask for is pushed.
+TEST_F(KeyboardProtocolEndToEnd, ASplitAnswerLeavesTheSplashWaiting) {
+    const struct {
+        const char* what;
+        const std::string* answers;
+        std::size_t cutAt;
+        std::string_view push;
+    } cases[] = {
+        {"xterm's, within DA1", &kXterm, withinDa1(kXterm), kOtherKeys},
+        {"kitty's, after DA1's Esc", &kKitty, afterDa1sEsc(kKitty), kKittyPush},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(*c.answers, SlowEnd{milliseconds{0}, {c.cutAt}, milliseconds{100}});
+        ASSERT_TRUE(sent(c.push));
+        session->pump(milliseconds{300});
+        EXPECT_EQ(session->screen().text(22, 1, 28), "Press any key to continue...") << session->screen().dump();
+        session->signal(SIGTERM);
+        EXPECT_EQ(session->waitExit(), 128 + SIGTERM);
+        EXPECT_EQ(session->leftInput(), "");
+    }
+}
+
+// Keys from a script do not come from the terminal, which is asked
+// nothing: a script that ends at once ends the run with its report, and
+// the terminal has nothing to send back.
+TEST_F(KeyboardProtocolEndToEnd, AKeyScriptRunAsksTheTerminalNothing) {
+    test::PtyOptions o;
+    o.workdir = dir.path();
+    o.stderrPath = dir.beside("stderr");
+    o.stdinFromNull = true;
+    o.answers = kKitty;
+    o.holdTerminal = true;
+    session = std::make_unique<PtySession>(MERIDOX_BINARY, o);
+    EXPECT_EQ(session->waitExit(), 1);
+    EXPECT_NE(out().find("Quorvex Systems International"), std::string::npos) << "the screens are drawn";
+    EXPECT_EQ(out().find("\x1b[c"), std::string::npos) << "asked";
+    EXPECT_EQ(session->leftInput(), "");
 }
 
 // A terminal that answers DA1 alone, or nothing at all, is asked nothing and

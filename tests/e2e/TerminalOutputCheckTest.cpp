@@ -53,6 +53,12 @@ TEST(TerminalOutputCheck, WhatTheRendererSendsPasses) {
     expectClean(out);
 }
 
+// The keyboard query, what is pushed, and the way back: modifyOtherKeys
+// reset, or set again at the level the terminal answered.
+TEST(TerminalOutputCheck, TheKeyboardsSequencesPass) {
+    expectClean("\x1b[?u\x1b[?4m\x1b[>c\x1b[c\x1b[>1u\x1b[<u\x1b[>4;1m\x1b[>4m\x1b[>4;0m\x1b[>4;2m");
+}
+
 TEST(TerminalOutputCheck, MessagesOnStandardErrorPass) { expectClean("meridox: no terminal to draw on (it uses /dev/tty, at least 80x25)\n"); }
 
 struct Bad {
@@ -86,6 +92,8 @@ TEST(TerminalOutputCheck, StrayBytesAreCaughtWhereTheyAre) {
         {"256 colours", "\x1b[38;5;200m", 0},
         {"erase to the end of the line", "\x1b[K", 0},
         {"other private mode", "\x1b[?1049h", 0},
+        {"modifyOtherKeys with more than a level", "\x1b[>4;1;2m", 0},
+        {"another key modifier option", "\x1b[>1;2m", 0},
         {"cursor shape 2", "\x1b[2 q", 0},
         {"lone continuation byte", "a\x80", 1},
         {"truncated character", "\xe2\x94", 0},

@@ -403,6 +403,53 @@ TEST(KeyDecoder, AnAnswersDeviceControlStringIsDroppedThroughItsEndHoweverCut) {
     }
 }
 
+// While answers are awaited, a held start that can be one of them waits
+// kAnswerWait (then it is read the shortest way, as any start); a key's
+// start, and any start once no answer is awaited, waits the Esc wait.
+TEST(KeyDecoder, WhatCanBeAnAnswerWaitsLongerWhileAnswersAreAwaited) {
+    const milliseconds answerWait = KeyDecoder::kAnswerWait;
+    const milliseconds escWait = KeyDecoder::kEscapeWait;
+    const struct {
+        const char* name;
+        std::string held;
+        bool awaited;
+        milliseconds wait;
+        Keys keys;  // once the wait is over
+    } cases[] = {
+        {"Esc", "\x1b", true, answerWait, {ch(27)}},
+        {"Esc [", "\x1b[", true, answerWait, {}},
+        {"DA1 cut", "\x1b[?6", true, answerWait, {}},
+        {"DA2 cut", "\x1b[>41;37", true, answerWait, {}},
+        {"kitty's flags cut", "\x1b[?", true, answerWait, {}},
+        {"a device control string cut", "\x1bP>|kit", true, answerWait, {}},
+        {"a key's start", "\x1b[1;5", true, escWait, {}},
+        {"Esc O", "\x1bO", true, escWait, {ext(24)}},
+        {"Esc Esc", "\x1b\x1b", true, escWait, {ch(27), ch(27)}},
+        {"UTF-8 cut", "\xc3", true, escWait, {}},
+        {"Esc, no answer awaited", "\x1b", false, escWait, {ch(27)}},
+        {"DA1 cut, no answer awaited", "\x1b[?6", false, escWait, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyDecoder decoder;
+        decoder.awaitReplies(c.awaited);
+        EXPECT_TRUE(decoder.feed(c.held).empty());
+        EXPECT_EQ(decoder.waitLeft(), c.wait);
+        EXPECT_TRUE(decoder.elapse(c.wait - milliseconds{1}).empty());
+        EXPECT_TRUE(decoder.holding()) << "not a millisecond before";
+        EXPECT_EQ(decoder.elapse(milliseconds{1}), c.keys);
+        EXPECT_FALSE(decoder.holding());
+    }
+    KeyDecoder decoder;
+    decoder.awaitReplies(true);
+    EXPECT_TRUE(decoder.feed("\x1b[?6").empty());
+    EXPECT_TRUE(decoder.elapse(answerWait - milliseconds{1}).empty());
+    EXPECT_TRUE(decoder.feed("2;c").empty()) << "the rest makes one answer, no keys";
+    const auto replies = decoder.takeReplies();
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].kind, keyseq::TerminalReply::Kind::PrimaryAttributes);
+}
+
 // On a code page 437 terminal a byte 128-255 is that code at once: no wait
 // for the rest of a UTF-8 character, and Alt with it is dropped.
 TEST(KeyDecoder, CodePage437BytesAreTheirCodes) {

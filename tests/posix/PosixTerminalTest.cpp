@@ -48,7 +48,8 @@ ScreenCells sampleCells() {
 }
 
 // Reads the master side all the time, as a terminal would, so that a large
-// write by the host never blocks on a full buffer.
+// write by the host never blocks on a full buffer; and answers the keyboard
+// query's DA1 at once, as every terminal does, so that no way out waits for it.
 class MasterReader {
 public:
     explicit MasterReader(int fd) : fd_(fd), thread_([this] { run(); }) {}
@@ -86,12 +87,18 @@ private:
             }
             std::lock_guard<std::mutex> lock(mutex_);
             data_.append(buf, static_cast<std::size_t>(n));
+            if (!answered_ && data_.find("\x1b[c") != std::string::npos) {
+                answered_ = true;
+                const std::string_view da1 = "\x1b[?1;2c";
+                if (write(fd_, da1.data(), da1.size()) < 0) continue;
+            }
         }
     }
     int fd_;
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
     std::string data_;
+    bool answered_ = false;
     std::thread thread_;
 };
 

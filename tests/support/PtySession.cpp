@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <sstream>
 #include <thread>
@@ -30,10 +31,26 @@ bool sameModes(const termios& a, const termios& b, std::string* why) {
     return s.str().empty();
 }
 
+// The answers cut into pieces at the places given, each with its time from
+// the query.
+std::vector<AnswerPiece> piecesOf(const PtyOptions& o) {
+    std::vector<AnswerPiece> pieces;
+    if (!o.answers || o.answers->empty()) return pieces;
+    std::size_t from = 0;
+    milliseconds at = o.answersAfter;
+    for (const std::size_t cut : o.answersCutAt) {
+        pieces.push_back({o.answers->substr(from, cut - from), at});
+        from = cut;
+        at += o.answersGap;
+    }
+    pieces.push_back({o.answers->substr(from), at});
+    return pieces;
+}
+
 }  // namespace
 
 PtySession::PtySession(const std::string& binary, PtyOptions options)
-    : screen_(options.rows, options.cols), answers_(options.answers) {
+    : screen_(options.rows, options.cols), ownAnswers_(options.answers.has_value()), answers_(piecesOf(options)) {
     PtyStart start;
     start.argv = options.launcher;
     start.rows = options.rows;
@@ -43,17 +60,20 @@ PtySession::PtySession(const std::string& binary, PtyOptions options)
     start.stderrPath = options.stderrPath;
     start.stdinFromNull = options.stdinFromNull;
     start.stdinPath = options.stdinPath;
+    start.holdTerminal = options.holdTerminal;
     start.argv.push_back(binary);
     start.argv.insert(start.argv.end(), options.args.begin(), options.args.end());
     const PtyChildProcess child = startInPty(start);
     master_ = child.master;
     pid_ = child.pid;
     before_ = child.modes;
+    slave_ = child.slave;
 }
 
 PtySession::~PtySession() {
     if (!exit_ && pid_ > 0) killAndReap(pid_);
     if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
 }
 
 void PtySession::type(std::string_view bytes) {
@@ -101,9 +121,13 @@ bool PtySession::readOnce(milliseconds timeout) {
         std::this_thread::sleep_for(std::min(timeout, milliseconds{10}));
         return false;
     }
+    answer();
     pollfd pfd{master_, POLLIN, 0};
-    const int ready = poll(&pfd, 1, static_cast<int>(timeout.count()));
-    if (ready <= 0) return false;
+    const int ready = poll(&pfd, 1, static_cast<int>(untilNextAnswer(timeout).count()));
+    if (ready <= 0) {
+        answer();
+        return false;
+    }
     char buf[4096];
     const ssize_t n = ::read(master_, buf, sizeof buf);
     if (n <= 0) {
@@ -114,12 +138,26 @@ bool PtySession::readOnce(milliseconds timeout) {
     output_.append(buf, static_cast<std::size_t>(n));
     screen_.feed(std::string_view(buf, static_cast<std::size_t>(n)));
     const std::string replies = screen_.takeReplies();
-    if (!answers_) {
-        type(replies);
-    } else if (!answers_->empty() && output_.find("\x1b[c") != std::string::npos) {
-        type(std::exchange(*answers_, std::string()));
-    }
+    if (!ownAnswers_) type(replies);
+    if (ownAnswers_ && !askedAt_ && output_.find("\x1b[c") != std::string::npos) askedAt_ = Clock::now();
+    answer();
     return true;
+}
+
+// The pieces of the answers whose time has come.
+void PtySession::answer() {
+    if (!askedAt_) return;
+    while (!answers_.empty() && Clock::now() >= *askedAt_ + answers_.front().after) {
+        type(answers_.front().bytes);
+        answers_.erase(answers_.begin());
+    }
+}
+
+// A wait for output that ends when the next piece of the answers is due.
+milliseconds PtySession::untilNextAnswer(milliseconds timeout) const {
+    if (!askedAt_ || answers_.empty()) return timeout;
+    const auto due = std::chrono::ceil<milliseconds>(*askedAt_ + answers_.front().after - Clock::now());
+    return std::clamp(due, milliseconds{0}, timeout);
 }
 
 bool PtySession::waitFor(const std::function<bool(const VtermScreen&)>& done, milliseconds timeout) {
@@ -185,6 +223,27 @@ std::optional<int> PtySession::waitExit(milliseconds timeout) {
         }
     }
     return exit_;
+}
+
+// Read as the next program would once it takes the terminal raw: every
+// byte waiting, a line not ended too; once the far end has sent all its
+// answers, and the terminal has passed them on.
+std::string PtySession::leftInput() {
+    if (slave_ < 0) return {};
+    while (askedAt_ && !answers_.empty()) readOnce(milliseconds{50});
+    std::this_thread::sleep_for(milliseconds{50});
+    termios held{};
+    tcgetattr(slave_, &held);
+    termios raw = held;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(slave_, TCSANOW, &raw);
+    std::string left;
+    char buf[256];
+    for (ssize_t n; (n = ::read(slave_, buf, sizeof buf)) > 0;) left.append(buf, static_cast<std::size_t>(n));
+    tcsetattr(slave_, TCSANOW, &held);
+    return left;
 }
 
 termios PtySession::modesNow() const {

@@ -19,6 +19,12 @@
 
 namespace meridox::test {
 
+// A piece of the answers to the program's query, and when it comes.
+struct AnswerPiece {
+    std::string bytes;
+    std::chrono::milliseconds after;  // from the query
+};
+
 struct PtyOptions {
     int rows = 25;
     int cols = 80;
@@ -36,6 +42,15 @@ struct PtyOptions {
     // (once its output holds the Primary Device Attributes query), as a
     // particular terminal would, instead of with libvterm's own answers.
     std::optional<std::string> answers;
+    // When `answers` is set: they come this long after the query, and in
+    // pieces cut at these places, each piece `answersGap` after the one
+    // before, as over a slow link.
+    std::chrono::milliseconds answersAfter{0};
+    std::vector<std::size_t> answersCutAt;
+    std::chrono::milliseconds answersGap{0};
+    // The terminal is held open after the program has ended, as by the shell
+    // it returns to, so that what it left unread stays there (leftInput()).
+    bool holdTerminal = false;
 };
 
 class PtySession {
@@ -76,6 +91,11 @@ public:
     std::optional<int> waitExit(std::chrono::milliseconds timeout = kDefaultTimeout);
     bool running();
 
+    // What the program left unread in the terminal's input (the next
+    // program there would read it), taken once the far end has sent every
+    // answer still to come; only with holdTerminal.
+    std::string leftInput();
+
     // Modes of the terminal now (not after a hang-up).
     termios modesNow() const;
     // True when the modes now equal those before the program started;
@@ -90,10 +110,15 @@ public:
 
 private:
     bool readOnce(std::chrono::milliseconds timeout);
+    void answer();
+    std::chrono::milliseconds untilNextAnswer(std::chrono::milliseconds timeout) const;
 
     VtermScreen screen_;
-    std::optional<std::string> answers_;
+    bool ownAnswers_ = false;
+    std::vector<AnswerPiece> answers_;
+    std::optional<Clock::time_point> askedAt_;
     int master_ = -1;
+    int slave_ = -1;
     pid_t pid_ = -1;
     termios before_{};
     std::string output_;

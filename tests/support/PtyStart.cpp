@@ -87,7 +87,11 @@ PtyChildProcess startInPty(const PtyStart& start) {
         throw std::runtime_error(std::string("fork: ") + std::strerror(error));
     }
     if (child.pid == 0) startChild(child.master, slave, start, argv.data(), envp.data());
-    close(slave);
+    if (start.holdTerminal) {
+        child.slave = slave;
+    } else {
+        close(slave);
+    }
     return child;
 }
 

@@ -22,12 +22,14 @@ struct PtyStart {
     std::string stderrPath;      // when set, standard error goes to this file
     bool stdinFromNull = false;  // standard input from /dev/null instead of the terminal
     std::string stdinPath;       // when set, standard input comes from this file
+    bool holdTerminal = false;   // the starter keeps the terminal's slave side open too
 };
 
 struct PtyChildProcess {
     int master = -1;     // the terminal's master side, for the starter to read and write
     pid_t pid = -1;
     termios modes{};     // the terminal's modes before the program started
+    int slave = -1;      // the slave side, when the starter holds it (else closed)
 };
 
 // Throws std::runtime_error when the terminal or the process cannot be

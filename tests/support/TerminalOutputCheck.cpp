@@ -57,12 +57,17 @@ bool sgrParameter(int n) {
 std::string repertoireFault(const ControlSequence& seq) {
     if (seq.params == "?25" && seq.intermediates.empty() && (seq.final == 'h' || seq.final == 'l')) return {};
     // The keyboard query of the first frame, and what is pushed for the keys
-    // and popped again.
+    // and popped again (modifyOtherKeys back at the level the terminal
+    // answered, or reset).
     const auto keyboard = [](const ControlSequence& s) {
         if (!s.intermediates.empty()) return false;
         if (s.final == 'u') return s.params == "?" || s.params == ">1" || s.params == "<";
         if (s.final == 'c') return s.params == ">" || s.params.empty();
-        if (s.final == 'm') return s.params == ">4;1" || s.params == ">4";
+        const auto level = [](std::string_view p) {
+            return p.size() > 3 && p.substr(0, 3) == ">4;" &&
+                   std::all_of(p.begin() + 3, p.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+        };
+        if (s.final == 'm') return s.params == "?4" || s.params == ">4" || level(s.params);
         return false;
     };
     if (keyboard(seq)) return {};

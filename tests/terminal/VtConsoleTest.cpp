@@ -64,6 +64,15 @@ protected:
         link_.output();
         return console;
     }
+    // Shown, and the query answered (DA1 alone: nothing pushed), so that no
+    // answer is awaited any more.
+    VtConsole& startAnswered() {
+        VtConsole& console = startShown();
+        link_.send("\x1b[?1;2c");
+        EXPECT_EQ(console.pollKey(), "");
+        EXPECT_EQ(link_.output(), "");
+        return console;
+    }
     void send(const std::vector<Sent>& chunks) {
         milliseconds at{0};
         for (const Sent& chunk : chunks) {
@@ -144,6 +153,11 @@ TEST_F(VtConsoleTest, AnswersAmongTheKeysAndWhatTheyPush) {
          {},
          KeyboardModes::kModifyOtherKeys,
          KeyboardModes::kModifyOtherKeysReset},
+        {"mintty, its level answered and given back",
+         {{"\x1b[>4;0m" "m"}, {"\x1b[>77;30600;0c\x1b[?1;2;6;22c"}},
+         {"m"},
+         KeyboardModes::kModifyOtherKeys,
+         "\x1b[>4;0m"},
         {"VTE: asked nothing", {{"q\x1b[>65;6800;1c\x1b[?65;1;9c"}}, {"q"}, "", ""},
         {"no answer: nothing pushed", {{"zz"}}, {"z", "z"}, "", ""},
     };
@@ -173,14 +187,51 @@ TEST_F(VtConsoleTest, AfterTheAnswersTheirFormsAreKeysOrNothing) {
     EXPECT_EQ(link_.output(), "");
 }
 
-// The Esc wait runs on the link's clock: a lone Esc is Esc exactly when the
-// wait is over and not a millisecond before; the wait runs from the Esc's
-// arrival, not from the start of the wait it ended; bytes within it make a
-// sequence, bytes after it are keys of their own.
+// While the answers are awaited, an answer in pieces further apart than the
+// Esc wait is still one answer (tmux-like, up to half a second between
+// them): no keys, and what it says is pushed. A lone Esc typed then waits as
+// long; once DA1 has come it is Esc after the Esc wait again.
+TEST_F(VtConsoleTest, ASplitAnswerIsOneAnswer) {
+    const milliseconds gap{100};
+    const struct {
+        const char* what;
+        std::vector<Sent> sent;
+        std::string_view push;
+    } cases[] = {
+        {"DA1 cut after its first digit", {{"\x1b[>41;379;0c\x1b[?6"}, {"4;1;2c", gap}}, KeyboardModes::kModifyOtherKeys},
+        {"DA1 cut after its Esc", {{"\x1b[?0u\x1b"}, {"[?62;c", gap}}, KeyboardModes::kKittyPush},
+        {"DA2 cut, just within the wait", {{"\x1b[>84;"}, {"0;0c\x1b[?1;2c", KeyDecoder::kAnswerWait - milliseconds{1}}},
+         KeyboardModes::kModifyOtherKeys},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VtConsole& console = startShown();
+        send(c.sent);
+        console.pause(KeyDecoder::kAnswerWait + milliseconds{100});
+        EXPECT_EQ(console.pollKey(), "") << "no keys";
+        EXPECT_EQ(link_.output(), c.push);
+        end();
+    }
+    startShown();
+    send({{"\x1b[?6"}, {"2;c", KeyDecoder::kAnswerWait + milliseconds{1}}});
+    EXPECT_EQ(waitKeys(3), (Keys{"2", ";", "c"})) << "beyond the wait, the rest is typed keys";
+    end();
+
+    startShown();
+    link_.send("\x1b");
+    const milliseconds typed = link_.elapsed();
+    EXPECT_EQ(console_->waitKey(), key(keys::kEsc));
+    EXPECT_EQ(link_.elapsed() - typed, KeyDecoder::kAnswerWait) << "Esc while the answers are awaited";
+}
+
+// The Esc wait runs on the link's clock (the answers read): a lone Esc is
+// Esc exactly when the wait is over and not a millisecond before; the wait
+// runs from the Esc's arrival, not from the start of the wait it ended;
+// bytes within it make a sequence, bytes after it are keys of their own.
 TEST_F(VtConsoleTest, ALoneEscIsEscOnceTheWaitIsOver) {
     const milliseconds wait = KeyDecoder::kEscapeWait;
     {
-        VtConsole& console = startShown();
+        VtConsole& console = startAnswered();
         link_.send("\x1b");
         EXPECT_EQ(console.pollKey(), "");
         console.pause(wait - milliseconds{1});
@@ -192,7 +243,7 @@ TEST_F(VtConsoleTest, ALoneEscIsEscOnceTheWaitIsOver) {
     {
         // Read by a poll after the run was busy for a while: the wait runs
         // from the read.
-        VtConsole& console = startShown();
+        VtConsole& console = startAnswered();
         EXPECT_EQ(console.pollKey(), "");
         link_.send("\x1b", milliseconds{90});
         link_.send("[A", milliseconds{101});
@@ -211,7 +262,7 @@ TEST_F(VtConsoleTest, ALoneEscIsEscOnceTheWaitIsOver) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        startShown();
+        startAnswered();
         send({{"\x1b", milliseconds{100}}, {"[A", c.gap}});  // the wait starts at the Esc
         EXPECT_EQ(waitKeys(c.keys.size()), c.keys);
         EXPECT_EQ(console_->pollKey(), "");
@@ -221,10 +272,10 @@ TEST_F(VtConsoleTest, ALoneEscIsEscOnceTheWaitIsOver) {
 
 // A run that only polls tells the decoder of every fraction of a
 // millisecond that passes: the Esc wait ends on time however short each
-// look is.
+// look is (the answers read).
 TEST_F(VtConsoleTest, PollingAloneEndsTheEscWaitOnTime) {
     link_.readTime = std::chrono::microseconds{300};
-    VtConsole& console = startShown();
+    VtConsole& console = startAnswered();
     link_.send("\x1b");
     const milliseconds sent = link_.elapsed();
     std::string got;
@@ -242,8 +293,9 @@ TEST_F(VtConsoleTest, SequencesSplitAcrossReadsAreOneKey) {
         link_.readSize = readSize;
         startShown();
         link_.send(typed);
+        const milliseconds sent = link_.elapsed();
         EXPECT_EQ(waitKeys(expected.size()), expected);
-        EXPECT_EQ(link_.elapsed(), milliseconds{0}) << "no wait for a complete sequence";
+        EXPECT_EQ(link_.elapsed(), sent) << "no wait for a complete sequence";
         end();
     }
     startShown();
@@ -367,6 +419,112 @@ TEST_F(VtConsoleTest, WhatIsGivenBackOnTheWayOut) {
     link_.output();
     EXPECT_EQ(end(), link_.preparedGiveBack());
     EXPECT_FALSE(link_.taken());
+}
+
+// Answers still due when the terminal is given back would reach the shell
+// as typed text: the way out reads them first, up to DA1 (keys among them
+// and answers in pieces alike), or for the bounded wait at most. What comes
+// after DA1 stays where it waits.
+TEST_F(VtConsoleTest, TheWayOutReadsTheAnswersStillDue) {
+    const milliseconds due = VtConsole::kAnswersDue;
+    const std::string kitty = std::string(KeyboardModes::kKittyPush) + std::string(KeyboardModes::kKittyPop);
+    const struct {
+        const char* what;
+        std::vector<Sent> sent;  // from the first frame on
+        milliseconds waited;
+        std::size_t unread;
+        std::string pushedAndPopped;
+    } cases[] = {
+        {"kitty's answers late", {{"\x1b[?0u\x1b[>1;4000;29c\x1b[?62;c", milliseconds{300}}}, milliseconds{300}, 0, kitty},
+        {"in pieces, keys among them",
+         {{"\x1b[?0u", milliseconds{100}}, {"k\x1b[?6", milliseconds{200}}, {"2;c", milliseconds{100}}},
+         milliseconds{400},
+         0,
+         kitty},
+        {"what follows DA1 is left", {{"\x1b[?1;2c", milliseconds{50}}, {"zz", milliseconds{10}}}, milliseconds{50}, 2, ""},
+        {"no answer: the bounded wait", {}, due, 0, ""},
+        {"DA1 after the wait", {{"\x1b[?1;2c", due + milliseconds{1}}}, due, 7, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeLink link;
+        std::optional<VtConsole> console(std::in_place, link);
+        console->present(cells_, CursorView{});
+        link.output();
+        milliseconds at{0};
+        for (const Sent& chunk : c.sent) link.send(chunk.bytes, at += chunk.after);
+        console.reset();
+        EXPECT_EQ(link.output(), c.pushedAndPopped + Renderer::restoreSequence(CursorView{}));
+        EXPECT_EQ(link.elapsed(), c.waited);
+        EXPECT_EQ(link.unread(), c.unread);
+    }
+}
+
+// Nothing is waited for where no answer is due: the answers already read,
+// a terminal that was never asked, one that is gone.
+TEST_F(VtConsoleTest, TheWayOutWaitsForNoAnswerThatIsNotDue) {
+    const struct {
+        const char* what;
+        bool fromTerminal;
+        bool answered;
+        bool hungUp;
+    } cases[] = {
+        {"answered", true, true, false},
+        {"never asked", false, false, false},
+        {"gone", true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeLink link;
+        link.fromTerminal = c.fromTerminal;
+        std::optional<VtConsole> console(std::in_place, link);
+        console->present(cells_, CursorView{});
+        if (c.answered) link.send("\x1b[?1;2c");
+        console->pollKey();
+        if (c.hungUp) {
+            link.hangUp(129);
+            EXPECT_THROW(console->waitKey(), HostEnded);
+        }
+        link.send("\x1b[?1;2c", milliseconds{10});
+        const milliseconds before = link.elapsed();
+        console.reset();
+        EXPECT_EQ(link.elapsed(), before);
+        EXPECT_EQ(link.unread(), 7u);
+    }
+}
+
+// A suspend while the answers are due reads them before the terminal goes
+// back: what they push is popped with it and pushed again on the resume, a
+// key among them is kept, and an end asked for meanwhile ends the run at
+// that wait.
+TEST_F(VtConsoleTest, ASuspendReadsTheAnswersStillDueFirst) {
+    for (const bool endAsked : {false, true}) {
+        SCOPED_TRACE(endAsked);
+        FakeLink link;
+        std::optional<VtConsole> console(std::in_place, link);
+        console->present(cells_, CursorView{});
+        link.output();
+        link.raise({HostEvent::Kind::Suspend}, milliseconds{10});
+        link.send("\x1b[?0uk", milliseconds{100});
+        if (endAsked) link.raise({HostEvent::Kind::End, 143}, milliseconds{150});
+        link.send("\x1b[?62;c", milliseconds{200});
+        if (endAsked) {
+            try {
+                console->pause(milliseconds{20});
+                ADD_FAILURE() << "the end asked for while the answers were read was lost";
+            } catch (const HostEnded& ended) {
+                EXPECT_EQ(ended.status, 143);
+            }
+        } else {
+            console->pause(milliseconds{20});
+            EXPECT_EQ(console->pollKey(), "k") << "the key among the answers is kept";
+        }
+        EXPECT_EQ(link.stops(), 1);
+        EXPECT_EQ(link.elapsed(), milliseconds{200}) << "the suspend waited for DA1";
+        EXPECT_EQ(link.output(), std::string(KeyboardModes::kKittyPush) + std::string(KeyboardModes::kKittyPop) +
+                                     Renderer::restoreSequence(CursorView{}) + std::string(KeyboardModes::kKittyPush) +
+                                     fullFrame(cells_, CursorView{}));
+    }
 }
 
 // An end the host asks for ends the next wait, not a frame being shown; the
