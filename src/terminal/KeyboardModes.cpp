@@ -4,7 +4,7 @@ namespace meridox {
 
 std::string KeyboardModes::take(const keyseq::TerminalReply& reply) {
     using Kind = keyseq::TerminalReply::Kind;
-    if (answered_) return {};
+    if (answered_ || givenUp_) return {};
     switch (reply.kind) {
         case Kind::KeyboardFlags: kittyFlags_ = true; return {};
         case Kind::KeyModifierOptions:

@@ -40,9 +40,14 @@ public:
     // Takes an answer; returns what to send now (the push once DA1 has come),
     // else nothing.
     std::string take(const keyseq::TerminalReply& reply);
-    // Whether the answers are still awaited (the query sent, no DA1 yet).
-    bool awaiting() const { return asked_ && !answered_; }
+    // Whether the answers are still awaited (the query sent, no DA1 yet,
+    // not given up).
+    bool awaiting() const { return asked_ && !answered_ && !givenUp_; }
     void asked() { asked_ = true; }
+    // A terminal that has not answered DA1 long after the query does not
+    // know it: nothing more is awaited, what came is left unused, and an
+    // answer that comes later still pushes nothing.
+    void giveUp() { givenUp_ = true; }
 
     // What is in force now: sent again when the terminal is taken back
     // after a suspend; and what undoes it, for every way out.
@@ -55,6 +60,7 @@ private:
 
     bool asked_ = false;
     bool answered_ = false;
+    bool givenUp_ = false;
     bool kittyFlags_ = false;
     int secondary_ = -1;
     std::optional<int> otherKeysLevel_;  // as the terminal answered it

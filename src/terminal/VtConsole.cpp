@@ -43,7 +43,8 @@ void VtConsole::giveBack() {
 // that goes on after a suspend; the host's events wait for the next look.
 // A terminal that is gone sends nothing more. Nothing here ends the run.
 void VtConsole::awaitAnswers() {
-    const auto until = link_.now() + kAnswersDue;
+    giveUpLateAnswers();
+    const auto until = std::min(link_.now() + kAnswersDue, askedAt_ + kAnswersAwaited);
     while (keyboard_.awaiting() && !gone_) {
         const auto left = std::chrono::ceil<milliseconds>(until - link_.now());
         if (left.count() <= 0) return;
@@ -82,6 +83,7 @@ void VtConsole::present(const ScreenCells& cells, const CursorView& cursor) {
         // answers, which come in with the keys.
         bytes += KeyboardModes::kQuery;
         keyboard_.asked();
+        askedAt_ = link_.now();
         decoder_.awaitReplies(true);
     }
     presented_ = true;
@@ -137,6 +139,14 @@ void VtConsole::serviceEvents(bool mayEnd) {
         repaint();
     }
     if (mayEnd && endStatus_) throw HostEnded{*endStatus_};
+}
+
+// Looked at before what was read is decoded, so that no timer is needed:
+// a terminal that leaves the query unanswered costs no wake-up.
+void VtConsole::giveUpLateAnswers() {
+    if (!keyboard_.awaiting() || link_.now() - askedAt_ < kAnswersAwaited) return;
+    keyboard_.giveUp();
+    decoder_.awaitReplies(false);
 }
 
 // Those held while the answers were awaited first, then the link's own.
@@ -219,6 +229,7 @@ void VtConsole::waitForInput(std::optional<milliseconds> limit) {
         if (input.goneStatus) throw endGone(*input.goneStatus);
         if (!input.bytes.empty()) {
             lastTick_ = link_.now();
+            giveUpLateAnswers();
             queueKeys(decoder_.feed(input.bytes));
         }
     } else {
@@ -249,6 +260,7 @@ void VtConsole::readAvailable() {
         if (input.goneStatus) throw endGone(*input.goneStatus);
         if (input.bytes.empty()) return;
         lastTick_ = link_.now();
+        giveUpLateAnswers();
         queueKeys(decoder_.feed(input.bytes));
     }
 }

@@ -8,7 +8,8 @@
 // among the keys wherever they fall, and what suits the terminal is pushed
 // (and popped again on the way out). Answers still due when the terminal
 // is given back are waited for a while and dropped, so that none of them
-// reaches the shell as typed text. A lone Esc is Esc once the decoder's
+// reaches the shell as typed text; a terminal that has not answered a few
+// seconds after the query is taken not to know it. A lone Esc is Esc once the decoder's
 // wait is over. Keys wait in the type-ahead up to its limit; beyond it the
 // terminal's bytes stay unread. A resize repaints the whole screen; a
 // terminal smaller than 80 x 25 shows a notice instead and keys wait
@@ -36,6 +37,10 @@ public:
     // How long giving the terminal back waits at most for the answers still
     // due (the last of them, DA1, closes them): a slow link's round trip.
     static constexpr std::chrono::milliseconds kAnswersDue{1000};
+    // How long after the query the answers are awaited at all: a terminal
+    // that has not answered DA1 by then does not know it, and its Esc is
+    // then Esc after the plain wait and the way out waits for nothing.
+    static constexpr std::chrono::milliseconds kAnswersAwaited{3000};
 
     // The link stays the caller's and must outlive the console. The
     // character set is the terminal's: what its cells are sent as and what
@@ -70,6 +75,7 @@ private:
     void prepareGiveBack();
     void giveBack();
     void awaitAnswers();
+    void giveUpLateAnswers();
     std::vector<HostEvent> takeEvents();
 
     TerminalLink& link_;
@@ -87,6 +93,8 @@ private:
     // Host events taken while the answers were awaited, not yet serviced.
     std::vector<HostEvent> heldEvents_;
     TerminalLink::Clock::time_point lastTick_;
+    // When the query went out with the first frame.
+    TerminalLink::Clock::time_point askedAt_;
 };
 
 }  // namespace meridox

@@ -460,6 +460,33 @@ TEST_F(VtConsoleTest, TheWayOutReadsTheAnswersStillDue) {
     }
 }
 
+// A terminal that never answers DA1 is not waited for for ever: once the
+// answers have been awaited kAnswersAwaited, its Esc is Esc after the
+// plain wait, the way out waits for nothing, and an answer that comes
+// after all pushes nothing. The way out of a run that ends sooner waits
+// no longer than up to that moment.
+TEST_F(VtConsoleTest, AnAnswerNeverGivenIsAwaitedOnlyForAWhile) {
+    const milliseconds awaited = VtConsole::kAnswersAwaited;
+    VtConsole& console = startShown();
+    console.pause(awaited);
+    link_.send("\x1b");
+    const milliseconds typed = link_.elapsed();
+    EXPECT_EQ(console.waitKey(), key(keys::kEsc));
+    EXPECT_EQ(link_.elapsed() - typed, KeyDecoder::kEscapeWait) << "the plain Esc wait";
+    link_.send("\x1b[>41;379;0c\x1b[?64;1;2c");
+    EXPECT_EQ(console.pollKey(), "");
+    EXPECT_EQ(link_.output(), "") << "a late answer pushes nothing";
+    const milliseconds before = link_.elapsed();
+    EXPECT_EQ(end(), Renderer::restoreSequence(CursorView{}));
+    EXPECT_EQ(link_.elapsed(), before) << "the way out waits for nothing";
+
+    startShown();
+    console_->pause(awaited - milliseconds{300});
+    const milliseconds ending = link_.elapsed();
+    end();
+    EXPECT_EQ(link_.elapsed() - ending, milliseconds{300}) << "the way out waits only up to the end of the while";
+}
+
 // Nothing is waited for where no answer is due: the answers already read,
 // a terminal that was never asked, one that is gone.
 TEST_F(VtConsoleTest, TheWayOutWaitsForNoAnswerThatIsNotDue) {
