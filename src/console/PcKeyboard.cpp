@@ -78,6 +78,7 @@ std::optional<std::string> altKey(char typed) {
 
 std::optional<std::string> ctrlKey(char typed) {
     if (typed >= 'a' && typed <= 'z') return std::string(1, static_cast<char>(typed - 'a' + 1));
+    if (typed >= 'A' && typed <= 'Z') return std::string(1, static_cast<char>(typed - 'A' + 1));
     switch (typed) {
         case '2': case ' ': case '@': return extended(kCtrl2);
         case '[': return std::string(1, kEsc);

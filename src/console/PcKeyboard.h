@@ -35,8 +35,9 @@ std::optional<std::string> pcKey(PcKey key, Modifiers mods);
 std::optional<std::string> altKey(char typed);
 
 // Ctrl with a key of the typewriter block, named by the character it types
-// unshifted (a small letter, 2, space, @, [, \, ], 6, ^, - or _): the control
-// code it gives, or Ctrl+2's extended code; nullopt for any other.
+// (a letter in either case, as Caps Lock or Shift leave it, 2, space, @, [,
+// \, ], 6, ^, - or _): the control code it gives, or Ctrl+2's extended code;
+// nullopt for any other.
 std::optional<std::string> ctrlKey(char typed);
 
 }  // namespace meridox::keys

@@ -120,11 +120,21 @@ std::string byteKey(int code) { return std::string(1, static_cast<char>(code)); 
 // or the extended key it is when it types none.
 std::optional<std::string> kittyKeypadKey(int code, Modifiers mods);
 
+// The character a code types: its code page 437 code; none for a control
+// code or a character code page 437 lacks.
+std::optional<std::string> typedChar(int code) {
+    if (code < 0x20) return std::nullopt;
+    if (code < 0x7f) return byteKey(code);
+    const auto cp = cp437::fromUnicode(static_cast<char32_t>(code));
+    return cp ? std::optional(byteKey(*cp)) : std::nullopt;
+}
+
 // A key named by its code (Unicode, or a key of its own such as Esc or
 // Enter) with its modifiers, read as the PC keyboard gives it: the same
 // codes the console host reads from a PC's scan codes. What the PC does not
-// report is dropped.
-std::optional<std::string> codedKey(int code, Modifiers mods) {
+// report is dropped. `shifted`: the character the key types with Shift,
+// where the form tells it (0 where it does not).
+std::optional<std::string> codedKey(int code, Modifiers mods, int shifted = 0) {
     switch (code) {
         case keys::kEsc: return keys::pcKey(PcKey::Esc, mods);
         case keys::kEnter:
@@ -139,15 +149,12 @@ std::optional<std::string> codedKey(int code, Modifiers mods) {
     if (code >= kKittyKeypad0 && code <= kKittyKeypadCentre) return kittyKeypadKey(code, mods);
     if (mods.alt) return code < 0x80 ? keys::altKey(static_cast<char>(code)) : std::nullopt;
     if (mods.ctrl) return code < 0x80 ? keys::ctrlKey(static_cast<char>(code)) : std::nullopt;
-    // A shifted letter comes as its own letter; other shifted keys depend on
-    // the keyboard's layout, which the code does not say.
-    const bool letter = code >= 'a' && code <= 'z';
-    if (mods.shift && letter) return byteKey(code - 'a' + 'A');
-    if (mods.shift && code >= 'A' && code <= 'Z') return byteKey(code);
-    if (mods.shift || code < 0x20) return std::nullopt;
-    if (code < 0x7f) return byteKey(code);
-    const auto cp = cp437::fromUnicode(static_cast<char32_t>(code));
-    return cp ? std::optional(byteKey(*cp)) : std::nullopt;
+    if (!mods.shift) return typedChar(code);
+    // A shifted letter comes as its own capital; other shifted keys depend
+    // on the keyboard's layout, which the code alone does not say.
+    if (code >= 'a' && code <= 'z') return byteKey(code - 'a' + 'A');
+    if (code >= 'A' && code <= 'Z') return byteKey(code);
+    return shifted != 0 ? typedChar(shifted) : std::nullopt;
 }
 
 std::optional<std::string> kittyKeypadKey(int code, Modifiers mods) {
@@ -183,17 +190,35 @@ std::optional<std::string> rxvtArrow(char final, Modifiers mods) {
     return keys::pcKey(kRxvtArrows[kRxvtArrowFinals.find(final)], mods);
 }
 
+// kitty: CSI code[:shifted[:base]] [; mods[:event] [; text]] u. The code
+// is the key's own, unshifted; the shifted alternate, where sent, is what
+// Shift makes of it. The text, where sent (report-all-keys with the text
+// asked for), is what the key typed, one code point of it, and with no Ctrl
+// or Alt it is the key.
+std::optional<std::string> kittyKey(const Sequence& seq, Modifiers mods) {
+    if (seq.params.size() > 3) return std::nullopt;
+    const bool oneCodePoint = seq.params.size() == 3 && seq.param(2) != 0 && seq.subs[2].empty();
+    if (oneCodePoint && !mods.ctrl && !mods.alt) return typedChar(seq.param(2));
+    return codedKey(seq.param(0), mods, seq.sub(0, 0));
+}
+
+// xterm's modifyOtherKeys: CSI 27 ; mods ; code ~. The code is the character
+// the key types, Shift's work included (Shift+` is 126, ~), so a printable
+// code with Shift alone is that character.
+std::optional<std::string> otherKey(int code, Modifiers mods) {
+    const bool printable = code > 0x20 && code != 0x7f && code <= kMaxParam;
+    return codedKey(code, mods, printable ? code : 0);
+}
+
 std::optional<std::string> csiKey(const Sequence& seq, bool alt) {
     if (seq.privateMarker || seq.intermediate) return std::nullopt;
     if (seq.sub(1, 0) == kKeyRelease) return std::nullopt;  // a key let go
     Modifiers mods = modsFromParam(seq.param(1));
     mods.alt = mods.alt || alt;
     switch (seq.final) {
-        case 'u':  // kitty: CSI code[:alternates] [; mods[:event] [; text]] u
-            if (seq.params.size() > 3) return std::nullopt;
-            return codedKey(seq.param(0), mods);
+        case 'u': return kittyKey(seq, mods);
         case '~':
-            if (seq.param(0) == kModifyOtherKeys && seq.params.size() == 3) return codedKey(seq.param(2), mods);
+            if (seq.param(0) == kModifyOtherKeys && seq.params.size() == 3) return otherKey(seq.param(2), mods);
             if (seq.params.size() > 2) return std::nullopt;
             return tildeKey(seq, mods);
         case '^': mods.ctrl = true; return tildeKey(seq, mods);

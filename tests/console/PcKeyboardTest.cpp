@@ -95,7 +95,7 @@ TEST(PcKeyboard, TypewriterKeysWithAltAndWithCtrl) {
     }
     std::map<char, Code> ctrl{{'2', scan(3)}, {' ', scan(3)}, {'@', scan(3)}, {'[', ch(27)}, {'\\', ch(28)},
                               {']', ch(29)},  {'6', ch(30)},  {'^', ch(30)},  {'-', ch(31)}, {'_', ch(31)}};
-    for (char c = 'a'; c <= 'z'; ++c) ctrl[c] = ch(c - 'a' + 1);
+    for (char c = 'a'; c <= 'z'; ++c) ctrl[c] = ctrl[static_cast<char>(c - 'a' + 'A')] = ch(c - 'a' + 1);
 
     for (int c = 0; c < 0x80; ++c) {
         const auto typed = static_cast<char>(c);
