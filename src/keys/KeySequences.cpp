@@ -253,8 +253,8 @@ std::optional<std::string> ss3Key(const Sequence& seq, bool alt) {
     }
     if (auto key = keypadKey(seq.final)) return alt ? std::nullopt : key;
     // PuTTY sends Ctrl+Left and Ctrl+Right as SS3 D and SS3 C, as the
-    // program never asks for application cursor keys, where the plain
-    // arrows take that form.
+    // program puts the cursor keys in normal mode with its first frame (in
+    // application mode the plain arrows take that form).
     if (seq.final == 'C' || seq.final == 'D') mods.ctrl = true;
     return finalKey(seq.final, mods);
 }

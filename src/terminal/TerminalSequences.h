@@ -2,7 +2,8 @@
 // The control sequences the renderer sends, all of them understood alike by
 // xterm, VTE terminals, tmux, the Linux console and libvterm: cursor
 // positioning and relative moves, SGR colours and blink, erase, cursor
-// visibility (DECTCEM) and shape (DECSCUSR).
+// visibility (DECTCEM) and shape (DECSCUSR), and the reset of the
+// cursor-key and mouse modes.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,12 @@ inline constexpr std::string_view kCursorDefault = "\x1b[0 q";    // the termina
 inline constexpr std::string_view kResetAttributes = "\x1b[0m";
 inline constexpr std::string_view kClearScreen = "\x1b[2J";
 inline constexpr std::string_view kBell = "\x07";
+// The keys and the mouse as a full-screen program wants them, whatever the
+// program before left set (DECRST, several modes in one): cursor keys in
+// normal mode (1, DECCKM: plain Left is CSI D, never SS3 D), and no mouse
+// reports, X10 (9), normal (1000), button-event (1002), any-event (1003)
+// tracking and the SGR form (1006). Sent with the first frame and left so.
+inline constexpr std::string_view kNormalKeysNoMouse = "\x1b[?1;9;1000;1002;1003;1006l";
 
 struct CursorPos {
     int row;  // 1-based

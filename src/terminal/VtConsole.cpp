@@ -78,6 +78,7 @@ void VtConsole::present(const ScreenCells& cells, const CursorView& cursor) {
     shownCells_ = cells;
     shownCursor_ = cursor;
     std::string bytes = renderer_.render(shownCells_, shownCursor_);
+    if (!presented_) bytes.insert(0, seq::kNormalKeysNoMouse);
     if (!presented_ && asksTerminal_) {
         // With the first frame, in the same write: nothing waits for the
         // answers, which come in with the keys.

@@ -253,6 +253,25 @@ void expectHandedBack(PtySession& session, int status) {
     EXPECT_EQ(session.output().substr(session.output().size() - 6), "\x1b[?25h") << "restore comes last";
 }
 
+// A terminal left in application cursor mode or with mouse reports on by
+// the program before: the first frame resets both, and the run leaves them
+// so, setting neither again on its way out.
+TEST(TerminalEndToEnd, TheFirstFramePutsTheCursorKeysInNormalModeAndTheMouseOff) {
+    PtySession session(MERIDOX_BINARY);
+    ASSERT_TRUE(session.waitFor(showsSplash)) << session.screen().dump();
+    const std::string reset = "\x1b[?1;9;1000;1002;1003;1006l";
+    const auto at = session.output().find(reset);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_LT(at, session.output().find("Quorvex Systems International")) << "with the first frame";
+    session.signal(SIGTERM);
+    ASSERT_TRUE(session.waitExit().has_value());
+    const std::string& out = session.output();
+    EXPECT_EQ(out.rfind(reset), at) << "sent once";
+    for (const char* set : {"\x1b[?1h", "\x1b[?9h", "\x1b[?1000h", "\x1b[?1002h", "\x1b[?1003h", "\x1b[?1006h"}) {
+        EXPECT_EQ(out.find(set), std::string::npos) << "never set again";
+    }
+}
+
 TEST(TerminalEndToEnd, SignalsAtTheTitleEndTheRunAndHandTheTerminalBack) {
     for (int signo : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         SCOPED_TRACE("signal " + std::to_string(signo));

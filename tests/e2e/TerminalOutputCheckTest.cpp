@@ -59,6 +59,8 @@ TEST(TerminalOutputCheck, TheKeyboardsSequencesPass) {
     expectClean("\x1b[?u\x1b[?4m\x1b[>c\x1b[c\x1b[>1u\x1b[<u\x1b[>4;1m\x1b[>4m\x1b[>4;0m\x1b[>4;2m");
 }
 
+TEST(TerminalOutputCheck, TheCursorKeyAndMouseResetPasses) { expectClean(std::string(seq::kNormalKeysNoMouse)); }
+
 TEST(TerminalOutputCheck, MessagesOnStandardErrorPass) { expectClean("meridox: no terminal to draw on (it uses /dev/tty, at least 80x25)\n"); }
 
 struct Bad {
@@ -92,6 +94,9 @@ TEST(TerminalOutputCheck, StrayBytesAreCaughtWhereTheyAre) {
         {"256 colours", "\x1b[38;5;200m", 0},
         {"erase to the end of the line", "\x1b[K", 0},
         {"other private mode", "\x1b[?1049h", 0},
+        {"application cursor keys set", "\x1b[?1h", 0},
+        {"mouse reports set", "\x1b[?1;9;1000;1002;1003;1006h", 0},
+        {"another set of modes reset", "\x1b[?1;1049l", 0},
         {"modifyOtherKeys with more than a level", "\x1b[>4;1;2m", 0},
         {"another key modifier option", "\x1b[>1;2m", 0},
         {"cursor shape 2", "\x1b[2 q", 0},

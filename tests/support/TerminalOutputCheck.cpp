@@ -56,6 +56,8 @@ bool sgrParameter(int n) {
 // Empty when the sequence is one the renderer sends; otherwise why not.
 std::string repertoireFault(const ControlSequence& seq) {
     if (seq.params == "?25" && seq.intermediates.empty() && (seq.final == 'h' || seq.final == 'l')) return {};
+    // Cursor keys in normal mode and the mouse reports off, with the first frame.
+    if (seq.params == "?1;9;1000;1002;1003;1006" && seq.intermediates.empty() && seq.final == 'l') return {};
     // The keyboard query of the first frame, and what is pushed for the keys
     // and popped again (modifyOtherKeys back at the level the terminal
     // answered, or reset).

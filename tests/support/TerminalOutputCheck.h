@@ -15,7 +15,8 @@
 //   (0x20-0x2F) final (0x40-0x7E) as ECMA-48 has them, and of those only:
 //   CUP (H) within 25 x 80, VPA (d) to rows 1-25, CHA (G) to columns 1-80,
 //   CUU/CUD/CUF/CUB (A B C D) by 1-80, ED 2 J, SGR (m) with 0, 5, 25, 30-37,
-//   40-47 and 90-97, DECTCEM ?25h / ?25l, DECSCUSR (SP q) 0, 1 and 3;
+//   40-47 and 90-97, DECTCEM ?25h / ?25l, DECSCUSR (SP q) 0, 1 and 3,
+//   DECRST ?1;9;1000;1002;1003;1006l (normal cursor keys, no mouse reports);
 //   and for the keys: the queries ?u, >c and c, kitty's push >1u and pop <u,
 //   xterm's modifyOtherKeys >4;1m and its reset >4m.
 // A sequence still unfinished at the end of the stream is a fault: the

@@ -17,6 +17,7 @@
 #include "console/SizeNotice.h"
 #include "keys/KeyDecoder.h"
 #include "terminal/FakeLink.h"
+#include "terminal/TerminalSequences.h"
 
 namespace meridox {
 namespace {
@@ -103,7 +104,9 @@ TEST_F(VtConsoleTest, TheFirstFrameCarriesTheKeyboardQueryInTheSameWrite) {
     EXPECT_EQ(link_.output(), "") << "nothing is written before the first frame, not even for a resize";
     const CursorView cursor{5, 7, CursorShape::Underline};
     console.present(cells_, cursor);
-    EXPECT_EQ(link_.output(), fullFrame(cells_, cursor) + std::string(KeyboardModes::kQuery));
+    EXPECT_EQ(link_.output(), std::string(seq::kNormalKeysNoMouse) + fullFrame(cells_, cursor) +
+                                  std::string(KeyboardModes::kQuery))
+        << "cursor keys in normal mode and the mouse reports off first";
     console.present(cells_, cursor);
     EXPECT_EQ(link_.output(), "") << "an unchanged screen writes nothing";
     console.present(sampleCells(1), cursor);
@@ -116,7 +119,7 @@ TEST_F(VtConsoleTest, KeysThatAreNotTheTerminalsAreNotAskedFor) {
     link_.fromTerminal = false;
     VtConsole& console = start();
     console.present(cells_, CursorView{});
-    EXPECT_EQ(link_.output(), fullFrame(cells_, CursorView{}));
+    EXPECT_EQ(link_.output(), std::string(seq::kNormalKeysNoMouse) + fullFrame(cells_, CursorView{}));
     link_.send("\x1b[?62;c");
     console.pollKey();
     EXPECT_EQ(link_.output(), "") << "an answer nobody asked for pushes nothing";
