@@ -11,8 +11,9 @@ namespace meridox {
 class PosixTerminal : private PosixLink, public VtConsole {
 public:
     // Keys are read from inFd, the screen written to outFd (see PosixLink).
-    PosixTerminal(int inFd, int outFd, Charset charset = Charset::Utf8, KeySource keys = KeySource::Terminal)
-        : PosixLink(inFd, outFd, keys), VtConsole(static_cast<PosixLink&>(*this), charset) {}
+    PosixTerminal(int inFd, int outFd, Charset charset = Charset::Utf8, KeySource keys = KeySource::Terminal,
+                  Erase erase = Erase::InColour)
+        : PosixLink(inFd, outFd, keys), VtConsole(static_cast<PosixLink&>(*this), charset, erase) {}
 
     using VtConsole::stdioIsConsole;
 };

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,10 +42,21 @@ private:
     int fd_;
 };
 
+// How the terminal erases, as the environment tells: GNU screen (TERM
+// screen or screen.*, screen-256color and the like) erases in its default
+// colours; tmux, which may say screen too, sets TMUX and erases in the
+// current colour, as nearly every other terminal does.
+Erase terminalErase() {
+    const char* term = std::getenv("TERM");
+    const bool screen = term != nullptr && std::string_view(term).starts_with("screen");
+    return screen && std::getenv("TMUX") == nullptr ? Erase::Uncoloured : Erase::InColour;
+}
+
 // A console on the controlling terminal: opened before the console and
 // closed after it is handed back.
 struct TerminalOnTty {
-    TerminalOnTty(Charset charset, KeySource keys) : terminal(tty.fd(), tty.fd(), charset, keys) {}
+    TerminalOnTty(Charset charset, KeySource keys)
+        : terminal(tty.fd(), tty.fd(), charset, keys, terminalErase()) {}
     ControllingTerminal tty;
     PosixTerminal terminal;
 };

@@ -61,11 +61,14 @@ int Renderer::changedCells(const ScreenCells& cells) const {
 std::string Renderer::draw(const ScreenCells& cells, const CursorView& cursor) {
     std::string out;
     if (cursor.shape == CursorShape::Hidden || !known_) hideCursor(out);
+    // Where an erase leaves the terminal's own colours, a repaint draws
+    // every cell, blanks too.
+    const bool everyCell = !known_ && erase_ == Erase::Uncoloured;
     if (!known_) startRepaint(out, cells);
     for (int r = 1; r <= kRows; ++r) {
         for (int c = 1; c <= kCols; ++c) {
             const Cell want = shownAs(cells.at(r, c));
-            if (!(shown_.at(r, c) == want)) drawCell(out, r, c, want);
+            if (everyCell || !(shown_.at(r, c) == want)) drawCell(out, r, c, want);
         }
     }
     if (cursor.shape != CursorShape::Hidden) showCursor(out, cursor);
@@ -111,7 +114,8 @@ std::uint8_t Renderer::clearAttribute(const ScreenCells& cells) {
 
 // The erase takes the current colours, so after it every cell shows a blank
 // in the clear attribute, and so does any part of a larger terminal beyond
-// the 80 x 25 cells.
+// the 80 x 25 cells (where the terminal erases in its own colours, the part
+// beyond shows those, and draw() puts every cell in its colours).
 void Renderer::startRepaint(std::string& out, const ScreenCells& cells) {
     const std::uint8_t attr = clearAttribute(cells);
     out += seq::attributeChange(pen_, attr);

@@ -15,9 +15,16 @@
 
 namespace meridox {
 
+// How the terminal erases: in the current background colour (background
+// colour erase, as xterm, VTE terminals, tmux and the Linux console do), or
+// in its own default colours (GNU screen), where the blanks are drawn
+// instead so that every cell shows its colours.
+enum class Erase { InColour, Uncoloured };
+
 class Renderer {
 public:
-    explicit Renderer(Charset charset = Charset::Utf8) : charset_(charset) {}
+    explicit Renderer(Charset charset = Charset::Utf8, Erase erase = Erase::InColour)
+        : charset_(charset), erase_(erase) {}
 
     // The terminal's size. Every change forgets what the terminal shows, so
     // the next flush repaints everything.
@@ -58,6 +65,7 @@ private:
     void hideCursor(std::string& out);
 
     Charset charset_;
+    Erase erase_;
     int rows_ = kRows;
     int cols_ = kCols;
     bool known_ = false;      // shown_ holds what the terminal shows

@@ -17,8 +17,8 @@ constexpr int kAvailableReads = 64;
 
 }  // namespace
 
-VtConsole::VtConsole(TerminalLink& link, Charset charset)
-    : link_(link), renderer_(charset), decoder_(charset), lastTick_(link.now()) {
+VtConsole::VtConsole(TerminalLink& link, Charset charset, Erase erase)
+    : link_(link), renderer_(charset, erase), decoder_(charset), lastTick_(link.now()) {
     // The answers to a query come back with the keys: ask only a terminal
     // whose keys are read here.
     asksTerminal_ = link_.keysFromTerminal();

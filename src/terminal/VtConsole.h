@@ -44,8 +44,8 @@ public:
 
     // The link stays the caller's and must outlive the console. The
     // character set is the terminal's: what its cells are sent as and what
-    // its typed bytes 128-255 are.
-    explicit VtConsole(TerminalLink& link, Charset charset = Charset::Utf8);
+    // its typed bytes 128-255 are; `erase` how it erases cells.
+    explicit VtConsole(TerminalLink& link, Charset charset = Charset::Utf8, Erase erase = Erase::InColour);
     ~VtConsole() override;
     VtConsole(const VtConsole&) = delete;
     VtConsole& operator=(const VtConsole&) = delete;

@@ -208,6 +208,59 @@ TEST(Renderer, ForgetRepaintsOverAnythingTheTerminalShows) {
     expectShows(t, cells);
 }
 
+// A terminal without background colour erase (GNU screen), as libvterm
+// shows it: every erase leaves the default colours, the pen and the cursor
+// are kept (saved and restored around the erase).
+std::string withoutColourErase(std::string_view bytes) {
+    std::string out;
+    for (std::size_t at = 0;;) {
+        const std::size_t erase = bytes.find("\x1b[2J", at);
+        out += bytes.substr(at, erase - at);
+        if (erase == std::string_view::npos) return out;
+        out += "\x1b" "7\x1b[0m\x1b[2J\x1b" "8";
+        at = erase + 4;
+    }
+}
+
+TEST(Renderer, ATerminalThatErasesInItsOwnColoursKeepsTheScreensColours) {
+    ScreenCells blue = blankScreen(Attribute::make(15, 1, false));
+    for (int c = 30; c < 40; ++c) blue.at(9, c) = Cell{'M', Attribute::make(14, 1, false)};
+    ScreenCells cyan = blankScreen(Attribute::make(3, 0, false));
+    for (int r = 1; r <= 12; ++r) {
+        for (int c = 1; c <= kCols; ++c) cyan.at(r, c) = Cell{0, Attribute::make(2, 5, false)};
+    }
+    // The fault the option is for: erasing with the clear attribute leaves
+    // the blanks in the terminal's own colours.
+    {
+        VtermScreen screen(kRows, kCols);
+        Renderer renderer;
+        screen.feed(withoutColourErase(renderer.render(blue, CursorView{})));
+        EXPECT_FALSE(screen.matches(blue)) << "the model shows the fault";
+    }
+    Renderer renderer(Charset::Utf8, Erase::Uncoloured);
+    VtermScreen screen(kRows, kCols);
+    const auto show = [&](const ScreenCells& cells) {
+        const int scrolled = screen.scrolledLines();  // a smaller size scrolls rows off
+        screen.feed(withoutColourErase(renderer.render(cells, CursorView{5, 7, CursorShape::Underline})));
+        std::string why;
+        EXPECT_TRUE(screen.matches(cells, &why)) << why << "\n" << screen.dump();
+        EXPECT_EQ(screen.scrolledLines(), scrolled);
+    };
+    show(blue);
+    show(cyan);  // most cells changed
+    show(everyGlyphAndAttribute());
+    renderer.forget();
+    screen.feed("\x1b[1;1H\x1b[7;33mgarbage everywhere\x1b[5m");
+    show(blue);  // repainted
+    renderer.resize(20, 70);
+    screen.resize(20, 70);
+    screen.feed(withoutColourErase(renderer.render(blue, CursorView{})));
+    EXPECT_TRUE(screen.contains("Please enlarge the terminal to 80x25")) << screen.dump();
+    renderer.resize(kRows, kCols);
+    screen.resize(kRows, kCols);
+    show(cyan);  // after the notice
+}
+
 TEST(Renderer, LargerTerminalIsBlankBeyondTheScreen) {
     Renderer renderer;
     VtermScreen screen(30, 100);
