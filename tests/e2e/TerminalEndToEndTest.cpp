@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -270,6 +271,25 @@ TEST(TerminalEndToEnd, TheFirstFramePutsTheCursorKeysInNormalModeAndTheMouseOff)
     for (const char* set : {"\x1b[?1h", "\x1b[?9h", "\x1b[?1000h", "\x1b[?1002h", "\x1b[?1003h", "\x1b[?1006h"}) {
         EXPECT_EQ(out.find(set), std::string::npos) << "never set again";
     }
+}
+
+// GNU screen erases in its own colours, so there every blank of the splash
+// is drawn; tmux, which may call itself screen too but sets TMUX, erases in
+// the current colour as xterm does, and the blanks are erased.
+TEST(TerminalEndToEnd, UnderGnuScreenTheBlanksAreDrawnNotErased) {
+    const auto blanksSent = [](std::vector<std::string> environment) {
+        PtyOptions o;
+        o.environment = std::move(environment);
+        PtySession session(MERIDOX_BINARY, o);
+        EXPECT_TRUE(session.waitFor(showsSplash)) << session.screen().dump();
+        session.settle();
+        EXPECT_TRUE(showsSplash(session.screen()));
+        return std::count(session.output().begin(), session.output().end(), ' ');
+    };
+    const auto xterm = blanksSent({"TMUX"});
+    EXPECT_GT(blanksSent({"TERM=screen", "TMUX"}), xterm + 1500);
+    EXPECT_GT(blanksSent({"TERM=screen.xterm-256color", "TMUX"}), xterm + 1500);
+    EXPECT_EQ(blanksSent({"TERM=screen-256color", "TMUX=/tmp/tmux-1000/default,1,0"}), xterm);
 }
 
 TEST(TerminalEndToEnd, SignalsAtTheTitleEndTheRunAndHandTheTerminalBack) {

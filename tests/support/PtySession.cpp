@@ -61,6 +61,7 @@ PtySession::PtySession(const std::string& binary, PtyOptions options)
     start.stdinFromNull = options.stdinFromNull;
     start.stdinPath = options.stdinPath;
     start.holdTerminal = options.holdTerminal;
+    start.environment = options.environment;
     start.argv.push_back(binary);
     start.argv.insert(start.argv.end(), options.args.begin(), options.args.end());
     const PtyChildProcess child = startInPty(start);

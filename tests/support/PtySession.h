@@ -38,6 +38,8 @@ struct PtyOptions {
     // (an absolute path) runs with the rest of it as its arguments and the
     // binary's path as the last one. Empty: the binary is started itself.
     std::vector<std::string> launcher;
+    // Changes to the program's environment (see PtyStart).
+    std::vector<std::string> environment;
     // When set, the terminal answers the program's queries with these bytes
     // (once its output holds the Primary Device Attributes query), as a
     // particular terminal would, instead of with libvterm's own answers.

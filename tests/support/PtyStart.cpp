@@ -7,21 +7,34 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 extern char** environ;
 
 namespace meridox::test {
 namespace {
 
-std::vector<std::string> childEnvironment() {
+std::string nameOf(std::string_view entry) { return std::string(entry.substr(0, entry.find('='))); }
+
+std::vector<std::string> childEnvironment(const std::vector<std::string>& changes) {
+    std::vector<std::string> set{"TERM=xterm-256color"};
+    std::vector<std::string> changed{"TERM"};
+    for (const std::string& change : changes) {
+        changed.push_back(nameOf(change));
+        if (change.find('=') != std::string::npos) set.push_back(change);
+    }
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
-        if (std::strncmp(*e, "TERM=", 5) != 0) env.emplace_back(*e);
+        if (std::find(changed.begin(), changed.end(), nameOf(*e)) == changed.end()) env.emplace_back(*e);
     }
-    env.emplace_back("TERM=xterm-256color");
+    for (const std::string& entry : set) {
+        const auto later = std::find_if(set.rbegin(), set.rend(), [&](const std::string& s) { return nameOf(s) == nameOf(entry); });
+        if (&*later == &entry) env.push_back(entry);  // the last setting of a name wins
+    }
     return env;
 }
 
@@ -66,7 +79,7 @@ PtyChildProcess startInPty(const PtyStart& start) {
     if (start.argv.empty()) throw std::invalid_argument("startInPty: no program");
     // Everything the child needs is made before the fork: it only calls
     // what is safe there.
-    std::vector<std::string> env = childEnvironment();
+    std::vector<std::string> env = childEnvironment(start.environment);
     std::vector<char*> envp = pointersTo(env);
     std::vector<std::string> args = start.argv;
     std::vector<char*> argv = pointersTo(args);

@@ -23,6 +23,9 @@ struct PtyStart {
     bool stdinFromNull = false;  // standard input from /dev/null instead of the terminal
     std::string stdinPath;       // when set, standard input comes from this file
     bool holdTerminal = false;   // the starter keeps the terminal's slave side open too
+    // Changes to the environment: NAME=value sets NAME (TERM too), NAME alone
+    // leaves it out.
+    std::vector<std::string> environment;
 };
 
 struct PtyChildProcess {
