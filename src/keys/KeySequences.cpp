@@ -206,7 +206,7 @@ std::optional<std::string> kittyKey(const Sequence& seq, Modifiers mods) {
 // the key types, Shift's work included (Shift+` is 126, ~), so a printable
 // code with Shift alone is that character.
 std::optional<std::string> otherKey(int code, Modifiers mods) {
-    const bool printable = code > 0x20 && code != 0x7f && code <= kMaxParam;
+    const bool printable = code > 0x20 && code != 0x7f;
     return codedKey(code, mods, printable ? code : 0);
 }
 
