@@ -181,8 +181,9 @@ TEST(KeyScriptEndToEnd, OnACodePage437TerminalTheScriptsCharactersAreDrawnAsThei
     session.settle(std::chrono::milliseconds{50});
     const std::string& out = session.output();
     EXPECT_NE(out.find("q" + kDoor437), std::string::npos) << "the answer as it is typed";
-    EXPECT_EQ(out.find("\xC3\x85"), std::string::npos) << "A ring in UTF-8";
-    EXPECT_EQ(out.find("\xC2\xA2"), std::string::npos) << "the cent sign in UTF-8";
+    for (const char* utf8 : {"\xC3\x85", "\xC3\x89", "\xC2\xA2", "\xC2\xA5"}) {
+        EXPECT_EQ(out.find(utf8), std::string::npos) << "a character of the answer in UTF-8";
+    }
     EXPECT_EQ(dir.read("DOORX.BAT"), typicalFileWith(kDoor437, ""));
 }
 

@@ -200,7 +200,9 @@ TEST_F(KeyboardProtocolEndToEnd, AKeyScriptRunAsksTheTerminalNothing) {
     session = std::make_unique<PtySession>(MERIDOX_BINARY, o);
     EXPECT_EQ(session->waitExit(), 1);
     EXPECT_NE(out().find("Quorvex Systems International"), std::string::npos) << "the screens are drawn";
-    EXPECT_EQ(out().find("\x1b[c"), std::string::npos) << "asked";
+    for (const char* query : {"\x1b[?u", "\x1b[?4m", "\x1b[>c", "\x1b[c"}) {
+        EXPECT_EQ(out().find(query), std::string::npos) << "asked " << query + 1;
+    }
     EXPECT_EQ(session->leftInput(), "");
 }
 

@@ -263,7 +263,9 @@ TEST(TerminalEndToEnd, TheFirstFramePutsTheCursorKeysInNormalModeAndTheMouseOff)
     const std::string reset = "\x1b[?1;9;1000;1002;1003;1006l";
     const auto at = session.output().find(reset);
     ASSERT_NE(at, std::string::npos);
-    EXPECT_LT(at, session.output().find("Quorvex Systems International")) << "with the first frame";
+    const auto text = session.output().find("Quorvex Systems International");
+    ASSERT_NE(text, std::string::npos);
+    EXPECT_LT(at, text) << "with the first frame";
     session.signal(SIGTERM);
     ASSERT_TRUE(session.waitExit().has_value());
     const std::string& out = session.output();

@@ -120,9 +120,9 @@ TEST_F(VtConsoleTest, KeysThatAreNotTheTerminalsAreNotAskedFor) {
     VtConsole& console = start();
     console.present(cells_, CursorView{});
     EXPECT_EQ(link_.output(), std::string(seq::kNormalKeysNoMouse) + fullFrame(cells_, CursorView{}));
-    link_.send("\x1b[?62;c");
+    link_.send("\x1b[?0u\x1b[?62;c");
     console.pollKey();
-    EXPECT_EQ(link_.output(), "") << "an answer nobody asked for pushes nothing";
+    EXPECT_EQ(link_.output(), "") << "answers nobody asked for push nothing, kitty's flags and all";
 }
 
 // Wherever the answers fall among the keys and however they are split,
@@ -185,9 +185,10 @@ TEST_F(VtConsoleTest, AfterTheAnswersTheirFormsAreKeysOrNothing) {
     EXPECT_EQ(link_.output(), KeyboardModes::kKittyPush);
     link_.send("\x1bP");
     EXPECT_EQ(console.waitKey(), keys::extended(keys::altLetterScan('P')));
-    link_.send("\x1b[?62;c");
+    link_.send("\x1b[?0u\x1b[?62;c");
     console.pause(milliseconds{1});
-    EXPECT_EQ(link_.output(), "");
+    EXPECT_EQ(console.pollKey(), "");
+    EXPECT_EQ(link_.output(), "") << "kitty's answers again push nothing more";
 }
 
 // While the answers are awaited, an answer in pieces further apart than the
