@@ -15,7 +15,6 @@
 // the answers do not depend on how the bytes were cut; without Esc, plain
 // ASCII (and on a code page 437 terminal, any byte) gives one key per byte.
 #include <algorithm>
-#include <bitset>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -41,17 +40,10 @@ using std::chrono::milliseconds;
 using Keys = std::vector<std::string>;
 using Reply = keyseq::TerminalReply;
 
-// The scan codes of the extended keys the keyboard reports.
-const std::bitset<256> kReported = fuzzkeys::reportedScans();
-
 void checkKeys(const Keys& got) {
     for (const std::string& key : got) {
-        if (key.size() == 1) {
-            FUZZ_CHECK(key[0] != '\0', "a one-byte key is never 0");
-        } else if (!keys::isCtrlBreak(key)) {
-            FUZZ_CHECK(keys::isExtended(key), "a key is one byte, or 0 and a scan code, or Ctrl+Break");
-            FUZZ_CHECK(kReported.test(keys::scanOf(key)), "an extended key has a reported scan code");
-        }
+        FUZZ_CHECK(keys::isCtrlBreak(key) || fuzzkeys::isValidKey(key),
+                   "a key is one non-zero byte, or 0 and a reported scan code, or Ctrl+Break");
     }
 }
 

@@ -19,9 +19,6 @@ constexpr int kAvailableReads = 64;
 
 VtConsole::VtConsole(TerminalLink& link, Charset charset, Erase erase)
     : link_(link), renderer_(charset, erase), decoder_(charset), lastTick_(link.now()) {
-    // The answers to a query come back with the keys: ask only a terminal
-    // whose keys are read here.
-    asksTerminal_ = link_.keysFromTerminal();
     prepareGiveBack();
     updateSize();
     takeEarlyInput();
@@ -79,7 +76,9 @@ void VtConsole::present(const ScreenCells& cells, const CursorView& cursor) {
     shownCursor_ = cursor;
     std::string bytes = renderer_.render(shownCells_, shownCursor_);
     if (!presented_) bytes.insert(0, seq::kNormalKeysNoMouse);
-    if (!presented_ && asksTerminal_) {
+    // The answers to a query come back with the keys: ask only a terminal
+    // whose keys are read here.
+    if (!presented_ && link_.keysFromTerminal()) {
         // With the first frame, in the same write: nothing waits for the
         // answers, which come in with the keys.
         bytes += KeyboardModes::kQuery;
@@ -226,13 +225,7 @@ void VtConsole::waitForInput(std::optional<milliseconds> limit) {
     std::optional<milliseconds> timeout = limit;
     if (decoder_.holding()) timeout = std::min(timeout.value_or(decoder_.waitLeft()), decoder_.waitLeft());
     if (typeAhead_.hasRoom()) {
-        const LinkInput input = link_.read(timeout);
-        if (input.goneStatus) throw endGone(*input.goneStatus);
-        if (!input.bytes.empty()) {
-            lastTick_ = link_.now();
-            giveUpLateAnswers();
-            queueKeys(decoder_.feed(input.bytes));
-        }
+        takeRead(link_.read(timeout));
     } else {
         link_.idle(timeout);
     }
@@ -257,13 +250,19 @@ void VtConsole::takeEarlyInput() {
 // room; the rest waits in the terminal.
 void VtConsole::readAvailable() {
     for (int reads = 0; reads < kAvailableReads && typeAhead_.hasRoom(); ++reads) {
-        const LinkInput input = link_.read(milliseconds{0});
-        if (input.goneStatus) throw endGone(*input.goneStatus);
-        if (input.bytes.empty()) return;
-        lastTick_ = link_.now();
-        giveUpLateAnswers();
-        queueKeys(decoder_.feed(input.bytes));
+        if (!takeRead(link_.read(milliseconds{0}))) return;
     }
+}
+
+// What one read brought during the run: the end of a terminal that is gone,
+// or its bytes as keys and answers. False when nothing came.
+bool VtConsole::takeRead(const LinkInput& input) {
+    if (input.goneStatus) throw endGone(*input.goneStatus);
+    if (input.bytes.empty()) return false;
+    lastTick_ = link_.now();
+    giveUpLateAnswers();
+    queueKeys(decoder_.feed(input.bytes));
+    return true;
 }
 
 // Tells the decoder how much time has passed since it last heard; the part

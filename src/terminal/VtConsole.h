@@ -67,6 +67,7 @@ private:
     void waitForInput(std::optional<std::chrono::milliseconds> limit);
     void takeEarlyInput();
     void readAvailable();
+    bool takeRead(const LinkInput& input);
     void expireEscape();
     HostEnded endGone(int status);
     void queueKeys(const std::vector<std::string>& keys);
@@ -82,7 +83,6 @@ private:
     Renderer renderer_;
     KeyDecoder decoder_;
     KeyboardModes keyboard_;
-    bool asksTerminal_ = false;
     TypeAhead typeAhead_;
     ScreenCells shownCells_;
     CursorView shownCursor_;
