@@ -10,6 +10,7 @@
 #include "host/Entry.h"
 #include "host/DriveNotes.h"
 #include "host/ScriptedRun.h"
+#include "windows/CriticalErrors.h"
 #include "windows/WindowsDirectories.h"
 #include "windows/HandleScript.h"
 #include "setup/RunSetup.h"
@@ -65,6 +66,7 @@ private:
 }  // namespace meridox
 
 int wmain(int argc, wchar_t** argv) {
+    meridox::failCriticalErrorsQuietly();
     std::vector<std::string> texts;
     for (int i = 1; i < argc; ++i) texts.push_back(meridox::utf8Of(std::wstring_view(argv[i])));
     const std::vector<std::string_view> args(texts.begin(), texts.end());

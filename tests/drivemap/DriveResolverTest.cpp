@@ -77,7 +77,9 @@ public:
     FileFault flush(Handle) override { return FileFault::Refused; }
     FileFault keepAttributes(Handle, const FileInfo&) override { return FileFault::Refused; }
     FileFault close(Handle) override { return FileFault::Refused; }
-    FileFault replace(const std::string&, const std::string&, Handle) override { return FileFault::Refused; }
+    FileFault replace(const std::string&, const std::string&, Handle, ReplaceLeftover&) override {
+        return FileFault::Refused;
+    }
     FileFault remove(const std::string&) override { return FileFault::Refused; }
     FileFault flushDirectory(const std::string&) override { return FileFault::Refused; }
 
