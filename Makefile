@@ -216,7 +216,13 @@ $(WINDOWS_BUILD)/Makefile: CMakeLists.txt cmake/mingw-w64.cmake cmake/mingw-w64-
 	$(CMAKE) -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64-x86_64.cmake) \
 	    -DCMAKE_BUILD_TYPE=Release -DMERIDOX_TESTS=$(WINDOWS_TESTS)
 
+# A tree set up before the 32-bit program was built with Win32 threads
+# keeps the compilers it found then: it is set up anew.
 $(WINDOWS32_BUILD)/Makefile: CMakeLists.txt cmake/mingw-w64.cmake cmake/mingw-w64-i686.cmake | deps
+	@if grep -qs 'set(CMAKE_CXX_COMPILER ".*-posix")' $(WINDOWS32_BUILD)/CMakeFiles/*/CMakeCXXCompiler.cmake; then \
+	    echo "$(WINDOWS32_BUILD) was set up for the POSIX-threads compilers: setting it up anew"; \
+	    rm -rf $(WINDOWS32_BUILD)/CMakeCache.txt $(WINDOWS32_BUILD)/CMakeFiles; \
+	fi
 	$(CMAKE) -S . -B $(WINDOWS32_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64-i686.cmake) \
 	    -DCMAKE_BUILD_TYPE=Release -DMERIDOX_TESTS=OFF
 
