@@ -104,38 +104,48 @@ std::uint64_t divide(BigNumber& dividend, const BigNumber& divisor) {
     return quotient;
 }
 
+// A whole part of numerator / denominator / 2^exponent, and whether what
+// is left over is more than a half, exactly a half, or less (1, 0, -1).
+struct Quotient {
+    std::uint64_t whole;
+    int half;
+};
+
+Quotient quotientAt(const BigNumber& numerator, const BigNumber& denominator, long long exponent) {
+    BigNumber remainder = numerator.shiftedLeft(std::max(0LL, -exponent));
+    const BigNumber divisor = denominator.shiftedLeft(std::max(0LL, exponent));
+    const std::uint64_t whole = divide(remainder, divisor);
+    return {whole, compare(remainder.shiftedLeft(1), divisor)};
+}
+
+// The double of significand x 2^exponent, its bits put together: the
+// significand under 2^53, and under 2^52 only at the lowest exponent (a
+// subnormal, whose exponent field is 0).
+double assembled(std::uint64_t significand, long long exponent) {
+    if (significand < kHiddenBit) return std::bit_cast<double>(significand);
+    const auto field = static_cast<std::uint64_t>(exponent - kLowestExponent + 1);
+    return std::bit_cast<double>((field << (kMantissaBits - 1)) | (significand - kHiddenBit));
+}
+
 // The double nearest to numerator / denominator, both whole and the
-// denominator not 0: its significand q and exponent e (q x 2^e) found by
-// one exact division, rounded once, then put together bit by bit.
+// denominator not 0: its significand and exponent found by one exact
+// division, rounded once, then put together bit by bit.
 double nearestQuotient(const BigNumber& numerator, const BigNumber& denominator, bool negative) {
     if (numerator.isZero()) return signed_(0.0, negative);
-    // numerator / denominator / 2^e lies between 2^52 and 2^54.
+    // numerator / denominator / 2^exponent lies between 2^52 and 2^54.
     long long exponent = numerator.bitLength() - denominator.bitLength() - kMantissaBits;
     if (exponent > kHighestExponent) return infinity(negative);  // at least 2^52 x 2^972
-    for (int pass = 0; pass < 2; ++pass) {
-        exponent = std::max(exponent, kLowestExponent);
-        BigNumber remainder = numerator.shiftedLeft(std::max(0LL, -exponent));
-        const BigNumber divisor = denominator.shiftedLeft(std::max(0LL, exponent));
-        std::uint64_t significand = divide(remainder, divisor);
-        if (significand >= 2 * kHiddenBit && pass == 0) {
-            ++exponent;  // one bit too many: divide by one more 2
-            continue;
-        }
-        const int half = compare(remainder.shiftedLeft(1), divisor);
-        if (half > 0 || (half == 0 && (significand & 1) != 0)) ++significand;
-        if (significand == 2 * kHiddenBit) {
-            significand = kHiddenBit;
-            ++exponent;
-        }
-        if (exponent > kHighestExponent) return infinity(negative);
-        std::uint64_t bits = significand;  // a subnormal: its exponent field is 0
-        if (significand >= kHiddenBit) {
-            bits = (static_cast<std::uint64_t>(exponent - kLowestExponent + 1) << (kMantissaBits - 1)) |
-                   (significand - kHiddenBit);
-        }
-        return signed_(std::bit_cast<double>(bits), negative);
+    exponent = std::max(exponent, kLowestExponent);
+    Quotient quotient = quotientAt(numerator, denominator, exponent);
+    if (quotient.whole >= 2 * kHiddenBit) quotient = quotientAt(numerator, denominator, ++exponent);
+    std::uint64_t significand = quotient.whole;
+    if (quotient.half > 0 || (quotient.half == 0 && (significand & 1) != 0)) ++significand;
+    if (significand == 2 * kHiddenBit) {
+        significand = kHiddenBit;
+        ++exponent;
     }
-    return infinity(negative);  // not reached: the second pass always returns
+    if (exponent > kHighestExponent) return infinity(negative);
+    return signed_(assembled(significand, exponent), negative);
 }
 
 int digitValue(char ch) {
