@@ -9,6 +9,7 @@
 
 #include "dos/AsciiCase.h"
 #include "dos/DriveLetters.h"
+#include "windows/VistaCalls.h"
 
 namespace meridox {
 namespace {
@@ -297,8 +298,8 @@ FileFault WindowsFileSystem::resolveLink(const std::string& path, std::string& t
     std::wstring buffer(MAX_PATH, L'\0');
     DWORD length = 0;
     for (;;) {
-        length = GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        length = finalPathName(file, buffer.data(), static_cast<DWORD>(buffer.size()),
+                               FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
         if (length < buffer.size()) break;
         buffer.resize(length);  // the size it needs, its terminator included
     }
@@ -371,7 +372,7 @@ FileFault WindowsFileSystem::flush(Handle file) { return result(FlushFileBuffers
 FileFault WindowsFileSystem::keepAttributes(Handle file, const FileInfo& old) {
     FILE_BASIC_INFO basic{};  // times of 0 stay as they are
     basic.FileAttributes = (old.attributes & kKeptAttributes) | FILE_ATTRIBUTE_ARCHIVE;
-    return result(SetFileInformationByHandle(handleOf(file), FileBasicInfo, &basic, sizeof basic));
+    return result(setBasicInfo(handleOf(file), basic));
 }
 
 FileFault WindowsFileSystem::close(Handle file) { return result(CloseHandle(handleOf(file))); }
