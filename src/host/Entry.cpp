@@ -55,6 +55,7 @@ int runEntry(const std::vector<std::string_view>& args, EntryHost& host) {
             std::fputs(versionText().c_str(), stdout);
             return kExitCompleted;
         }
+        if (!options.codePage) options.codePage = host.defaultCodePage();
         host.useOptions(options);
     } catch (const UsageError& error) {
         return usageError(error.message);

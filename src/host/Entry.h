@@ -21,6 +21,8 @@ public:
 
     // Whose drives the program writes on, for --help.
     virtual DriveKind driveKind() const = 0;
+    // The code page of the answers without --codepage.
+    virtual CodePage defaultCodePage() const { return CodePage(); }
     // Takes the options that concern this host's drives and makes its file
     // host; throws UsageError or DriveMapError for options it cannot use.
     virtual void useOptions(const HostOptions& options) = 0;

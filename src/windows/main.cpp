@@ -23,6 +23,10 @@ namespace {
 class WindowsEntry final : public EntryHost {
 public:
     DriveKind driveKind() const override { return DriveKind::System; }
+    // The code page a DOS program run on this system reads and writes in.
+    CodePage defaultCodePage() const override {
+        return CodePage::numbered(static_cast<int>(GetOEMCP())).value_or(CodePage());
+    }
     // Without --drive and --dosbox the drives are the system's own; with
     // them (a board that runs in DOSBox), the mapped directories.
     void useOptions(const HostOptions& options) override {
@@ -40,18 +44,19 @@ public:
     std::vector<std::string> driveNotes(const FileRecord& file) override { return drivesNotes(table_, file); }
     int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers) override {
         const ConsoleRun run = [&](ConsoleHost& console) { return runProgram(console, files, &answers); };
+        const CodePage codePage = options.codePage.value_or(CodePage());
         // Standard input a file or a pipe: its bytes are the keys, as a
         // terminal would send them, drawn on the console when there is one.
         const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
         DWORD mode = 0;
         if (input != nullptr && input != INVALID_HANDLE_VALUE && !GetConsoleMode(input, &mode)) {
             HandleScript script(input);
-            std::optional<WindowsConsole> console = displayIfAny<WindowsConsole>();
-            return runScripted(script, console ? &*console : nullptr, options.charset, run);
+            std::optional<WindowsConsole> console = displayIfAny<WindowsConsole>(codePage);
+            return runScripted(script, console ? &*console : nullptr, options.charset, run, codePage);
         }
         // Handed back when this returns, before anything is said on
         // standard error.
-        WindowsConsole console;
+        WindowsConsole console(codePage);
         return run(console);
     }
 
