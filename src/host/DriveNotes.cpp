@@ -3,6 +3,29 @@
 #include "dos/AsciiCase.h"
 
 namespace meridox {
+namespace {
+
+bool onDrive(const std::string& path) { return path.size() >= 2 && path[1] == ':'; }
+
+// How DOSBox took a directory written relative, as the base it was taken
+// from shows: on Windows "D:BBS" from the current directory of D: (Windows
+// keeps one for each drive) and "\BBS" from the root of the current drive;
+// anything else, and everything on a POSIX system, from the current
+// directory.
+std::string relativeRule(const MappedDrive& drive) {
+    const std::string& written = drive.written;
+    const std::string& base = drive.relativeTo;
+    if (onDrive(written) && onDrive(base) && upperAscii(written[0]) == upperAscii(base[0])) {
+        return "DOSBox takes it from the current directory of " + upperAscii(written.substr(0, 2)) + " as it starts";
+    }
+    const bool rooted = !written.empty() && (written[0] == '\\' || written[0] == '/');
+    if (rooted && onDrive(base) && base.size() == 3) {
+        return "DOSBox takes it from the root of the drive that is current as it starts";
+    }
+    return "DOSBox takes a relative directory from the one it is started in";
+}
+
+}  // namespace
 
 std::vector<std::string> drivesNotes(const DriveTable& table, const FileRecord& file) {
     std::vector<std::string> out;
@@ -19,8 +42,7 @@ std::vector<std::string> drivesNotes(const DriveTable& table, const FileRecord& 
     for (const auto& [drive, mapped] : table.drives) {
         if (mapped.relativeTo.empty()) continue;
         out.push_back("meridox: note: " + std::string(1, drive) + ": is " + mapped.written + " (" + mapped.origin +
-                      "), taken from " + mapped.relativeTo +
-                      "; DOSBox takes a relative directory from the one it is started in\n");
+                      "), taken from " + mapped.relativeTo + "; " + relativeRule(mapped) + "\n");
     }
     for (const auto& [drive, image] : table.images) {
         if (drive == letter) continue;
