@@ -13,6 +13,7 @@
 #include "windows/WindowsDirectories.h"
 #include "windows/HandleScript.h"
 #include "setup/RunSetup.h"
+#include "windows/StandardText.h"
 #include "windows/WindowsConsole.h"
 #include "windows/WindowsFileHost.h"
 #include "windows/WindowsFileSystem.h"
@@ -34,14 +35,20 @@ public:
             WindowsDirectories directories;
             table_ = driveTableFor(options.dosboxConfigs, options.drives, directories);
         }
-        files_.emplace(fileSystem_, table_.map());
+        files_.emplace(fileSystem_, table_.map(), options.codePage.value_or(CodePage()));
+        noteText_ = NoteText(options.codePage.value_or(CodePage()));
+    }
+    // The notes in Unicode, whatever the code page of the answers.
+    NoteText noteText() const override { return noteText_; }
+    void write(Stream stream, const std::string& text) override {
+        writeStandardText(stream == Stream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE, text);
     }
     FileHost& files() override { return *files_; }
     DosLookup& lookup() override { return *files_; }
     std::vector<std::string> driveList() override {
         return table_.empty() ? files_->driveList() : driveListing(table_);
     }
-    std::vector<std::string> driveNotes(const FileRecord& file) override { return drivesNotes(table_, file); }
+    std::vector<std::string> driveNotes(const FileRecord& file) override { return drivesNotes(table_, file, noteText_); }
     int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers) override {
         const ConsoleRun run = [&](ConsoleHost& console) { return runProgram(console, files, &answers); };
         const CodePage codePage = options.codePage.value_or(CodePage());
@@ -64,6 +71,7 @@ private:
     DriveTable table_;
     WindowsFileSystem fileSystem_;
     std::optional<WindowsFileHost> files_;
+    NoteText noteText_;
 };
 
 }  // namespace
