@@ -54,7 +54,7 @@ CodePage codePageValue(std::string_view value) {
     std::string_view digits = value;
     if (digits.size() > 2 && (digits.substr(0, 2) == "cp" || digits.substr(0, 2) == "CP")) digits.remove_prefix(2);
     int number = 0;
-    bool valid = !digits.empty() && digits.size() <= 5;
+    bool valid = !digits.empty() && digits.size() <= 5 && digits[0] != '0';
     for (const char ch : digits) {
         valid = valid && ch >= '0' && ch <= '9';
         if (valid) number = number * 10 + (ch - '0');

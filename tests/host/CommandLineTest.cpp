@@ -76,6 +76,7 @@ TEST(CommandLine, WhatIsWrongIsNamed) {
         {{"--codepage", "cp"}, "unknown code page 'cp'"},
         {{"--codepage", "-850"}, "unknown code page '-850'"},
         {{"--codepage", "00000000850"}, "unknown code page '00000000850'"},
+        {{"--codepage", "0850"}, "unknown code page '0850'"},
         {{"--codepage="}, "unknown code page ''"},
         {{"--codepage"}, "option '--codepage' needs a value"},
         {{"--help=yes"}, "unknown option '--help=yes'"},
