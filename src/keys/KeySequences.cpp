@@ -60,7 +60,8 @@ std::optional<std::string> inCodePage(std::optional<std::string> key, const Code
     return code ? std::string(1, static_cast<char>(*code)) : keys::untypable();
 }
 
-// A UTF-8 character, or dropped when it is malformed.
+// A UTF-8 character, or dropped when it is malformed or encodes no
+// character.
 Match utf8Char(std::string_view s) {
     const auto lead = static_cast<unsigned char>(s[0]);
     const std::size_t need = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
@@ -73,7 +74,8 @@ Match utf8Char(std::string_view s) {
         ch = (ch << 6) | (b & 0x3F);
     }
     const bool overlong = (need == 3 && ch < 0x800) || (need == 4 && ch < 0x10000);
-    if (overlong) return dropped(need);
+    const bool noCharacter = (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF;  // a UTF-16 half, past Unicode
+    if (overlong || noCharacter) return dropped(need);
     return complete(need, typedKey(ch));
 }
 

@@ -261,6 +261,8 @@ const std::vector<Case>& droppedCases() {
         {"stray continuation byte", "\xa9", {}},
         {"invalid byte", "\xff", {}},
         {"overlong encoding", "\xe0\x81\x81", {}},
+        {"a UTF-16 half in UTF-8", "\xed\xa0\x80", {}},
+        {"past the last code point", "\xf4\x90\x80\x80", {}},
         // Longer than the decoder holds while it waits for the final byte:
         // however the reads cut it, its tail never comes out as typed keys.
         {"sequence of 83 bytes", "\x1b[" + [] {
