@@ -55,6 +55,10 @@ inline constexpr std::uint8_t kAlt0 = 129;
 inline constexpr std::uint8_t kAltMinus = 130;
 inline constexpr std::uint8_t kAltEquals = 131;
 inline constexpr std::uint8_t kCtrlPgUp = 132;
+// A key that types a character the code page of the answers lacks: no PC
+// key has this scan code, and the line editor refuses it with the bell.
+inline constexpr std::uint8_t kUntypable = 255;
+inline std::string untypable() { return extended(kUntypable); }
 
 // The letter keys in the three rows of the keyboard, each row with the scan
 // code of its first key; the codes count on along the row.

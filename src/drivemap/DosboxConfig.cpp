@@ -152,11 +152,12 @@ private:
         table_.images.erase(letter);
         return true;
     }
-    // What DOSBox finds at a path: as written, else with "~" expanded.
-    HostDirectories::Probe find(std::string& path) {
+    // What DOSBox finds at a path: as written, else with "~" expanded as
+    // DOSBox on this system expands it.
+    HostDirectories::Probe find(std::string& path, bool image) {
         HostDirectories::Probe found = host_.probe(path);
         if (found.kind == HostDirectories::Kind::Missing && path.starts_with("~")) {
-            const std::string expanded = expandHome(path, host_);
+            const std::string expanded = host_.dosboxHome(path, image);
             const HostDirectories::Probe again = host_.probe(expanded);
             if (again.kind != HostDirectories::Kind::Missing) {
                 path = expanded;
@@ -182,7 +183,7 @@ private:
             return skip(origin, line, "DOSBox reads no drive letter and directory here and mounts nothing");
         }
         const std::string written = *dir;
-        const HostDirectories::Probe found = find(*dir);
+        const HostDirectories::Probe found = find(*dir, false);
         if (found.kind == HostDirectories::Kind::Missing) {
             return skip(origin, line, "no such directory " + *dir + " (DOSBox mounts nothing for it)");
         }
@@ -193,7 +194,7 @@ private:
             return skip(origin, line, std::string("drive ") + letter + ": is mounted already (DOSBox keeps the first)");
         }
         MappedDrive drive{found.resolved, origin, type == "cdrom", {}, written};
-        if (!host_.isAbsolute(*dir)) drive.relativeTo = host_.currentDirectory();
+        if (!host_.isAbsolute(*dir)) drive.relativeTo = host_.relativeBase(*dir);
         table_.drives[letter] = drive;
     }
 
@@ -209,7 +210,7 @@ private:
         if (letter == 0 || !image || image->empty()) {
             return skip(origin, line, "DOSBox reads no drive letter and image here and mounts nothing");
         }
-        if (find(*image).kind == HostDirectories::Kind::Missing && !onDosDrive(*image)) {
+        if (find(*image, true).kind == HostDirectories::Kind::Missing && !onDosDrive(*image)) {
             return skip(origin, line, "no such image " + *image + " (DOSBox mounts nothing for it)");
         }
         if (taken(letter)) {

@@ -28,6 +28,10 @@ std::string expandHome(const std::string& path, HostDirectories& host) {
     return *home + (slash == std::string::npos ? "" : path.substr(slash));
 }
 
+std::string HostDirectories::relativeBase(const std::string&) { return currentDirectory(); }
+
+std::string HostDirectories::dosboxHome(const std::string& path, bool) { return expandHome(path, *this); }
+
 DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
                          const std::vector<std::pair<char, std::string>>& driveOptions, HostDirectories& host) {
     std::vector<DosboxFile> files;

@@ -29,6 +29,13 @@ public:
     virtual Probe probe(const std::string& path) = 0;
     virtual bool isAbsolute(const std::string& path) const = 0;
     virtual std::string currentDirectory() = 0;
+    // The directory a relative path is taken from: the current directory
+    // (on Windows, that of the drive a drive-relative "D:BBS" names).
+    virtual std::string relativeBase(const std::string& relative);
+    // A MOUNT (or, `image`, IMGMOUNT) path with "~" expanded as DOSBox on
+    // this system expands it: on a POSIX system "~" and "~user"
+    // (expandHome).
+    virtual std::string dosboxHome(const std::string& path, bool image);
     // The home directory of a user ("" for the one running the program).
     virtual std::optional<std::string> homeOf(const std::string& user) = 0;
     // The file's content, or nullopt with why.

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "drivemap/DriveTable.h"
+#include "host/NoteText.h"
 #include "host/RecordingFileHost.h"
 
 namespace meridox {
 
-std::vector<std::string> drivesNotes(const DriveTable& table, const FileRecord& file);
+// The DOS name of the file is spelled as `dos` says.
+std::vector<std::string> drivesNotes(const DriveTable& table, const FileRecord& file, const NoteText& dos = NoteText());
 
 }  // namespace meridox

@@ -1,6 +1,5 @@
 #include "host/Entry.h"
 
-#include <cstdio>
 #include <exception>
 
 #include "console/ConsoleHost.h"
@@ -12,8 +11,10 @@
 namespace meridox {
 namespace {
 
-int usageError(const std::string& message) {
-    std::fputs(usageErrorText(message).c_str(), stderr);
+using Stream = EntryHost::Stream;
+
+int usageError(EntryHost& host, const std::string& message) {
+    host.write(Stream::Error, usageErrorText(message));
     return kExitUsage;
 }
 
@@ -24,19 +25,22 @@ int runAndSay(EntryHost& host, const HostOptions& options) {
     try {
         status = host.runOnConsole(options, files, answers);
     } catch (const NoConsole& none) {
-        std::fprintf(stderr, "meridox: %s\n", none.what());
+        host.write(Stream::Error, "meridox: " + std::string(none.what()) + "\n");
         return kExitRunError;
     } catch (const InputEnded& ended) {
-        std::fprintf(stderr, "meridox: the keys ended before the question \"%s\" was answered\n", ended.question.c_str());
+        host.write(Stream::Error,
+                   "meridox: the keys ended before the question \"" + ended.question + "\" was answered\n");
         status = kExitRunError;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "meridox: %s\n", error.what());
+        host.write(Stream::Error, "meridox: " + std::string(error.what()) + "\n");
         status = kExitRunError;
     }
     // Nothing is said of a run that never got as far as the file.
     if (!options.quiet && files.record().attempted) {
-        for (const std::string& line : runNotes(files.record(), answers, host.lookup())) std::fputs(line.c_str(), stderr);
-        for (const std::string& line : host.driveNotes(files.record())) std::fputs(line.c_str(), stderr);
+        for (const std::string& line : runNotes(files.record(), answers, host.lookup(), host.noteText())) {
+            host.write(Stream::Error, line);
+        }
+        for (const std::string& line : host.driveNotes(files.record())) host.write(Stream::Error, line);
     }
     return status;
 }
@@ -48,21 +52,22 @@ int runEntry(const std::vector<std::string_view>& args, EntryHost& host) {
     try {
         options = parseCommandLine(args);
         if (options.help) {
-            std::fputs(usageText(host.driveKind()).c_str(), stdout);
+            host.write(Stream::Output, usageText(host.driveKind()));
             return kExitCompleted;
         }
         if (options.version) {
-            std::fputs(versionText().c_str(), stdout);
+            host.write(Stream::Output, versionText());
             return kExitCompleted;
         }
+        if (!options.codePage) options.codePage = host.defaultCodePage();
         host.useOptions(options);
     } catch (const UsageError& error) {
-        return usageError(error.message);
+        return usageError(host, error.message);
     } catch (const DriveMapError& error) {
-        return usageError(error.message);
+        return usageError(host, error.message);
     }
     if (options.listDrives) {
-        for (const std::string& line : host.driveList()) std::fputs(line.c_str(), stdout);
+        for (const std::string& line : host.driveList()) host.write(Stream::Output, line);
         return kExitCompleted;
     }
     return runAndSay(host, options);

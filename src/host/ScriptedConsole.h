@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "console/CodePage.h"
 #include "console/ConsoleHost.h"
 #include "console/Cp437.h"
 #include "keys/KeyDecoder.h"
@@ -40,8 +41,9 @@ public:
     // (its typed Ctrl+C, its signals).
     static constexpr std::chrono::milliseconds kDisplayLook{20};
 
-    ScriptedConsole(ScriptInput& script, ConsoleHost* display, Charset charset)
-        : script_(script), display_(display), decoder_(charset) {}
+    // The script's characters are given their codes in `codePage`.
+    ScriptedConsole(ScriptInput& script, ConsoleHost* display, Charset charset, CodePage codePage = CodePage())
+        : script_(script), display_(display), decoder_(charset, KeyDecoder::kEscapeWait, codePage) {}
 
     void present(const ScreenCells& cells, const CursorView& cursor) override;
     std::string pollKey() override;

@@ -2,8 +2,9 @@
 
 namespace meridox {
 
-int runScripted(ScriptInput& script, ConsoleHost* display, Charset charset, const ConsoleRun& run) {
-    ScriptedConsole console(script, display, charset);
+int runScripted(ScriptInput& script, ConsoleHost* display, Charset charset, const ConsoleRun& run,
+                CodePage codePage) {
+    ScriptedConsole console(script, display, charset, codePage);
     return run(console);
 }
 

@@ -30,8 +30,10 @@ std::optional<Display> displayIfAny(Args&&... args) {
     }
 }
 
-// The run with the script's bytes as its keys, read as `charset` says,
-// drawn on `display` (nullptr: nowhere). Returns what the run returns.
-int runScripted(ScriptInput& script, ConsoleHost* display, Charset charset, const ConsoleRun& run);
+// The run with the script's bytes as its keys, read as `charset` says and
+// typed in `codePage`, drawn on `display` (nullptr: nowhere). Returns what
+// the run returns.
+int runScripted(ScriptInput& script, ConsoleHost* display, Charset charset, const ConsoleRun& run,
+                CodePage codePage = CodePage());
 
 }  // namespace meridox

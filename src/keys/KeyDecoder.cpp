@@ -39,7 +39,7 @@ std::chrono::milliseconds KeyDecoder::wait() const {
 void KeyDecoder::decode(std::vector<std::string>& keys) {
     std::size_t at = skipTail(0);
     while (at < pending_.size()) {
-        keyseq::Match m = keyseq::match(std::string_view(pending_).substr(at), charset_, repliesAwaited_);
+        keyseq::Match m = keyseq::match(std::string_view(pending_).substr(at), charset_, repliesAwaited_, codePage_);
         if (m.partial) break;
         if (m.key) keys.push_back(*m.key);
         if (m.reply) replies_.push_back(std::move(*m.reply));

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/CodePage.h"
 #include "console/Cp437.h"
 #include "keys/KeySequences.h"
 
@@ -27,9 +28,12 @@ public:
     static constexpr std::chrono::milliseconds kAnswerWait{500};
 
     // On a code page 437 terminal a byte 128-255 is the character of that
-    // code; on a UTF-8 one it starts a UTF-8 character.
-    explicit KeyDecoder(Charset charset = Charset::Utf8, std::chrono::milliseconds escapeWait = kEscapeWait)
-        : charset_(charset), wait_(escapeWait) {}
+    // code; on a UTF-8 one it starts a UTF-8 character. A typed character
+    // is the key of its code in `codePage`, or keys::untypable when that
+    // code page lacks it.
+    explicit KeyDecoder(Charset charset = Charset::Utf8, std::chrono::milliseconds escapeWait = kEscapeWait,
+                        CodePage codePage = CodePage())
+        : charset_(charset), wait_(escapeWait), codePage_(codePage) {}
 
     // The keys these bytes complete, in order. New bytes restart the wait.
     std::vector<std::string> feed(std::string_view bytes);
@@ -63,6 +67,7 @@ private:
 
     Charset charset_;
     std::chrono::milliseconds wait_;
+    CodePage codePage_;
     std::chrono::milliseconds idle_{0};
     std::string pending_;
     // Set while the rest of an overlong sequence is being dropped.

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/CodePage.h"
 #include "console/Cp437.h"
 
 namespace meridox::keyseq {
@@ -67,7 +68,10 @@ struct SequenceTail {
 // control string (an answer some terminals give) that is read to its end
 // and dropped, rather than being Alt+P and text; one too long to be held
 // until its end is dropped as an overlong sequence.
-Match match(std::string_view bytes, Charset charset = Charset::Utf8, bool replyAwaited = false);
+// A typed character is given its code in `codePage`; one it lacks is the
+// untypable key (keys::untypable), which the line editor refuses.
+Match match(std::string_view bytes, Charset charset = Charset::Utf8, bool replyAwaited = false,
+            const CodePage& codePage = CodePage());
 
 // Whether held bytes (an incomplete start) can be the beginning of an
 // answer: Esc, Esc [, a CSI with the private marker ? or > and parameters

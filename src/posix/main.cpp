@@ -55,8 +55,8 @@ Erase terminalErase() {
 // A console on the controlling terminal: opened before the console and
 // closed after it is handed back.
 struct TerminalOnTty {
-    TerminalOnTty(Charset charset, KeySource keys)
-        : terminal(tty.fd(), tty.fd(), charset, keys, terminalErase()) {}
+    TerminalOnTty(Charset charset, KeySource keys, CodePage codePage)
+        : terminal(tty.fd(), tty.fd(), charset, keys, terminalErase(), codePage) {}
     ControllingTerminal tty;
     PosixTerminal terminal;
 };
@@ -78,16 +78,17 @@ public:
     std::vector<std::string> driveNotes(const FileRecord& file) override { return drivesNotes(table_, file); }
     int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers) override {
         const ConsoleRun run = [&](ConsoleHost& console) { return runProgram(console, files, &answers); };
+        const CodePage codePage = options.codePage.value_or(CodePage());
         // Standard input a file or a pipe: its bytes are the keys, drawn on
         // the controlling terminal when there is one.
         if (!isatty(STDIN_FILENO)) {
             FdScript script(STDIN_FILENO);
-            std::optional<TerminalOnTty> tty = displayIfAny<TerminalOnTty>(options.charset, KeySource::Script);
-            return runScripted(script, tty ? &tty->terminal : nullptr, options.charset, run);
+            std::optional<TerminalOnTty> tty = displayIfAny<TerminalOnTty>(options.charset, KeySource::Script, codePage);
+            return runScripted(script, tty ? &tty->terminal : nullptr, options.charset, run, codePage);
         }
         // Handed back when this returns, before anything is said on
         // standard error.
-        TerminalOnTty tty(options.charset, KeySource::Terminal);
+        TerminalOnTty tty(options.charset, KeySource::Terminal, codePage);
         return run(tty.terminal);
     }
 

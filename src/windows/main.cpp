@@ -14,6 +14,7 @@
 #include "windows/WindowsDirectories.h"
 #include "windows/HandleScript.h"
 #include "setup/RunSetup.h"
+#include "windows/StandardText.h"
 #include "windows/WindowsConsole.h"
 #include "windows/WindowsFileHost.h"
 #include "windows/WindowsFileSystem.h"
@@ -24,6 +25,10 @@ namespace {
 class WindowsEntry final : public EntryHost {
 public:
     DriveKind driveKind() const override { return DriveKind::System; }
+    // The code page a DOS program run on this system reads and writes in.
+    CodePage defaultCodePage() const override {
+        return CodePage::numbered(static_cast<int>(GetOEMCP())).value_or(CodePage());
+    }
     // Without --drive and --dosbox the drives are the system's own; with
     // them (a board that runs in DOSBox), the mapped directories.
     void useOptions(const HostOptions& options) override {
@@ -31,28 +36,35 @@ public:
             WindowsDirectories directories;
             table_ = driveTableFor(options.dosboxConfigs, options.drives, directories);
         }
-        files_.emplace(fileSystem_, table_.map());
+        files_.emplace(fileSystem_, table_.map(), options.codePage.value_or(CodePage()));
+        noteText_ = NoteText(options.codePage.value_or(CodePage()));
+    }
+    // The notes in Unicode, whatever the code page of the answers.
+    NoteText noteText() const override { return noteText_; }
+    void write(Stream stream, const std::string& text) override {
+        writeStandardText(stream == Stream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE, text);
     }
     FileHost& files() override { return *files_; }
     DosLookup& lookup() override { return *files_; }
     std::vector<std::string> driveList() override {
         return table_.empty() ? files_->driveList() : driveListing(table_);
     }
-    std::vector<std::string> driveNotes(const FileRecord& file) override { return drivesNotes(table_, file); }
+    std::vector<std::string> driveNotes(const FileRecord& file) override { return drivesNotes(table_, file, noteText_); }
     int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers) override {
         const ConsoleRun run = [&](ConsoleHost& console) { return runProgram(console, files, &answers); };
+        const CodePage codePage = options.codePage.value_or(CodePage());
         // Standard input a file or a pipe: its bytes are the keys, as a
         // terminal would send them, drawn on the console when there is one.
         const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
         DWORD mode = 0;
         if (input != nullptr && input != INVALID_HANDLE_VALUE && !GetConsoleMode(input, &mode)) {
             HandleScript script(input);
-            std::optional<WindowsConsole> console = displayIfAny<WindowsConsole>();
-            return runScripted(script, console ? &*console : nullptr, options.charset, run);
+            std::optional<WindowsConsole> console = displayIfAny<WindowsConsole>(codePage);
+            return runScripted(script, console ? &*console : nullptr, options.charset, run, codePage);
         }
         // Handed back when this returns, before anything is said on
         // standard error.
-        WindowsConsole console;
+        WindowsConsole console(codePage);
         return run(console);
     }
 
@@ -60,6 +72,7 @@ private:
     DriveTable table_;
     WindowsFileSystem fileSystem_;
     std::optional<WindowsFileHost> files_;
+    NoteText noteText_;
 };
 
 }  // namespace

@@ -116,6 +116,33 @@ TEST(KeyScriptEndToEnd, WithoutATerminalTheScriptsWriteTheWorkedExamples) {
     }
 }
 
+// The door path's o stroke and e acute are written in the code page of the
+// answers; where it lacks one, the key is refused and the rest typed on.
+TEST(KeyScriptEndToEnd, TheAnswersAreWrittenInTheirCodePage) {
+    const std::string script = "\n\n2\ndoorx\nd:\\wc30\\\xc3\xb8l\xc3\xa9\nd:\\wc30\ny\n4\nqx\nqx\ny\n";
+    const auto file = [](std::string_view door) {
+        return "@ECHO OFF\r\nD:\r\nCD\\WC30\\" + std::string(door) +
+               "\r\nQX QX%WCNODEID%.CFG\r\nD:\r\nCD\\WC30\r\n\r\n";
+    };
+    const struct {
+        std::vector<std::string> args;
+        std::string bytes;
+    } cases[] = {
+        {{}, file("L\x82")},
+        {{"--codepage", "437"}, file("L\x82")},
+        {{"--codepage", "850"}, file("\x9bL\x82")},
+        {{"--codepage=865"}, file("\x9bL\x82")},
+        {{"--codepage", "866"}, file("L")},
+    };
+    for (const auto& c : cases) {
+        const test::RunDirectory dir("script");
+        const Ended ended = runWithoutATerminal(dir, script, Feed{false, c.args});
+        const std::string named = c.args.empty() ? "default" : c.args.back();
+        EXPECT_EQ(ended.status, 0) << named << ": " << ended.said;
+        EXPECT_EQ(dir.read("DOORX.BAT"), c.bytes) << named;
+    }
+}
+
 TEST(KeyScriptEndToEnd, ASlowPipeGivesWhatAFileGives) {
     const test::RunDirectory dir("script");
     const Ended ended = runWithoutATerminal(dir, withCrLf(kTypical), {.slowly = true, .args = {}});

@@ -50,5 +50,33 @@ TEST(DriveNotes, WhatTheMapItselfMeansForTheRun) {
     EXPECT_EQ(drivesNotes(DriveTable{}, writtenAs("C:\\DOORX.BAT")), Lines{}) << "no map, nothing to say";
 }
 
+// A relative directory's note names the directory it was taken from and
+// how DOSBox takes it, as the form it was written in and that directory show.
+TEST(DriveNotes, ARelativeDirectorySaysWhereItWasTakenFrom) {
+    const struct {
+        const char* written;
+        const char* base;
+        const char* says;
+    } cases[] = {
+        {"d", "/home/sysop", "taken from /home/sysop; DOSBox takes a relative directory from the one it is started in"},
+        {"BBS", "C:\\BOARDS", "taken from C:\\BOARDS; DOSBox takes a relative directory from the one it is started in"},
+        {"d:BBS", "D:\\OLD", "taken from D:\\OLD; DOSBox takes it from the current directory of D: as it starts"},
+        {"D:", "D:\\", "taken from D:\\; DOSBox takes it from the current directory of D: as it starts"},
+        {"\\BBS", "E:\\", "taken from E:\\; DOSBox takes it from the root of the drive that is current as it starts"},
+        {"/BBS", "E:\\", "taken from E:\\; DOSBox takes it from the root of the drive that is current as it starts"},
+        // On a POSIX system these are names like any other.
+        {"D:BBS", "/home/sysop", "taken from /home/sysop; DOSBox takes a relative directory from the one it is started in"},
+        {"\\BBS", "/", "taken from /; DOSBox takes a relative directory from the one it is started in"},
+    };
+    for (const auto& c : cases) {
+        DriveTable table;
+        table.drives['D'] = MappedDrive{"/resolved", "dosbox.conf:3", false, c.base, c.written};
+        const Lines notes = drivesNotes(table, writtenAs("D:\\DOORX.BAT"));
+        ASSERT_EQ(notes.size(), 1u) << c.written;
+        EXPECT_EQ(notes[0], "meridox: note: D: is " + std::string(c.written) + " (dosbox.conf:3), " + c.says + "\n")
+            << c.written;
+    }
+}
+
 }  // namespace
 }  // namespace meridox

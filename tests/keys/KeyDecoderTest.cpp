@@ -198,6 +198,12 @@ const std::vector<Case>& completeCases() {
         {"full block", "\xe2\x96\x88", {ch(static_cast<char>(219))}},
         {"house", "\xe2\x8c\x82", {ch(static_cast<char>(127))}},
         {"no-break space", "\xc2\xa0", {ch(static_cast<char>(255))}},
+        // A character code page 437 lacks is refused, with the bell, by the
+        // line editor.
+        {"euro sign", "\xe2\x82\xac", {ext(keys::kUntypable)}},
+        {"smiley picture (the glyph of a control code)", "\xe2\x98\xba", {ext(keys::kUntypable)}},
+        {"emoji", "\xf0\x9f\x98\x80", {ext(keys::kUntypable)}},
+        {"kitty text a character code page 437 lacks", "\x1b[8364;;8364u", {ext(keys::kUntypable)}},
     };
     return cases;
 }
@@ -241,7 +247,6 @@ const std::vector<Case>& droppedCases() {
         {"xterm level 2 Shift+Space", "\x1b[27;2;32~", {}},
         {"xterm level 2 Shift with a control code", "\x1b[27;2;1~", {}},
         {"kitty text a control code", "\x1b[97;;1u", {}},
-        {"kitty text a character without code", "\x1b[8364;;8364u", {}},
         {"kitty Caps Lock key", "\x1b[57358u", {}},
         {"kitty left Shift key", "\x1b[57441;2u", {}},
         {"kitty key released", "\x1b[99;5:3u", {}},
@@ -253,12 +258,11 @@ const std::vector<Case>& droppedCases() {
         {"row 1 cursor report", "\x1b[1R", {}},
         {"unknown SS3", "\x1bOz", {}},
         {"huge parameter", "\x1b[99999999999999999999~", {}},
-        {"euro sign (no code)", "\xe2\x82\xac", {}},
-        {"smiley picture (a control code)", "\xe2\x98\xba", {}},
-        {"emoji", "\xf0\x9f\x98\x80", {}},
         {"stray continuation byte", "\xa9", {}},
         {"invalid byte", "\xff", {}},
         {"overlong encoding", "\xe0\x81\x81", {}},
+        {"a UTF-16 half in UTF-8", "\xed\xa0\x80", {}},
+        {"past the last code point", "\xf4\x90\x80\x80", {}},
         // Longer than the decoder holds while it waits for the final byte:
         // however the reads cut it, its tail never comes out as typed keys.
         {"sequence of 83 bytes", "\x1b[" + [] {
@@ -489,6 +493,39 @@ TEST(KeyDecoder, CodePage437BytesAreTheirCodes) {
     EXPECT_EQ(decoder.feed("\x1b\x82x"), Keys{"x"});
     EXPECT_EQ(decoder.feed("\x1b[D"), Keys{ext(75)}) << "sequences as on any terminal";
     EXPECT_EQ(KeyDecoder().feed("\xC3\xA9"), Keys{"\x82"}) << "and UTF-8 as before";
+}
+
+// With the answers in another code page, a typed character is its code
+// there, by whichever form it came, and one that code page lacks is the
+// untypable key; what is no character stays as it was.
+TEST(KeyDecoder, TypedCharactersTakeTheirCodesInTheCodePageOfTheAnswers) {
+    const struct {
+        const char* name;
+        int codePage;
+        Charset charset;
+        std::string bytes;
+        Keys keys;
+    } cases[] = {
+        {"850: e acute where 437 has it", 850, Charset::Utf8, "\xc3\xa9", {"\x82"}},
+        {"850: O stroke, which 437 lacks", 850, Charset::Utf8, "\xc3\x98", {"\x9d"}},
+        {"850: alpha, which it lacks", 850, Charset::Utf8, "\xce\xb1", {ext(keys::kUntypable)}},
+        {"852: l stroke", 852, Charset::Utf8, "\xc5\x82", {"\x88"}},
+        {"866: De, kitty's text", 866, Charset::Utf8, "\x1b[1076:1044;2;1044u", {"\x84"}},
+        {"866: de, modifyOtherKeys", 866, Charset::Utf8, "\x1b[27;1;1076~", {"\xa4"}},
+        {"866: e acute, which it lacks", 866, Charset::Utf8, "\xc3\xa9", {ext(keys::kUntypable)}},
+        {"858: euro", 858, Charset::Utf8, "\xe2\x82\xac", {"\xd5"}},
+        {"850: a code page 437 terminal's yen", 850, Charset::Cp437, "\x9d", {"\xbe"}},
+        {"850: a code page 437 terminal's alpha", 850, Charset::Cp437, "\xe0", {ext(keys::kUntypable)}},
+        {"866: ASCII and keys as ever", 866, Charset::Utf8, "a\x1b[D\r", {"a", ext(keys::kLeft), "\r"}},
+        {"866: Alt with a character dropped", 866, Charset::Utf8, "\x1b\xd0\x94x", {"x"}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<CodePage> page = CodePage::numbered(c.codePage);
+        ASSERT_TRUE(page) << c.codePage;
+        KeyDecoder decoder(c.charset, KeyDecoder::kEscapeWait, *page);
+        EXPECT_EQ(decoder.feed(c.bytes), c.keys) << c.name;
+        EXPECT_FALSE(decoder.holding()) << c.name;
+    }
 }
 
 }  // namespace

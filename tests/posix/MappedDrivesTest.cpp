@@ -50,6 +50,26 @@ TEST(PosixDirectories, AConfigurationReadFromTheDisk) {
     EXPECT_THROW(driveTableFor({dir / "none.conf"}, {}, directories), DriveMapError);
 }
 
+// As DOSBox on Linux, the configuration's bytes are the file system's: a
+// folder named in Latin-1 bytes is mounted by a line in those bytes, and one
+// named in UTF-8 by a line in UTF-8; neither byte string is read as the
+// other.
+TEST(PosixDirectories, AConfigurationsBytesAreTheFileSystems) {
+    ScratchDir dir;
+    const std::string latin1 = "Caf\xE9";
+    const std::string utf8 = "Cr\xC3\xA8me";
+    for (const std::string& sub : {latin1, utf8}) ASSERT_EQ(::mkdir((dir / sub).c_str(), 0755), 0);
+    ScratchDir::write(dir / "dosbox.conf", "[autoexec]\nmount c \"" + (dir / latin1) + "\"\nmount d \"" + (dir / utf8) +
+                                               "\"\nmount e \"" + (dir / "Cr\xE8me") + "\"\n");
+    PosixDirectories directories;
+    std::optional<DriveTable> table;
+    EXPECT_NO_THROW(table = driveTableFor({dir / "dosbox.conf"}, {}, directories));
+    ASSERT_TRUE(table.has_value());
+    EXPECT_EQ(table->map(), (DriveMap{{'C', dir / latin1}, {'D', dir / utf8}}));
+    ASSERT_EQ(table->skipped.size(), 1u) << "Cr\xE8me in Latin-1 is no folder here";
+    EXPECT_EQ(table->skipped[0].line, "mount e \"" + (dir / "Cr\xE8me") + "\"");
+}
+
 // Names on mapped drives, resolved from a current directory: C: is dir/c
 // with WC/SUB below it, D: is dir/d, and dir/out lies on no drive.
 class MappedNames : public ::testing::Test {
