@@ -94,6 +94,15 @@ TEST(DosboxImageEndToEnd, TheFileWrittenIntoTheImageStartsTheDoorWhenDosboxMount
     EXPECT_EQ(test::mtypeFile(image, "::WC30/DOORX.BAT").output, test::kExampleTwoFile);
     const std::string said = test::readBytes(dir.beside("stderr"));
     EXPECT_NE(said.find("wrote D:\\WC30\\DOORX.BAT as board.img@1:\\WC30\\DOORX.BAT"), std::string::npos) << said;
+    EXPECT_EQ(said.find("cannot write into"), std::string::npos) << said;
+    // The door's directory was looked into inside the image: QX.BAT is no
+    // QX.EXE or QX.COM.
+    EXPECT_NE(said.find("neither QX.EXE nor QX.COM is in the door directory board.img@1:\\WC30\\DOORS\\QX"),
+              std::string::npos) << said;
+    const test::ToolRun listed = test::runTool("cd '" + dir.path() + "' && '" + MERIDOX_BINARY + "' --dosbox dosbox.conf --list-drives");
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_NE(listed.output.find("D: the disk image board.img, partition 1: FAT16, "), std::string::npos) << listed.output;
+    EXPECT_NE(listed.output.find(" KB free  (dosbox.conf:"), std::string::npos) << listed.output;
 
     ASSERT_EQ(runDosbox(dir.path(), config, dir.beside("home")), 0) << test::readBytes(dir.beside("home") + "/dosbox.log");
     EXPECT_EQ(test::readBytes(c + "/WHERE.TXT"), "D:\\WC30\\DOORS\\QX\r\nQX3.CFG\r\n");
