@@ -140,7 +140,9 @@ TEST(ImageDrives, WhatIsRefusedLeavesTheImageAsItWas) {
             detail = error.detail();
         }
         EXPECT_EQ(number, c.error);
-        if (*c.holder != '\0') EXPECT_NE(detail.find(c.holder), std::string::npos) << detail;
+        if (*c.holder != '\0') {
+            EXPECT_NE(detail.find(c.holder), std::string::npos) << detail;
+        }
         EXPECT_TRUE(f.images.files["/img/board.img"] == before);
     }
 }
@@ -164,6 +166,27 @@ TEST(ImageDrives, TheNotesLookInsideTheImageByDosNames) {
     f.drives->lookDirectory("C:\\BBS");
     f.drives->findFile("/host", "X.EXE");
     EXPECT_EQ(f.host.calls, (std::vector<std::string>{"look C:\\BBS", "find /host X.EXE"}));
+}
+
+TEST(ImageDrives, AFixedVhdIsWrittenInsideItsDataAndItsFooterStays) {
+    FakeImages images;
+    std::string footer(512, '\0');
+    footer.replace(0, 8, "conectix");
+    footer[63] = 2;  // a fixed disk
+    for (std::size_t i = 64; i < 512; ++i) footer[i] = static_cast<char>(i * 7);
+    images.files["/img/board.vhd"] = test::FatFloppy(kBoard).bytes() + footer;
+    DriveTable table;
+    table.images['C'] = ImageDrive{"/img/board.vhd", "--drive C=/img/board.vhd", 0};
+    FakeHost host;
+    ImageDrives drives(host, host, images, openImageDrives(table, images), {});
+    EXPECT_EQ(imageDescription(drives.volumes().at('C'), images).find("the disk image /img/board.vhd (a fixed VHD): FAT12"), 0u);
+    drives.replace(drives.resolve("\\wc30\\doorx.bat"), std::string(3000, 'n'));
+    const std::string& bytes = images.files["/img/board.vhd"];
+    EXPECT_EQ(bytes.size(), 2880u * 512 + 512);
+    EXPECT_TRUE(bytes.substr(2880 * 512) == footer);
+    MemoryDevice data(bytes.substr(0, 2880 * 512));
+    FatVolume volume(data);
+    EXPECT_EQ(volume.readFile(*volume.find(*volume.directory({"WC30"}), "DOORX.BAT")), std::string(3000, 'n'));
 }
 
 TEST(ImageDrives, OpeningTellsWhatCannotBeADrive) {
