@@ -176,3 +176,29 @@ INSTANTIATE_TEST_SUITE_P(Images, EveryFatType,
 
 }  // namespace
 }  // namespace meridox
+
+namespace meridox {
+namespace {
+
+// What the entry keeps of the old file and what it gets, as mattrib reads it.
+TEST(FatVolumeEntry, TheArchiveBitIsSetHiddenAndSystemStayTheDateIsTheWrites) {
+    test::ScratchDir scratch;
+    const MadeImage made = test::makeImage(scratch, ImageKind::Floppy12, "floppy.img");
+    ASSERT_FALSE(made.path.empty());
+    test::writeBytes(scratch / "old.bat", "old");
+    ASSERT_EQ(test::mtools(made, "mcopy", "'" + (scratch / "old.bat") + "' ::HIDDEN.BAT").status, 0);
+    ASSERT_EQ(test::mtools(made, "mattrib", "+h +s -a ::HIDDEN.BAT").status, 0);
+    OpenImage open(made);
+    open.volume->replaceFile(open.volume->root(), "HIDDEN.BAT", "new", dosStamp(2031, 7, 9, 23, 59, 58));
+    open.volume->replaceFile(open.volume->root(), "PLAIN.BAT", "new", dosStamp(2031, 7, 9, 23, 59, 58));
+    open.save();
+    expectClean(made);
+    const std::string attributes = test::mtools(made, "mattrib", "::HIDDEN.BAT ::PLAIN.BAT").output;
+    EXPECT_NE(attributes.find("A  SH      ::/HIDDEN.BAT"), std::string::npos) << attributes;
+    EXPECT_NE(attributes.find("A          ::/PLAIN.BAT"), std::string::npos) << attributes;
+    const std::string listed = test::mtools(made, "mdir", "-a ::").output;
+    EXPECT_NE(listed.find("PLAIN    BAT         3 2031-07-09  23:59"), std::string::npos) << listed;
+}
+
+}  // namespace
+}  // namespace meridox
