@@ -13,8 +13,7 @@ using namespace fatbytes;
 
 constexpr std::size_t kEntrySize = 32;
 constexpr unsigned char kDeleted = 0xE5;
-constexpr unsigned char kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kVolumeLabel = 0x08, kDirectory = 0x10,
-                        kArchive = 0x20, kLongName = 0x0F;
+constexpr unsigned char kReadOnly = 0x01, kHidden = 0x02, kSystem = 0x04, kVolumeLabel = 0x08, kArchive = 0x20, kLongName = 0x0F;
 constexpr std::uint32_t kFsInfoLead = 0x41615252, kFsInfoStruct = 0x61417272, kFsInfoTrail = 0xAA550000;
 constexpr std::uint32_t kUnknownFree = 0xFFFFFFFF;
 

@@ -40,11 +40,13 @@ struct FatDirectory {
     std::uint32_t cluster = 0;
 };
 
+inline constexpr unsigned char kDirectoryAttribute = 0x10;
+
 // An entry found in a directory.
 struct FatEntry {
     std::uint64_t offset = 0;  // of its 32 bytes on the volume
     std::string raw;           // those 32 bytes
-    bool isDirectory() const { return (static_cast<unsigned char>(raw[11]) & 0x10) != 0; }
+    bool isDirectory() const { return (static_cast<unsigned char>(raw[11]) & kDirectoryAttribute) != 0; }
     std::uint32_t firstCluster(FatType type) const;
     std::uint32_t size() const;
     std::uint8_t attributes() const { return static_cast<std::uint8_t>(raw[11]); }
