@@ -58,13 +58,19 @@ Outcome run(const std::vector<std::string>& files, const DriveOptions& drives, F
 // The error the contract gives before any line runs: the first file that
 // cannot be read, else the first --drive that names no directory.
 // What a --drive may name: a directory, a file (a disk image), or FILE@N
-// for a primary partition N (1 to 4) of a disk image.
+// for a partition N (1 to 68: four primary ones, 64 logical drives) of a
+// disk image.
 bool isDirectoryOrImage(FakeHost& host, const std::string& path) {
     const Kind kind = host.probe(path).kind;
     if (kind == Kind::Directory || kind == Kind::File) return true;
-    if (kind != Kind::Missing || path.size() < 2 || path[path.size() - 2] != '@') return false;
-    const char number = path.back();
-    return number >= '1' && number <= '4' && host.probe(path.substr(0, path.size() - 2)).kind == Kind::File;
+    const std::size_t at = path.rfind('@');
+    if (kind != Kind::Missing || at == std::string::npos || at + 1 == path.size() || path.size() - at > 3) return false;
+    int number = 0;
+    for (std::size_t i = at + 1; i < path.size(); ++i) {
+        if (path[i] < '0' || path[i] > '9') return false;
+        number = number * 10 + (path[i] - '0');
+    }
+    return number >= 1 && number <= 68 && host.probe(path.substr(0, at)).kind == Kind::File;
 }
 
 std::optional<std::string> firstError(const Setup& setup) {
@@ -154,7 +160,7 @@ void checkImagesAndSkipped(const DriveTable& table, const Lines& lines, const Dr
         FUZZ_CHECK(table.drives.count(letter) == 0, "a letter is a drive or an image, not both");
         if (image.origin.starts_with("--drive ")) {
             FUZZ_CHECK(image.origin == lastOptionOrigin(drives, letter), "an image of a --drive is the last for its letter");
-            FUZZ_CHECK(image.partition >= 0 && image.partition <= 4, "a partition is one of the four primary ones");
+            FUZZ_CHECK(image.partition >= 0 && image.partition <= 68, "a partition is a primary one or a logical drive");
             continue;
         }
         const std::string* line = lineAt(lines, image.origin);

@@ -12,10 +12,17 @@ std::string joined(const std::vector<std::string>& names) {
 }
 
 // "FILE@N": a file and its partition number, when written so.
+constexpr int kMostPartitions = 68;  // the four primary ones and 64 logical drives
+
 std::optional<std::pair<std::string, int>> partitionSyntax(const std::string& path) {
     const std::size_t at = path.rfind('@');
-    if (at == std::string::npos || at + 2 != path.size() || path[at + 1] < '0' || path[at + 1] > '9') return std::nullopt;
-    return std::make_pair(path.substr(0, at), path[at + 1] - '0');
+    if (at == std::string::npos || at + 1 == path.size() || path.size() - at > 3) return std::nullopt;
+    int number = 0;
+    for (std::size_t i = at + 1; i < path.size(); ++i) {
+        if (path[i] < '0' || path[i] > '9') return std::nullopt;
+        number = number * 10 + (path[i] - '0');
+    }
+    return std::make_pair(path.substr(0, at), number);
 }
 
 // A --drive that names a file: an image, or an image's partition.
@@ -27,9 +34,9 @@ std::optional<ImageDrive> imageOption(const std::string& option, const std::stri
     if (!partition) return std::nullopt;
     const HostDirectories::Probe file = host.probe(partition->first);
     if (file.kind != HostDirectories::Kind::File) return std::nullopt;
-    if (partition->second < 1 || partition->second > 4) {
+    if (partition->second < 1 || partition->second > kMostPartitions) {
         throw DriveMapError{option + ": " + partition->first + " has no partition " + std::to_string(partition->second) +
-                            " (the primary partitions are 1 to 4)"};
+                            " (1 to 4 are the primary partitions, 5 on the logical drives)"};
     }
     return ImageDrive{file.resolved, option, partition->second};
 }

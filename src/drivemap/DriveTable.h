@@ -50,9 +50,9 @@ struct MappedDrive {
 struct ImageDrive {
     std::string image;
     std::string origin;
-    // The primary partition asked for (1 to 4, "--drive D=disk.img@2"); 0
-    // for the one DOS gives the letter, or the whole image without a
-    // partition table.
+    // The partition asked for ("--drive D=disk.img@2": 1 to 4 the primary
+    // ones, 5 on the logical drives); 0 for the one DOS gives the letter, or
+    // the whole image without a partition table.
     int partition = 0;
 };
 
@@ -80,7 +80,7 @@ struct DriveMapError {
 
 // Runs the lines of the files as DOSBox would, then puts each --drive over
 // its letter: a directory, or a file, which is a disk image (FILE@N: its
-// primary partition N). Throws DriveMapError for a file that cannot be read,
+// partition N). Throws DriveMapError for a file that cannot be read,
 // a --drive directory or image that is not there, and files from which no
 // drive results (with no --drive either).
 DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,

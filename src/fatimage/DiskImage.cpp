@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "dos/RunError.h"
 #include "fatimage/BootSector.h"
@@ -75,19 +76,69 @@ std::string hexByte(std::uint32_t value) {
     return std::string{kDigits[value >> 4 & 0xF], kDigits[value & 0xF]};
 }
 
-std::variant<ImageLayout, ImageRefusal> pickPartition(const std::array<PartitionEntry, 4>& table, int partition,
-                                                       ImageLayout layout) {
-    int chosen = partition;
-    if (chosen == 0) {
-        for (int i = 0; i < 4 && chosen == 0; ++i) {
-            if (fatPartitionType(table[static_cast<std::size_t>(i)].type) && table[static_cast<std::size_t>(i)].sectors != 0) chosen = i + 1;
-        }
-        if (chosen == 0) return ImageRefusal{ImageRefusal::Kind::NotFat, "has no primary FAT partition"};
+bool extendedType(std::uint32_t type) { return type == 0x05 || type == 0x0F || type == 0x85; }
+
+// A partition by its number: 1 to 4 the primary ones, 5 on the logical
+// drives of the extended partition, in the order of its chain.
+struct NumberedPartition {
+    int number = 0;
+    PartitionEntry entry;
+};
+
+constexpr int kMostLogicalDrives = 64;
+
+// The logical drives, each boot record's first entry taken from where the
+// record stands, the link to the next from the extended partition's start.
+void addLogicalDrives(BlockDevice& image, const PartitionEntry& extended, std::vector<NumberedPartition>& out) {
+    std::uint64_t record = extended.start;
+    for (int number = 5; number < 5 + kMostLogicalDrives; ++number) {
+        const std::optional<std::string> sector = readAt(image, record * kSector, kSector);
+        if (!sector || byteAt(*sector, 510) != 0x55 || byteAt(*sector, 511) != 0xAA) return;
+        const PartitionEntry logical{byteAt(*sector, 446 + 4), record + le32(*sector, 446 + 8), le32(*sector, 446 + 12)};
+        if (logical.type == 0 || logical.sectors == 0) return;
+        out.push_back(NumberedPartition{number, logical});
+        const std::uint32_t next = le32(*sector, 462 + 8);
+        if (!extendedType(byteAt(*sector, 462 + 4)) || next == 0) return;
+        record = extended.start + next;
     }
-    const PartitionEntry& entry = table[static_cast<std::size_t>(chosen - 1)];
-    if (entry.type == 0 || entry.sectors == 0) {
+}
+
+std::vector<NumberedPartition> allPartitions(BlockDevice& image, const std::array<PartitionEntry, 4>& table) {
+    std::vector<NumberedPartition> all;
+    for (std::size_t i = 0; i < 4; ++i) all.push_back(NumberedPartition{static_cast<int>(i) + 1, table[i]});
+    for (const PartitionEntry& entry : table) {
+        if (extendedType(entry.type) && entry.sectors != 0) {
+            addLogicalDrives(image, entry, all);
+            break;
+        }
+    }
+    return all;
+}
+
+// DOS's choice: the first primary FAT partition, else the first logical
+// drive that is FAT.
+int dosChoice(const std::vector<NumberedPartition>& all) {
+    for (const bool logical : {false, true}) {
+        for (const NumberedPartition& p : all) {
+            if ((p.number > 4) == logical && fatPartitionType(p.entry.type) && p.entry.sectors != 0) return p.number;
+        }
+    }
+    return 0;
+}
+
+std::variant<ImageLayout, ImageRefusal> pickPartition(BlockDevice& image, const std::array<PartitionEntry, 4>& table,
+                                                       int partition, ImageLayout layout) {
+    const std::vector<NumberedPartition> all = allPartitions(image, table);
+    const int chosen = partition != 0 ? partition : dosChoice(all);
+    if (chosen == 0) return ImageRefusal{ImageRefusal::Kind::NotFat, "has no FAT partition"};
+    const NumberedPartition* found = nullptr;
+    for (const NumberedPartition& p : all) {
+        if (p.number == chosen) found = &p;
+    }
+    if (found == nullptr || found->entry.type == 0 || found->entry.sectors == 0) {
         return ImageRefusal{ImageRefusal::Kind::NotFat, "has no partition " + std::to_string(chosen)};
     }
+    const PartitionEntry& entry = found->entry;
     if (!fatPartitionType(entry.type)) {
         return ImageRefusal{ImageRefusal::Kind::NotFat, "partition " + std::to_string(chosen) + " is of type " +
                                                             hexByte(entry.type) + ", not a FAT file system DOS reads"};
@@ -154,7 +205,7 @@ std::variant<ImageLayout, ImageRefusal> findVolume(BlockDevice& image, int parti
         if (partition != 0) return ImageRefusal{ImageRefusal::Kind::NotFat, "has no partition table (it is one FAT volume)"};
         return layout;
     }
-    if (const auto table = partitionTable(*head)) return pickPartition(*table, partition, layout);
+    if (const auto table = partitionTable(*head)) return pickPartition(image, *table, partition, layout);
     if (looksLikeBootSector(*head) && partition == 0) return layout;  // a damaged volume: its error comes at the write
     return ImageRefusal{ImageRefusal::Kind::NotFat, "holds no FAT file system (no boot sector, no partition table)"};
 }

@@ -5,8 +5,10 @@
 // partition table).
 //
 // On a partitioned disk DOS gives the drive letter to the first primary
-// partition of a type it reads as FAT (01, 04, 06, 0B, 0C, 0E); another of
-// the four primary partitions is chosen by its number. Images this program
+// partition of a type it reads as FAT (01, 04, 06, 0B, 0C, 0E), or, with
+// none, to the first logical drive of that kind. Another partition is
+// chosen by its number: 1 to 4 the primary ones, 5 on the logical drives of
+// the extended partition in the order of its chain. Images this program
 // does not read (dynamic VHD, qcow2, VDI, VMDK, a CD image) and images
 // with no FAT file system are refused with why.
 #include <cstdint>
@@ -21,7 +23,7 @@ enum class ImageContainer { Raw, FixedVhd };
 
 struct ImageLayout {
     ImageContainer container = ImageContainer::Raw;
-    int partition = 0;  // 0: no partition table
+    int partition = 0;  // 0: no partition table; 1 to 4 primary, 5 on logical
     std::uint8_t partitionType = 0;
     std::uint64_t offset = 0;  // of the volume, in bytes from the image's start
     std::uint64_t length = 0;
@@ -37,8 +39,8 @@ struct ImageRefusal {
     std::string why;
 };
 
-// partition 0 asks for the partition DOS would give the letter; 1 to 4 for
-// that primary partition.
+// partition 0 asks for the partition DOS would give the letter; 1 on for
+// that partition.
 std::variant<ImageLayout, ImageRefusal> findVolume(BlockDevice& image, int partition);
 
 std::string containerName(ImageContainer container);

@@ -149,7 +149,9 @@ TEST(DriveTable, WhatCannotBeUsedIsAUsageError) {
         {{"skipped.conf"}, {}, "every mount in it was skipped"},
         {{"gone.conf"}, {}, "cannot read the DOSBox configuration gone.conf: No such file or directory"},
         {{}, {{'C', "/nothing"}}, "--drive C=/nothing: no such directory /nothing"},
-        {{}, {{'C', "/dos/file@5"}}, "--drive C=/dos/file@5: /dos/file has no partition 5 (the primary partitions are 1 to 4)"},
+        {{}, {{'C', "/dos/file@0"}}, "--drive C=/dos/file@0: /dos/file has no partition 0 (1 to 4 are the primary"},
+        {{}, {{'C', "/dos/file@69"}}, "--drive C=/dos/file@69: /dos/file has no partition 69"},
+        {{}, {{'C', "/dos/file@123"}}, "--drive C=/dos/file@123: no such directory /dos/file@123"},
         {{}, {{'C', "/dos/nothing@2"}}, "--drive C=/dos/nothing@2: no such directory /dos/nothing@2"},
     };
     for (const auto& c : cases) {
@@ -167,8 +169,10 @@ TEST(DriveTable, WhatCannotBeUsedIsAUsageError) {
 TEST(DriveTable, AFileGivenToADriveIsADiskImageAndAtNChoosesItsPartition) {
     FakeDirectories host;
     host.configs["a.conf"] = "[autoexec]\nmount c /dos/c\nmount d /dos/d\n";
-    const DriveTable table = driveTableFor({"a.conf"}, {{'C', "/dos/file"}, {'E', "/dos/file@2"}}, host);
-    EXPECT_EQ(drivesOf(table), "D=/dos/d C=image:/dos/file E=image:/dos/file");
+    const DriveTable table =
+        driveTableFor({"a.conf"}, {{'C', "/dos/file"}, {'E', "/dos/file@2"}, {'F', "/dos/file@12"}}, host);
+    EXPECT_EQ(drivesOf(table), "D=/dos/d C=image:/dos/file E=image:/dos/file F=image:/dos/file");
+    EXPECT_EQ(table.images.at('F').partition, 12);
     EXPECT_EQ(table.images.at('C').partition, 0);
     EXPECT_EQ(table.images.at('C').origin, "--drive C=/dos/file");
     EXPECT_EQ(table.images.at('E').partition, 2);

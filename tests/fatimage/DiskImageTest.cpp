@@ -114,3 +114,53 @@ TEST(DiskImage, ACdImageAndBytesWithNoFileSystemAreNoFatVolume) {
 
 }  // namespace
 }  // namespace meridox
+
+namespace meridox {
+namespace {
+
+TEST(DiskImage, LogicalDrivesFollowTheExtendedPartitionsChain) {
+    test::ScratchDir scratch;
+    const std::string path = scratch / "disk.img";
+    // A Linux primary, then an extended partition with two logical drives:
+    // a Linux one and a FAT16 one.
+    const std::string layout = "label: dos\nstart=2048, size=2048, type=83\nstart=4096, type=5\n"
+                               "start=6144, size=4096, type=83\nstart=12288, size=40960, type=6\n";
+    ASSERT_EQ(test::runTool("truncate -s 32M '" + path + "' && printf '" + layout + "' | sfdisk -q '" + path + "'").status, 0);
+    ASSERT_EQ(test::runTool("mkfs.fat -F 16 --offset=12288 '" + path + "' 20480").status, 0);
+    MemoryDevice image(test::readBytes(path));
+    // No primary FAT partition: DOS gives the letter to the FAT logical drive.
+    const auto chosen = std::get<ImageLayout>(findVolume(image, 0));
+    EXPECT_EQ(chosen.partition, 6);
+    EXPECT_EQ(chosen.offset, 12288u * 512);
+    EXPECT_EQ(chosen.length, 40960u * 512);
+    EXPECT_EQ(std::get<ImageLayout>(findVolume(image, 6)).offset, 12288u * 512);
+    EXPECT_NE(std::get<ImageRefusal>(findVolume(image, 5)).why.find("type 83"), std::string::npos);
+    EXPECT_NE(std::get<ImageRefusal>(findVolume(image, 7)).why.find("no partition 7"), std::string::npos);
+    EXPECT_NE(std::get<ImageRefusal>(findVolume(image, 2)).why.find("type 05"), std::string::npos);
+}
+
+TEST(DiskImage, AnExtendedChainThatLoopsEnds) {
+    // The extended partition's second boot record links to itself.
+    std::string disk(64 * 512, '\0');
+    const auto entry = [&disk](std::size_t sector, int slot, unsigned char type, std::uint32_t start, std::uint32_t count) {
+        const std::size_t at = sector * 512 + 446 + 16 * static_cast<std::size_t>(slot);
+        disk[at + 4] = static_cast<char>(type);
+        for (int i = 0; i < 4; ++i) {
+            disk[at + 8 + static_cast<std::size_t>(i)] = static_cast<char>(start >> (8 * i));
+            disk[at + 12 + static_cast<std::size_t>(i)] = static_cast<char>(count >> (8 * i));
+        }
+        disk[sector * 512 + 510] = static_cast<char>(0x55);
+        disk[sector * 512 + 511] = static_cast<char>(0xAA);
+    };
+    entry(0, 0, 0x05, 8, 56);
+    entry(8, 0, 0x83, 1, 4);
+    entry(8, 1, 0x05, 8, 8);
+    entry(16, 0, 0x83, 1, 4);
+    entry(16, 1, 0x05, 8, 8);
+    MemoryDevice image(disk);
+    EXPECT_EQ(std::get<ImageRefusal>(findVolume(image, 0)).kind, ImageRefusal::Kind::NotFat);
+    EXPECT_NE(std::get<ImageRefusal>(findVolume(image, 70)).why.find("no partition 70"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace meridox
