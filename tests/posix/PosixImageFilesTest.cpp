@@ -75,7 +75,9 @@ TEST(PosixImageFiles, AnotherProcessHoldingTheImageIsNamedAndItsLockRefusesTheWr
         std::string refused;
         const bool opened = files.open(path, true, refused) != nullptr;
         EXPECT_EQ(opened, !c.refusesTheLock);
-        if (c.refusesTheLock) EXPECT_NE(refused.find(named), std::string::npos) << refused;
+        if (c.refusesTheLock) {
+            EXPECT_NE(refused.find(named), std::string::npos) << refused;
+        }
     }
 }
 
