@@ -57,13 +57,29 @@ Outcome run(const std::vector<std::string>& files, const DriveOptions& drives, F
 
 // The error the contract gives before any line runs: the first file that
 // cannot be read, else the first --drive that names no directory.
+// What a --drive may name: a directory, a file (a disk image), or FILE@N
+// for a partition N (1 to 68: four primary ones, 64 logical drives) of a
+// disk image.
+bool isDirectoryOrImage(FakeHost& host, const std::string& path) {
+    const Kind kind = host.probe(path).kind;
+    if (kind == Kind::Directory || kind == Kind::File) return true;
+    const std::size_t at = path.rfind('@');
+    if (kind != Kind::Missing || at == std::string::npos || at + 1 == path.size() || path.size() - at > 3) return false;
+    int number = 0;
+    for (std::size_t i = at + 1; i < path.size(); ++i) {
+        if (path[i] < '0' || path[i] > '9') return false;
+        number = number * 10 + (path[i] - '0');
+    }
+    return number >= 1 && number <= 68 && host.probe(path.substr(0, at)).kind == Kind::File;
+}
+
 std::optional<std::string> firstError(const Setup& setup) {
     FakeHost host = setup.host;
     for (const std::string& name : setup.files) {
         if (host.unreadable.count(name) != 0) return "cannot read the DOSBox configuration " + name + ": ";
     }
     for (const auto& [letter, written] : setup.drives) {
-        if (host.probe(meridox::expandHome(written, host)).kind != Kind::Directory) {
+        if (!isDirectoryOrImage(host, meridox::expandHome(written, host))) {
             return std::string("--drive ") + letter + "=" + written + ": ";
         }
     }
@@ -138,10 +154,15 @@ void checkDrives(const Setup& setup, const DriveTable& table, const Lines& lines
     }
 }
 
-void checkImagesAndSkipped(const DriveTable& table, const Lines& lines) {
+void checkImagesAndSkipped(const DriveTable& table, const Lines& lines, const DriveOptions& drives) {
     for (const auto& [letter, image] : table.images) {
         FUZZ_CHECK(letter >= 'A' && letter <= 'Y', "an image's letter is A-Y");
         FUZZ_CHECK(table.drives.count(letter) == 0, "a letter is a drive or an image, not both");
+        if (image.origin.starts_with("--drive ")) {
+            FUZZ_CHECK(image.origin == lastOptionOrigin(drives, letter), "an image of a --drive is the last for its letter");
+            FUZZ_CHECK(image.partition >= 0 && image.partition <= 68, "a partition is a primary one or a logical drive");
+            continue;
+        }
         const std::string* line = lineAt(lines, image.origin);
         FUZZ_CHECK(line != nullptr && meridox::upperAscii(*line).find("IMGMOUNT") != std::string::npos,
                    "an image comes from an IMGMOUNT line");
@@ -194,6 +215,10 @@ void checkOverride(const Setup& setup, const DriveTable& table) {
         for (const auto& [letter, drive] : table.drives) {
             FUZZ_CHECK(!lastOptionOrigin(setup.drives, letter).empty(), "with no drive from the files, only --drive's");
         }
+        for (const auto& [letter, image] : table.images) {
+            if (image.origin.starts_with("--drive ")) continue;
+            FUZZ_CHECK(false, "with no drive from the files, an image only from --drive");
+        }
         return;
     }
     DriveTable expected = *bare.table;
@@ -201,6 +226,11 @@ void checkOverride(const Setup& setup, const DriveTable& table) {
         if (lastOptionOrigin(setup.drives, letter).empty()) continue;
         expected.drives[letter] = drive;
         expected.images.erase(letter);
+    }
+    for (const auto& [letter, image] : table.images) {
+        if (lastOptionOrigin(setup.drives, letter).empty()) continue;
+        expected.drives.erase(letter);
+        expected.images[letter] = image;
     }
     FUZZ_CHECK(sameDrives(expected, table), "--drive changes only its own letters");
 }
@@ -255,9 +285,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    "no other error but no drive from the files");
         return 0;
     }
-    if (!setup.files.empty()) FUZZ_CHECK(!outcome.table->empty(), "files give a drive, or it is an error");
+    if (!setup.files.empty()) {
+        FUZZ_CHECK(!outcome.table->empty() || !outcome.table->images.empty(), "files give a drive, or it is an error");
+    }
     checkDrives(setup, *outcome.table, lines);
-    checkImagesAndSkipped(*outcome.table, lines);
+    checkImagesAndSkipped(*outcome.table, lines, setup.drives);
     checkListing(*outcome.table);
     checkOverride(setup, *outcome.table);
     checkOneFile(setup, *outcome.table);

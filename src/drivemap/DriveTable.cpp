@@ -11,6 +11,36 @@ std::string joined(const std::vector<std::string>& names) {
     return text;
 }
 
+// "FILE@N": a file and its partition number, when written so.
+constexpr int kMostPartitions = 68;  // the four primary ones and 64 logical drives
+
+std::optional<std::pair<std::string, int>> partitionSyntax(const std::string& path) {
+    const std::size_t at = path.rfind('@');
+    if (at == std::string::npos || at + 1 == path.size() || path.size() - at > 3) return std::nullopt;
+    int number = 0;
+    for (std::size_t i = at + 1; i < path.size(); ++i) {
+        if (path[i] < '0' || path[i] > '9') return std::nullopt;
+        number = number * 10 + (path[i] - '0');
+    }
+    return std::make_pair(path.substr(0, at), number);
+}
+
+// A --drive that names a file: an image, or an image's partition.
+std::optional<ImageDrive> imageOption(const std::string& option, const std::string& path, HostDirectories& host) {
+    const HostDirectories::Probe found = host.probe(path);
+    if (found.kind == HostDirectories::Kind::File) return ImageDrive{found.resolved, option, 0};
+    if (found.kind != HostDirectories::Kind::Missing) return std::nullopt;
+    const auto partition = partitionSyntax(path);
+    if (!partition) return std::nullopt;
+    const HostDirectories::Probe file = host.probe(partition->first);
+    if (file.kind != HostDirectories::Kind::File) return std::nullopt;
+    if (partition->second < 1 || partition->second > kMostPartitions) {
+        throw DriveMapError{option + ": " + partition->first + " has no partition " + std::to_string(partition->second) +
+                            " (1 to 4 are the primary partitions, 5 on the logical drives)"};
+    }
+    return ImageDrive{file.resolved, option, partition->second};
+}
+
 }  // namespace
 
 DriveMap DriveTable::map() const {
@@ -47,13 +77,18 @@ DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
     for (const auto& [letter, written] : driveOptions) {
         const std::string option = std::string("--drive ") + letter + "=" + written;
         const std::string dir = expandHome(written, host);
+        if (auto image = imageOption(option, dir, host)) {
+            table.drives.erase(letter);
+            table.images[letter] = std::move(*image);
+            continue;
+        }
         const HostDirectories::Probe found = host.probe(dir);
         if (found.kind == HostDirectories::Kind::Missing) throw DriveMapError{option + ": no such directory " + dir};
         if (found.kind != HostDirectories::Kind::Directory) throw DriveMapError{option + ": " + dir + " is not a directory"};
         table.images.erase(letter);
         table.drives[letter] = MappedDrive{found.resolved, option, false, {}, written};
     }
-    if (!files.empty() && table.empty()) {
+    if (!files.empty() && table.empty() && table.images.empty()) {
         const std::string why = lines.empty() ? "it has no [autoexec] line"
                                 : table.skipped.empty() && table.images.empty()
                                     ? "its [autoexec] section mounts no directory"
@@ -64,7 +99,7 @@ DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
     return table;
 }
 
-std::vector<std::string> driveListing(const DriveTable& table) {
+std::vector<std::string> driveListing(const DriveTable& table, const ImageDescription& describe) {
     std::vector<std::string> lines;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const std::string name = std::string(1, letter) + ":";
@@ -77,6 +112,10 @@ std::vector<std::string> driveListing(const DriveTable& table) {
             }
             lines.push_back(line + "\n");
         } else if (const auto image = table.images.find(letter); image != table.images.end()) {
+            if (auto described = describe ? describe(letter, image->second) : std::nullopt) {
+                lines.push_back(name + " " + *described + "  (" + image->second.origin + ")\n");
+                continue;
+            }
             lines.push_back(name + " the disk image " + image->second.image + "  (" + image->second.origin +
                             "): this program cannot write into it\n");
         }

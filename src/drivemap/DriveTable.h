@@ -3,6 +3,7 @@
 // reads them: DOSBox's [autoexec] section runs its MOUNT and IMGMOUNT lines
 // one after another (drivemap/DosboxConfig.h), and the --drive options then
 // say which directory a letter is.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -51,10 +52,15 @@ struct MappedDrive {
     std::string written;     // the directory as the line or option wrote it
 };
 
-// A letter taken by a disk image, which the program cannot write into.
+// A letter taken by a disk image. Whether it holds a FAT file system this
+// program writes into is the host's to find out when it opens it.
 struct ImageDrive {
     std::string image;
     std::string origin;
+    // The partition asked for ("--drive D=disk.img@2": 1 to 4 the primary
+    // ones, 5 on the logical drives); 0 for the one DOS gives the letter, or
+    // the whole image without a partition table.
+    int partition = 0;
 };
 
 // A configuration line that gives no drive, and why.
@@ -80,9 +86,10 @@ struct DriveMapError {
 };
 
 // Runs the lines of the files as DOSBox would, then puts each --drive over
-// its letter. Throws DriveMapError for a file that cannot be read, a --drive
-// directory that is not there, and files from which no drive results (with
-// no --drive either).
+// its letter: a directory, or a file, which is a disk image (FILE@N: its
+// partition N). Throws DriveMapError for a file that cannot be read,
+// a --drive directory or image that is not there, and files from which no
+// drive results (with no --drive either).
 DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
                          const std::vector<std::pair<char, std::string>>& driveOptions, HostDirectories& host);
 
@@ -90,7 +97,10 @@ DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
 // them; the path unchanged when there is no such home.
 std::string expandHome(const std::string& path, HostDirectories& host);
 
-// The lines of --list-drives: a drive, image or skipped line each.
-std::vector<std::string> driveListing(const DriveTable& table);
+// The lines of --list-drives: a drive, image or skipped line each. An image
+// the host could open is described as the host says (describe gives the
+// text after the letter, or nullopt to say it cannot be written into).
+using ImageDescription = std::function<std::optional<std::string>(char, const ImageDrive&)>;
+std::vector<std::string> driveListing(const DriveTable& table, const ImageDescription& describe = {});
 
 }  // namespace meridox

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "posix/PosixDirectories.h"
 #include "posix/PosixFileHost.h"
 #include "posix/PosixFileSystem.h"
+#include "posix/PosixImageFiles.h"
 #include "posix/PosixTerminal.h"
 #include "setup/RunSetup.h"
 
@@ -68,14 +70,24 @@ public:
         PosixDirectories directories;
         table_ = driveTableFor(options.dosboxConfigs, options.drives, directories);
         files_.emplace(fileSystem_, table_.map());
+        std::set<char> letters;
+        for (const auto& [letter, drive] : table_.drives) letters.insert(letter);
+        images_.emplace(*files_, *files_, imageFiles_, openImageDrives(table_, imageFiles_), std::move(letters));
+        // The notes' table: an image written into is a drive like another.
+        notesTable_ = table_;
+        for (const auto& [letter, volume] : images_->volumes()) notesTable_.images.erase(letter);
     }
-    FileHost& files() override { return *files_; }
-    DosLookup& lookup() override { return *files_; }
+    FileHost& files() override { return *images_; }
+    DosLookup& lookup() override { return *images_; }
     std::vector<std::string> driveList() override {
-        if (table_.empty()) return {"C: / (no drive map: the host's root directory)\n"};
-        return driveListing(table_);
+        if (table_.empty() && table_.images.empty()) return {"C: / (no drive map: the host's root directory)\n"};
+        return driveListing(table_, [this](char letter, const ImageDrive&) -> std::optional<std::string> {
+            const auto volume = images_->volumes().find(letter);
+            if (volume == images_->volumes().end()) return std::nullopt;
+            return imageDescription(volume->second, imageFiles_);
+        });
     }
-    std::vector<std::string> driveNotes(const FileRecord& file) override { return drivesNotes(table_, file); }
+    std::vector<std::string> driveNotes(const FileRecord& file) override { return drivesNotes(notesTable_, file); }
     int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers) override {
         const ConsoleRun run = [&](ConsoleHost& console) { return runProgram(console, files, &answers); };
         const CodePage codePage = options.codePage.value_or(CodePage());
@@ -94,8 +106,11 @@ public:
 
 private:
     DriveTable table_;
+    DriveTable notesTable_;
     PosixFileSystem fileSystem_;
     std::optional<PosixFileHost> files_;
+    PosixImageFiles imageFiles_;
+    std::optional<ImageDrives> images_;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "windows/WindowsConsole.h"
 #include "windows/WindowsFileHost.h"
 #include "windows/WindowsFileSystem.h"
+#include "windows/WindowsImageFiles.h"
 
 namespace meridox {
 namespace {
@@ -38,18 +40,29 @@ public:
         }
         files_.emplace(fileSystem_, table_.map(), options.codePage.value_or(CodePage()));
         noteText_ = NoteText(options.codePage.value_or(CodePage()));
+        std::set<char> letters;
+        for (const auto& [letter, drive] : table_.drives) letters.insert(letter);
+        images_.emplace(*files_, *files_, imageFiles_, openImageDrives(table_, imageFiles_), std::move(letters));
+        // The notes' table: an image written into is a drive like another.
+        notesTable_ = table_;
+        for (const auto& [letter, volume] : images_->volumes()) notesTable_.images.erase(letter);
     }
     // The notes in Unicode, whatever the code page of the answers.
     NoteText noteText() const override { return noteText_; }
     void write(Stream stream, const std::string& text) override {
         writeStandardText(stream == Stream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE, text);
     }
-    FileHost& files() override { return *files_; }
-    DosLookup& lookup() override { return *files_; }
+    FileHost& files() override { return *images_; }
+    DosLookup& lookup() override { return *images_; }
     std::vector<std::string> driveList() override {
-        return table_.empty() ? files_->driveList() : driveListing(table_);
+        if (table_.empty() && table_.images.empty()) return files_->driveList();
+        return driveListing(table_, [this](char letter, const ImageDrive&) -> std::optional<std::string> {
+            const auto volume = images_->volumes().find(letter);
+            if (volume == images_->volumes().end()) return std::nullopt;
+            return imageDescription(volume->second, imageFiles_);
+        });
     }
-    std::vector<std::string> driveNotes(const FileRecord& file) override { return drivesNotes(table_, file, noteText_); }
+    std::vector<std::string> driveNotes(const FileRecord& file) override { return drivesNotes(notesTable_, file, noteText_); }
     int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers) override {
         const ConsoleRun run = [&](ConsoleHost& console) { return runProgram(console, files, &answers); };
         const CodePage codePage = options.codePage.value_or(CodePage());
@@ -70,9 +83,12 @@ public:
 
 private:
     DriveTable table_;
+    DriveTable notesTable_;
     WindowsFileSystem fileSystem_;
     std::optional<WindowsFileHost> files_;
     NoteText noteText_;
+    WindowsImageFiles imageFiles_;
+    std::optional<ImageDrives> images_;
 };
 
 }  // namespace

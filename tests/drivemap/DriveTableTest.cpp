@@ -54,7 +54,9 @@ std::string drivesOf(const DriveTable& table) {
     for (const auto& [letter, drive] : table.drives) {
         text += (text.empty() ? "" : " ") + std::string(1, letter) + "=" + drive.dir + (drive.readOnly ? "(ro)" : "");
     }
-    for (const auto& [letter, image] : table.images) text += " " + std::string(1, letter) + "=image:" + image.image;
+    for (const auto& [letter, image] : table.images) {
+        text += (text.empty() ? "" : " ") + std::string(1, letter) + "=image:" + image.image;
+    }
     return text;
 }
 
@@ -147,7 +149,10 @@ TEST(DriveTable, WhatCannotBeUsedIsAUsageError) {
         {{"skipped.conf"}, {}, "every mount in it was skipped"},
         {{"gone.conf"}, {}, "cannot read the DOSBox configuration gone.conf: No such file or directory"},
         {{}, {{'C', "/nothing"}}, "--drive C=/nothing: no such directory /nothing"},
-        {{}, {{'C', "/dos/file"}}, "--drive C=/dos/file: /dos/file is not a directory"},
+        {{}, {{'C', "/dos/file@0"}}, "--drive C=/dos/file@0: /dos/file has no partition 0 (1 to 4 are the primary"},
+        {{}, {{'C', "/dos/file@69"}}, "--drive C=/dos/file@69: /dos/file has no partition 69"},
+        {{}, {{'C', "/dos/file@123"}}, "--drive C=/dos/file@123: no such directory /dos/file@123"},
+        {{}, {{'C', "/dos/nothing@2"}}, "--drive C=/dos/nothing@2: no such directory /dos/nothing@2"},
     };
     for (const auto& c : cases) {
         try {
@@ -159,6 +164,22 @@ TEST(DriveTable, WhatCannotBeUsedIsAUsageError) {
     }
     // A --drive gives the run a drive although the configuration gives none.
     EXPECT_EQ(drivesOf(driveTableFor({"skipped.conf"}, {{'D', "/dos/d"}}, host)), "D=/dos/d");
+}
+
+TEST(DriveTable, AFileGivenToADriveIsADiskImageAndAtNChoosesItsPartition) {
+    FakeDirectories host;
+    host.configs["a.conf"] = "[autoexec]\nmount c /dos/c\nmount d /dos/d\n";
+    const DriveTable table =
+        driveTableFor({"a.conf"}, {{'C', "/dos/file"}, {'E', "/dos/file@2"}, {'F', "/dos/file@12"}}, host);
+    EXPECT_EQ(drivesOf(table), "D=/dos/d C=image:/dos/file E=image:/dos/file F=image:/dos/file");
+    EXPECT_EQ(table.images.at('F').partition, 12);
+    EXPECT_EQ(table.images.at('C').partition, 0);
+    EXPECT_EQ(table.images.at('C').origin, "--drive C=/dos/file");
+    EXPECT_EQ(table.images.at('E').partition, 2);
+    // Images alone are drives enough for a configuration that mounts only
+    // them.
+    host.configs["images.conf"] = "[autoexec]\nimgmount c /dos/file\n";
+    EXPECT_EQ(drivesOf(driveTableFor({"images.conf"}, {}, host)), "C=image:/dos/file");
 }
 
 TEST(DriveTable, TheListingNamesEachDriveAndEachSkippedLine) {

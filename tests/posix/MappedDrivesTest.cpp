@@ -1,6 +1,7 @@
 // Mapped drives on this host: a DOSBox configuration read from the disk,
 // and names resolved on the drives from where the program was started.
 #include "posix/PosixDirectories.h"
+#include "posix/PosixImageFiles.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,8 +46,14 @@ TEST(PosixDirectories, AConfigurationReadFromTheDisk) {
     ASSERT_EQ(table->skipped.size(), 1u);
     EXPECT_NE(table->skipped[0].why.find("no such directory gone"), std::string::npos) << table->skipped[0].why;
 
+    // A file is a disk image drive; one that holds no FAT file system is
+    // refused when the image is opened.
     ScratchDir::write(dir / "file", "x");
-    EXPECT_THROW(driveTableFor({}, {{'E', dir / "file"}}, directories), DriveMapError);
+    const DriveTable image = driveTableFor({}, {{'E', dir / "file"}}, directories);
+    ASSERT_EQ(image.images.count('E'), 1u);
+    EXPECT_EQ(image.images.at('E').image, dir / "file");
+    PosixImageFiles imageFiles;
+    EXPECT_THROW(openImageDrives(image, imageFiles), DriveMapError);
     EXPECT_THROW(driveTableFor({dir / "none.conf"}, {}, directories), DriveMapError);
 }
 
