@@ -42,10 +42,24 @@ DrivePlace drivePlaceOf(const DriveMap& drives, const std::string& hostPath, con
     return place;
 }
 
+DrivePlace startPlaceOf(const DriveTable& table) {
+    const auto writable = [&table](char letter) {
+        const auto drive = table.drives.find(letter);
+        return drive != table.drives.end() && !drive->second.readOnly;
+    };
+    if (writable(table.prompt.letter)) return DrivePlace{table.prompt.letter, table.prompt.parts};
+    if (writable('C')) return DrivePlace{'C', {}};
+    for (const auto& [letter, drive] : table.drives) {
+        if (!drive.readOnly) return DrivePlace{letter, {}};
+    }
+    return {};
+}
+
 PlacedName DriveResolver::place(std::string_view dosName) {
     std::string cwd;
     checkFileStep(FileStep::Look, files_.currentDirectory(cwd));
-    const DrivePlace here = drivePlaceOf(map_, cwd, paths_);
+    DrivePlace here = drivePlaceOf(map_, cwd, paths_);
+    if (here.letter == 0 && start_.letter != 0 && exists(start_.letter)) here = start_;
     DosDrives drives;
     drives.exists = [this](char letter) { return exists(letter); };
     drives.current = here.letter != 0 ? here.letter : fallbackDrive(drives.exists);

@@ -4,8 +4,9 @@
 //
 // The deepest mapped root that holds the host's current directory is the
 // current drive, and the rest of the path is its current directory, counted
-// in the full name's 129 bytes as DOS counts it; outside every root, C: (or
-// the lowest letter when C: is not mapped) is current, at its root. A name
+// in the full name's 129 bytes as DOS counts it; outside every root, the
+// start place is current: where DOSBox's prompt stands when [autoexec] is
+// done, else C: (or the lowest letter when C: is not mapped) at its root. A name
 // is checked against the mapped letters, and each of its directories is
 // then found below the drive's root as DOSBox finds a name: exactly as
 // spelled; else, where the system does not find names in any case itself,
@@ -38,6 +39,12 @@ struct DrivePlace {
 };
 DrivePlace drivePlaceOf(const DriveMap& drives, const std::string& hostPath, const PathSpelling& paths);
 
+// Where a name without a drive lands when the host's current directory lies
+// on no drive: where DOSBox's prompt stands when [autoexec] is done, on a
+// drive DOS can write on; else C: or the lowest such letter, at its root;
+// letter 0 when every drive is read-only.
+DrivePlace startPlaceOf(const DriveTable& table);
+
 // A checked DOS name on the host: the root of its drive, and each of its
 // parts as the system spells it (those of the current directory as the
 // system has them, the rest as typed).
@@ -49,8 +56,8 @@ struct PlacedName {
 
 class DriveResolver {
 public:
-    DriveResolver(FileSystem& files, const PathSpelling& paths, DriveMap map = {})
-        : files_(files), paths_(paths), map_(std::move(map)) {}
+    DriveResolver(FileSystem& files, const PathSpelling& paths, DriveMap map = {}, DrivePlace start = {})
+        : files_(files), paths_(paths), map_(std::move(map)), start_(std::move(start)) {}
 
     const DriveMap& map() const { return map_; }
     bool exists(char letter) const { return map_.count(letter) != 0; }
@@ -89,6 +96,7 @@ private:
     FileSystem& files_;
     const PathSpelling& paths_;
     DriveMap map_;
+    DrivePlace start_;
 };
 
 }  // namespace meridox

@@ -59,6 +59,11 @@ int runEntry(const std::vector<std::string_view>& args, EntryHost& host) {
     } catch (const UsageError& error) {
         return usageError(error.message);
     } catch (const DriveMapError& error) {
+        // --list-drives shows what the files say even when no drive results
+        // from them; the exit status is then still the usage error's.
+        if (options.listDrives) {
+            for (const std::string& line : error.listing) std::fputs(line.c_str(), stdout);
+        }
         return usageError(error.message);
     }
     if (options.listDrives) {

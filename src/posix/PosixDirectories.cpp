@@ -60,4 +60,31 @@ std::optional<std::string> PosixDirectories::readFile(const std::string& path, s
     }
 }
 
+// Only the part asked for: a disk image may be large.
+std::optional<HostDirectories::FileBytes> PosixDirectories::readBytes(const std::string& path, std::uint64_t offset,
+                                                                       std::size_t count) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    FileBytes out;
+    out.size = static_cast<std::uint64_t>(info.st_size);
+    out.bytes.resize(count);
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fd, out.bytes.data() + got, count - got, static_cast<off_t>(offset + got));
+        if (n > 0) {
+            got += static_cast<std::size_t>(n);
+        } else if (n == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    ::close(fd);
+    out.bytes.resize(got);
+    return out;
+}
+
 }  // namespace meridox

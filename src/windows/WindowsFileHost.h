@@ -44,8 +44,8 @@ class WindowsFileHost : public FileHost, public DosLookup {
 public:
     // Without a map the drives are the system's; with one (the operator's
     // DOSBox drives), the letters are directories of the system.
-    explicit WindowsFileHost(FileSystem& files, DriveMap map = {})
-        : files_(files), resolver_(files, paths_, std::move(map)) {}
+    explicit WindowsFileHost(FileSystem& files, DriveMap map = {}, DrivePlace start = {})
+        : files_(files), resolver_(files, paths_, std::move(map), std::move(start)) {}
     // The resolver holds this host's own path spelling.
     WindowsFileHost(const WindowsFileHost&) = delete;
     WindowsFileHost& operator=(const WindowsFileHost&) = delete;

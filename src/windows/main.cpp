@@ -30,7 +30,7 @@ public:
             WindowsDirectories directories;
             table_ = driveTableFor(options.dosboxConfigs, options.drives, directories);
         }
-        files_.emplace(fileSystem_, table_.map());
+        files_.emplace(fileSystem_, table_.map(), startPlaceOf(table_));
     }
     FileHost& files() override { return *files_; }
     DosLookup& lookup() override { return *files_; }

@@ -1,0 +1,588 @@
+#include "drivemap/AutoexecShell.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "dos/AsciiCase.h"
+#include "drivemap/DosboxMount.h"
+
+namespace meridox {
+namespace {
+
+constexpr char kDosboxDrive = 'Z';
+
+bool isSpace(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f'; }
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// Blanks (and, for IF, '=') taken off the front.
+std::string_view stripped(std::string_view text, char also = ' ') {
+    while (!text.empty() && (isSpace(text.front()) || text.front() == also)) text.remove_prefix(1);
+    return text;
+}
+
+bool startsNoCase(std::string_view text, std::string_view word) {
+    return text.size() >= word.size() && sameIgnoringAsciiCase(text.substr(0, word.size()), word);
+}
+
+// The line as the shell hands it to the command: a redirection ("> NUL",
+// ">>LOG", "<IN") taken out, and what follows a pipe left for another
+// program; inside quotes these are plain characters.
+std::string withoutRedirection(std::string_view line) {
+    std::string out;
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char ch = line[i];
+        if (ch == '"') quoted = !quoted;
+        if (quoted || (ch != '>' && ch != '<' && ch != '|')) {
+            out += ch;
+            continue;
+        }
+        if (ch == '|') break;
+        if (i + 1 < line.size() && line[i + 1] == '>') ++i;
+        while (i + 1 < line.size() && line[i + 1] == ' ') ++i;
+        while (i + 1 < line.size() && std::string_view(" <>|").find(line[i + 1]) == std::string_view::npos) ++i;
+    }
+    return out;
+}
+
+// The shell's own commands.
+constexpr std::string_view kInternal[] = {"DIR",  "CHDIR", "ATTRIB", "CALL",   "CD",   "CHOICE", "CLS",   "COPY",
+                                          "DEL",  "DELETE", "ERASE", "ECHO",   "EXIT", "GOTO",   "HELP",  "IF",
+                                          "LOADHIGH", "LH", "MKDIR", "MD",     "PATH", "PAUSE",  "RMDIR", "RD",
+                                          "REM",  "RENAME", "REN",   "SET",    "SHIFT", "SUBST", "TYPE",  "VER"};
+
+bool internal(std::string_view name) {
+    return std::any_of(std::begin(kInternal), std::end(kInternal), [name](std::string_view c) { return sameIgnoringAsciiCase(c, name); });
+}
+
+// A command's name and its arguments as the shell splits them: the name
+// ends at a blank, a tab, '/' or '='; at '.' or '\' too when what comes
+// before is one of the shell's own commands ("cd\wc", "cd..").
+std::pair<std::string, std::string_view> splitCommand(std::string_view line) {
+    std::size_t end = 0;
+    while (end < line.size() && std::string_view(" \t/=").find(line[end]) == std::string_view::npos) {
+        if ((line[end] == '.' || line[end] == '\\') && internal(line.substr(0, end))) break;
+        ++end;
+    }
+    return {upperAscii(line.substr(0, end)), line.substr(end)};
+}
+
+// A word as IF EXIST takes it: up to a blank, or quoted.
+std::pair<std::string, std::string_view> firstWord(std::string_view text) {
+    text = stripped(text);
+    if (!text.empty() && text.front() == '"') {
+        const std::size_t close = text.find('"', 1);
+        if (close == std::string_view::npos) return {std::string(text.substr(1)), {}};
+        return {std::string(text.substr(1, close - 1)), stripped(text.substr(close + 1))};
+    }
+    std::size_t end = 0;
+    while (end < text.size() && !isSpace(text[end])) ++end;
+    return {std::string(text.substr(0, end)), stripped(text.substr(end))};
+}
+
+// One batch file's lines, and which of them ran.
+struct BatchSource {
+    std::vector<AutoexecLine> lines;
+    std::vector<bool> ran;
+};
+
+struct BatchFrame {
+    std::shared_ptr<BatchSource> source;
+    std::size_t next = 0;
+    std::vector<std::string> args;  // %0 to %9
+};
+
+// A place on a drive: its letter and each directory below the root as the
+// host spells it.
+struct DosPlace {
+    char letter = 0;
+    std::vector<std::string> parts;
+};
+
+class Shell {
+public:
+    Shell(HostDirectories& host, DriveTable& table, const DosboxDialect& dialect)
+        : host_(host), table_(table), dialect_(dialect), mounts_{host, table, false} {
+        env_["PATH"] = "Z:\\";
+        env_["COMSPEC"] = "Z:\\COMMAND.COM";
+    }
+
+    void run(const std::vector<AutoexecLine>& lines);
+
+private:
+    void remark(LineRemark::Kind kind, std::string why) {
+        table_.remarks.push_back(LineRemark{kind, *origin_, *line_, std::move(why)});
+    }
+    std::string expanded(std::string_view line, const BatchFrame& frame) const;
+    void parseLine(std::string line);
+    void doCommand(std::string_view line);
+    void internalCommand(const std::string& name, std::string_view args);
+    void ifCommand(std::string_view args);
+    void gotoCommand(std::string_view args);
+    void setCommand(std::string_view args);
+    void changeDirectory(std::string_view args);
+    void execute(const std::string& name, std::string_view args);
+    void runBatch(const std::string& dosPath, const std::string& hostPath, const std::string& typed,
+                  std::string_view args);
+    void afterMount();
+    void reportNotRun();
+
+    std::optional<DosPlace> placeOf(std::string_view dosPath, bool wantFile);
+    std::optional<std::string> hostPath(const DosPlace& place) const;
+    std::optional<std::string> findPart(const std::string& dir, const std::string& part) const;
+    std::optional<std::string> which(const std::string& name);
+    enum class Exists { Yes, No, Unknown };
+    Exists exists(const std::string& dosPath);
+    bool driveThere(char letter) const {
+        return letter == kDosboxDrive || table_.drives.count(letter) != 0 || table_.images.count(letter) != 0;
+    }
+
+    HostDirectories& host_;
+    DriveTable& table_;
+    const DosboxDialect& dialect_;
+    MountContext mounts_;
+    std::map<std::string, std::string> env_;  // names upper case
+    std::vector<BatchFrame> frames_;
+    std::vector<std::shared_ptr<BatchSource>> sources_;
+    char current_ = kDosboxDrive;
+    std::map<char, DosPlace> directories_;          // each drive's current directory
+    std::map<char, std::string> directoryRoots_;   // the root each was found below
+    bool call_ = false;
+    bool exit_ = false;
+    std::string endWhy_;
+    const std::string* origin_ = nullptr;
+    const std::string* line_ = nullptr;
+};
+
+void Shell::run(const std::vector<AutoexecLine>& lines) {
+    auto autoexec = std::make_shared<BatchSource>(BatchSource{lines, std::vector<bool>(lines.size(), false)});
+    sources_.push_back(autoexec);
+    frames_.push_back(BatchFrame{autoexec, 0, {"AUTOEXEC.BAT"}});
+    std::size_t count = 0;
+    while (!frames_.empty() && !exit_) {
+        BatchFrame& frame = frames_.back();
+        if (frame.next >= frame.source->lines.size()) {
+            frames_.pop_back();
+            continue;
+        }
+        const std::size_t at = frame.next++;
+        const AutoexecLine& line = frame.source->lines[at];
+        if (!line.second.empty() && line.second.front() == ':') continue;  // a label
+        frame.source->ran[at] = true;
+        origin_ = &line.first;
+        line_ = &line.second;
+        if (++count > dialect_.lineLimit) {
+            remark(LineRemark::Kind::Undecided, "DOSBox runs lines here again and again (a GOTO back?); stopped after " +
+                                                    std::to_string(dialect_.lineLimit) + " lines");
+            endWhy_ = "the lines before it loop";
+            break;
+        }
+        parseLine(expanded(line.second, frame));
+    }
+    if (const auto at = table_.drives.find(current_); at != table_.drives.end() || table_.images.count(current_) != 0) {
+        table_.prompt = DrivePrompt{current_, directories_[current_].parts};
+    }
+    reportNotRun();
+}
+
+void Shell::reportNotRun() {
+    for (const auto& source : sources_) {
+        for (std::size_t i = 0; i < source->lines.size(); ++i) {
+            const auto& [origin, line] = source->lines[i];
+            if (source->ran[i] || line.front() == ':') continue;
+            const bool later = std::find(source->ran.begin() + static_cast<std::ptrdiff_t>(i), source->ran.end(), true) == source->ran.end();
+            const std::string why = "DOSBox never runs this line (" +
+                                    (later && !endWhy_.empty() ? endWhy_ : std::string("a GOTO passes over it")) + ")";
+            const std::string command = splitCommand(trimmed(std::string_view(line).substr(line.front() == '@' ? 1 : 0))).first;
+            if (command == "MOUNT" || command == "IMGMOUNT") {
+                table_.skipped.push_back(SkippedLine{origin, line, why});
+            } else {
+                table_.remarks.push_back(LineRemark{LineRemark::Kind::NotRun, origin, line, why});
+            }
+        }
+    }
+}
+
+// %% is %, %0 to %9 the batch file's name and arguments, %NAME% the
+// variable (nothing when it is not set); a lone % goes.
+std::string Shell::expanded(std::string_view line, const BatchFrame& frame) const {
+    std::string out;
+    for (std::size_t i = 0; i < line.size();) {
+        if (line[i] != '%') {
+            out += line[i++];
+            continue;
+        }
+        ++i;
+        if (i < line.size() && line[i] == '%') {
+            out += '%';
+            ++i;
+        } else if (i < line.size() && line[i] >= '0' && line[i] <= '9') {
+            const std::size_t n = static_cast<std::size_t>(line[i++] - '0');
+            if (n < frame.args.size()) out += frame.args[n];
+        } else {
+            const std::size_t close = line.find('%', i);
+            if (close == std::string_view::npos) continue;
+            if (const auto it = env_.find(upperAscii(line.substr(i, close - i))); it != env_.end()) out += it->second;
+            i = close + 1;
+        }
+    }
+    return out;
+}
+
+void Shell::parseLine(std::string line) {
+    if (!line.empty() && line.front() == '@') line.front() = ' ';
+    doCommand(trimmed(withoutRedirection(trimmed(line))));
+}
+
+void Shell::doCommand(std::string_view line) {
+    line = trimmed(line);
+    const auto [name, args] = splitCommand(line);
+    if (name.empty()) return;
+    if (internal(name)) return internalCommand(name, args);
+    execute(name, args);
+}
+
+void Shell::internalCommand(const std::string& name, std::string_view args) {
+    if (name == "IF") return ifCommand(args);
+    if (name == "GOTO") return gotoCommand(args);
+    if (name == "SET") return setCommand(args);
+    if (name == "CD" || name == "CHDIR") return changeDirectory(args);
+    if (name == "EXIT") {
+        exit_ = true;
+        endWhy_ = "EXIT at " + *origin_ + " ends DOSBox's shell";
+        return;
+    }
+    if (name == "LH" || name == "LOADHIGH") return parseLine(std::string(args));
+    if (name == "CALL") {
+        call_ = true;
+        parseLine(std::string(args));
+        call_ = false;
+        return;
+    }
+    if (name == "PATH") {
+        if (!trimmed(args).empty()) setCommand("PATH=" + std::string(stripped(args, '=')));
+        return;
+    }
+    if (name == "SUBST") return remark(LineRemark::Kind::Undecided, "SUBST is not followed here: the drive it makes is not in the table");
+    if (name == "CHOICE") return remark(LineRemark::Kind::Assumed, "CHOICE waits for a key; ERRORLEVEL is still taken as 0");
+    if (name != "REM") remark(LineRemark::Kind::Passed, "changes no drive");
+}
+
+void Shell::ifCommand(std::string_view args) {
+    args = stripped(args, '=');
+    bool negated = false;
+    while (startsNoCase(args, "NOT") && args.size() > 3 && (isSpace(args[3]) || args[3] == '=')) {
+        args = stripped(args.substr(3), '=');
+        negated = !negated;
+    }
+    if (startsNoCase(args, "ERRORLEVEL")) {
+        const auto [word, rest] = firstWord(stripped(args.substr(10), '='));
+        if (word.empty() || !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) return;
+        const unsigned n = word.size() > 3 ? 256u : static_cast<unsigned>(std::stoul(word));
+        remark(LineRemark::Kind::Assumed, "ERRORLEVEL taken as 0, as no program has failed");
+        if (((n & 0xFFu) == 0) != negated) doCommand(rest);
+        return;
+    }
+    if (startsNoCase(args, "EXIST ")) {
+        const auto [word, rest] = firstWord(args.substr(6));
+        if (word.empty()) return;
+        const Exists there = exists(word);
+        if (there == Exists::Unknown) {
+            remark(LineRemark::Kind::Undecided, "whether " + word + " is there is not known here; taken as not there");
+        }
+        if ((there == Exists::Yes) != negated) doCommand(rest);
+        return;
+    }
+    std::size_t i = 0;
+    while (i < args.size() && !isSpace(args[i]) && args[i] != '=') ++i;
+    const std::string_view first = args.substr(0, i);
+    while (i < args.size() && args[i] != '=') ++i;
+    if (i + 1 >= args.size() || args[i + 1] != '=') return remark(LineRemark::Kind::Passed, "DOSBox answers: syntax error");
+    std::string_view rest = stripped(args.substr(i + 2), '=');
+    std::size_t j = 0;
+    while (j < rest.size() && !isSpace(rest[j]) && rest[j] != '=') ++j;
+    if (j >= rest.size()) return;
+    const std::string_view second = rest.substr(0, j);
+    if ((first == second) != negated) doCommand(stripped(rest.substr(j + 1), '='));
+}
+
+void Shell::gotoCommand(std::string_view args) {
+    args = stripped(args);
+    if (!args.empty() && args.front() == ':') args.remove_prefix(1);
+    std::size_t end = 0;
+    while (end < args.size() && args[end] != ' ' && args[end] != '\t') ++end;
+    const std::string label(args.substr(0, end));
+    if (label.empty()) return;
+    BatchFrame& frame = frames_.back();
+    const auto& lines = frame.source->lines;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view text = trimmed(lines[i].second);
+        if (text.empty() || text.front() != ':') continue;
+        text = stripped(text.substr(1), '=');
+        std::size_t e = 0;
+        while (e < text.size() && !isSpace(text[e]) && text[e] != '=') ++e;
+        if (sameIgnoringAsciiCase(text.substr(0, e), label)) {
+            frame.next = i + 1;
+            return;
+        }
+    }
+    remark(LineRemark::Kind::Passed, "there is no label " + label + ": DOSBox ends the batch file here");
+    endWhy_ = "GOTO " + label + " at " + *origin_ + " finds no label and ends the batch file";
+    frame.next = lines.size();
+}
+
+void Shell::setCommand(std::string_view args) {
+    args = stripped(args);
+    const std::size_t equals = args.find('=');
+    if (args.empty() || equals == std::string_view::npos) return;
+    const std::string name = upperAscii(args.substr(0, equals));
+    std::string value;
+    const std::string_view text = args.substr(equals + 1);
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] != '%') {
+            value += text[i++];
+        } else if (i + 1 < text.size() && text[i + 1] == '%') {
+            value += '%';
+            i += 2;
+        } else {
+            const std::size_t close = text.find('%', i + 1);
+            if (close == std::string_view::npos) {
+                ++i;
+                continue;
+            }
+            if (const auto it = env_.find(upperAscii(text.substr(i + 1, close - i - 1))); it != env_.end()) value += it->second;
+            i = close + 1;
+        }
+    }
+    if (value.empty()) {
+        env_.erase(name);
+    } else {
+        env_[name] = value;
+    }
+}
+
+// A directory's entry as DOSBox finds it in any case: tried as typed, in
+// upper case and in lower case.
+std::optional<std::string> Shell::findPart(const std::string& dir, const std::string& part) const {
+    std::string lower = part;
+    for (char& ch : lower) ch = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+    for (const std::string& spelling : {part, upperAscii(part), lower}) {
+        if (host_.probe(dir + "/" + spelling).kind != HostDirectories::Kind::Missing) return spelling;
+    }
+    return std::nullopt;
+}
+
+// The place a DOS path names, from the current drive and directories; the
+// directories on the way found on the host, the last part (a file's name
+// when `wantFile`) as well. Nullopt when it cannot be found.
+std::optional<DosPlace> Shell::placeOf(std::string_view dosPath, bool wantFile) {
+    DosPlace place{current_, {}};
+    if (dosPath.size() >= 2 && dosPath[1] == ':') {
+        place.letter = upperAscii(dosPath[0]);
+        dosPath.remove_prefix(2);
+    }
+    const auto drive = table_.drives.find(place.letter);
+    if (drive == table_.drives.end()) return std::nullopt;
+    if (dosPath.empty() || (dosPath.front() != '\\' && dosPath.front() != '/')) {
+        if (directoryRoots_[place.letter] == drive->second.dir) place.parts = directories_[place.letter].parts;
+    }
+    std::string dir = drive->second.dir;
+    for (const std::string& part : place.parts) dir += "/" + part;
+    std::size_t start = 0;
+    while (start <= dosPath.size()) {
+        std::size_t end = dosPath.find_first_of("\\/", start);
+        if (end == std::string_view::npos) end = dosPath.size();
+        const std::string part(dosPath.substr(start, end - start));
+        start = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!place.parts.empty()) place.parts.pop_back();
+            dir = drive->second.dir;
+            for (const std::string& p : place.parts) dir += "/" + p;
+            continue;
+        }
+        const std::optional<std::string> found = findPart(dir, part);
+        if (!found) return std::nullopt;
+        place.parts.push_back(*found);
+        dir += "/" + *found;
+    }
+    const HostDirectories::Probe at = host_.probe(dir);
+    if (at.kind != (wantFile ? HostDirectories::Kind::File : HostDirectories::Kind::Directory)) return std::nullopt;
+    return place;
+}
+
+std::optional<std::string> Shell::hostPath(const DosPlace& place) const {
+    const auto drive = table_.drives.find(place.letter);
+    if (drive == table_.drives.end()) return std::nullopt;
+    std::string path = drive->second.dir;
+    for (const std::string& part : place.parts) path += "/" + part;
+    return path;
+}
+
+void Shell::changeDirectory(std::string_view args) {
+    args = stripped(args);
+    if (args.empty() || (args.size() == 2 && args[1] == ':')) return;
+    const char letter = args.size() >= 2 && args[1] == ':' ? upperAscii(args[0]) : current_;
+    if (table_.images.count(letter) != 0) {
+        return remark(LineRemark::Kind::Undecided, "a directory on a disk image is not looked for here");
+    }
+    const std::optional<DosPlace> place = placeOf(args, false);
+    if (!place) return remark(LineRemark::Kind::Passed, "no such directory: DOSBox stays where it is");
+    directories_[letter] = *place;
+    directoryRoots_[letter] = table_.drives.at(letter).dir;
+}
+
+Shell::Exists Shell::exists(const std::string& dosPath) {
+    if (dosPath.find_first_of("*?") != std::string::npos) return Exists::Unknown;
+    const char letter = dosPath.size() >= 2 && dosPath[1] == ':' ? upperAscii(dosPath[0]) : current_;
+    if (letter == kDosboxDrive) {
+        std::string name = upperAscii(dosPath.size() >= 2 && dosPath[1] == ':' ? dosPath.substr(2) : dosPath);
+        if (!name.empty() && name.front() == '\\') name.erase(0, 1);
+        if (name == "AUTOEXEC.BAT") return Exists::Yes;
+        const auto program = std::find_if(dialect_.zPrograms.begin(), dialect_.zPrograms.end(),
+                                          [&name](const char* p) { return name == p; });
+        return program != dialect_.zPrograms.end() ? Exists::Yes : Exists::No;
+    }
+    if (table_.images.count(letter) != 0) return Exists::Unknown;
+    if (table_.drives.count(letter) == 0) return Exists::No;
+    return placeOf(dosPath, true) ? Exists::Yes : Exists::No;
+}
+
+// Where the shell finds a command: as typed, then with .COM, .EXE and .BAT,
+// from the current directory, then in each PATH directory; a DOS path.
+std::optional<std::string> Shell::which(const std::string& name) {
+    std::vector<std::string> dirs{""};
+    const std::string path = env_.count("PATH") != 0 ? env_["PATH"] : std::string();
+    for (std::size_t start = 0; start < path.size();) {
+        std::size_t end = path.find(';', start);
+        if (end == std::string::npos) end = path.size();
+        std::string dir = path.substr(start, end - start);
+        start = end + 1;
+        if (dir.empty()) continue;
+        if (dir.back() != '\\') dir += '\\';
+        dirs.push_back(dir);
+    }
+    for (const std::string& dir : dirs) {
+        for (const char* ext : {"", ".COM", ".EXE", ".BAT"}) {
+            const std::string candidate = dir + name + ext;
+            if (exists(candidate) == Exists::Yes) return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+void Shell::execute(const std::string& name, std::string_view args) {
+    if (name.size() >= 2 && name[1] == ':' && (name.size() == 2 || name == name.substr(0, 2) + "\\") &&
+        name[0] >= 'A' && name[0] <= 'Z') {
+        if (driveThere(name[0])) {
+            current_ = name[0];
+        } else {
+            remark(LineRemark::Kind::Passed, std::string("there is no drive ") + name[0] + ": here; DOSBox stays on " + current_ + ":");
+        }
+        return;
+    }
+    const std::optional<std::string> found = which(name);
+    if (!found) {
+        const char letter = name.size() >= 2 && name[1] == ':' ? name[0] : current_;
+        if (table_.images.count(letter) != 0) return remark(LineRemark::Kind::Undecided, "a program on a disk image is not looked for here");
+        return remark(LineRemark::Kind::Passed, "DOSBox finds no such command or program");
+    }
+    const std::string full = upperAscii(*found);
+    const std::size_t dot = full.rfind('.');
+    const std::string ext = dot == std::string::npos || full.find('\\', dot) != std::string::npos ? "" : full.substr(dot);
+    const std::string base = full.substr(full.find_last_of("\\:") == std::string::npos ? 0 : full.find_last_of("\\:") + 1);
+    const bool onZ = (full.size() >= 2 && full[1] == ':' ? full[0] : current_) == kDosboxDrive;
+    if (ext == ".BAT" && !onZ) {
+        const std::optional<DosPlace> place = placeOf(*found, true);
+        if (place) return runBatch(*found, *hostPath(*place), name, args);
+        return remark(LineRemark::Kind::Undecided, "the batch file is not found on the host");
+    }
+    if (onZ && base == "MOUNT.COM") {
+        runMount(mounts_, LineAt{*origin_, *line_}, args);
+        return afterMount();
+    }
+    if (onZ && base == "IMGMOUNT.COM") {
+        runImageMount(mounts_, LineAt{*origin_, *line_}, args);
+        return afterMount();
+    }
+    if (onZ && base == "CONFIG.COM" && sameIgnoringAsciiCase(firstWord(args).first, "-securemode")) {
+        mounts_.secure = true;
+        return;
+    }
+    if (ext != ".COM" && ext != ".EXE" && !onZ) return remark(LineRemark::Kind::Passed, "DOSBox runs no such file");
+    remark(LineRemark::Kind::Assumed, "a program DOSBox runs, taken to change no drive and to fail in nothing");
+}
+
+// A drive mounted anew has its root as its current directory.
+void Shell::afterMount() {
+    for (auto it = directoryRoots_.begin(); it != directoryRoots_.end();) {
+        const auto drive = table_.drives.find(it->first);
+        if (drive == table_.drives.end() || drive->second.dir != it->second) {
+            directories_.erase(it->first);
+            it = directoryRoots_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Shell::runBatch(const std::string& dosPath, const std::string& hostPath, const std::string& typed,
+                     std::string_view args) {
+    if (call_ && frames_.size() >= dialect_.callDepth) {
+        return remark(LineRemark::Kind::Undecided, "batch files called " + std::to_string(dialect_.callDepth) +
+                                                       " deep: this one is not followed here");
+    }
+    std::string why;
+    const std::optional<std::string> text = host_.readFile(hostPath, why);
+    if (!text) return remark(LineRemark::Kind::Undecided, "cannot read " + hostPath + ": " + why);
+    auto source = std::make_shared<BatchSource>();
+    std::string_view rest = *text;
+    for (int number = 1; !rest.empty(); ++number) {
+        const std::size_t end = rest.find('\n');
+        std::string line;
+        for (const char ch : rest.substr(0, end)) {
+            if (static_cast<unsigned char>(ch) > 31 || ch == '\t' || ch == 0x1b || ch == 8) line += ch;
+        }
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        if (line.empty()) continue;
+        source->lines.emplace_back(hostPath + ":" + std::to_string(number) + " (" + dosPath + ")", line);
+    }
+    source->ran.assign(source->lines.size(), false);
+    sources_.push_back(source);
+    BatchFrame frame{source, 0, {typed}};
+    for (const std::string& word : dosboxWords(args)) {
+        if (frame.args.size() < 10) frame.args.push_back(word);
+    }
+    if (!call_) frames_.pop_back();
+    frames_.push_back(std::move(frame));
+}
+
+}  // namespace
+
+const DosboxDialect& dosbox074() {
+    static const DosboxDialect dialect{
+        "DOSBox 0.74",
+        {"sdl", "dosbox", "render", "cpu", "mixer", "midi", "sblaster", "gus", "speaker", "joystick", "serial", "dos",
+         "ipx", "autoexec"},
+        {"BOOT.COM", "COMMAND.COM", "CONFIG.COM", "IMGMOUNT.COM", "INTRO.COM", "IPXNET.COM", "KEYB.COM", "LOADFIX.COM",
+         "MEM.COM", "MIXER.COM", "MOUNT.COM", "RESCAN.COM"},
+        20000,
+        16,
+    };
+    return dialect;
+}
+
+void runShell(const std::vector<AutoexecLine>& lines, HostDirectories& host, DriveTable& table,
+              const DosboxDialect& dialect) {
+    Shell(host, table, dialect).run(lines);
+}
+
+}  // namespace meridox
