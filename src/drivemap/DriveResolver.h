@@ -12,7 +12,10 @@
 // spelled; else, where the system does not find names in any case itself,
 // the first entry that matches ignoring case (DOORS finds doors); else as
 // the short name DOSBox gives a host name that is no DOS name (QUEST-~1
-// finds Quest-Door) where that can be told. A system's own short names are
+// finds Quest-Door) where that can be told. Where a directory holds entries
+// that differ only in case (`doors` and `DOORS`), every name there is the one
+// DOSBox gives in the directory's order: DOORS the first, DOORS~1 the next.
+// A system's own short names are
 // not DOSBox's: a name with a "~" that the system finds is taken only when
 // an entry is called so. The file itself is the entry of its name in any
 // case, or a new one as spelled.
@@ -92,6 +95,7 @@ private:
     bool hasEntry(const std::string& dir, const std::string& part);
     std::vector<std::string> caseMatches(const std::string& dir, const std::string& part);
     std::optional<std::string> aliasMatch(const std::string& dir, const std::string& part);
+    std::optional<std::string> twinMatch(const std::string& dir, const std::string& part);
 
     FileSystem& files_;
     const PathSpelling& paths_;
