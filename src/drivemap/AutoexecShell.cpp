@@ -88,6 +88,8 @@ std::pair<std::string, std::string_view> firstWord(std::string_view text) {
     return {std::string(text.substr(0, end)), stripped(text.substr(end))};
 }
 
+constexpr const char* kNotHeld = "its condition does not hold: DOSBox runs nothing of it";
+
 // One batch file's lines, and which of them ran.
 struct BatchSource {
     std::vector<AutoexecLine> lines;
@@ -298,7 +300,8 @@ void Shell::ifCommand(std::string_view args) {
         if (there == Exists::Unknown) {
             remark(LineRemark::Kind::Undecided, "whether " + word + " is there is not known here; taken as not there");
         }
-        if ((there == Exists::Yes) != negated) doCommand(rest);
+        if ((there == Exists::Yes) != negated) return doCommand(rest);
+        if (there != Exists::Unknown) remark(LineRemark::Kind::Passed, kNotHeld);
         return;
     }
     std::size_t i = 0;
@@ -311,7 +314,8 @@ void Shell::ifCommand(std::string_view args) {
     while (j < rest.size() && !isSpace(rest[j]) && rest[j] != '=') ++j;
     if (j >= rest.size()) return;
     const std::string_view second = rest.substr(0, j);
-    if ((first == second) != negated) doCommand(stripped(rest.substr(j + 1), '='));
+    if ((first == second) != negated) return doCommand(stripped(rest.substr(j + 1), '='));
+    remark(LineRemark::Kind::Passed, kNotHeld);
 }
 
 void Shell::gotoCommand(std::string_view args) {
@@ -506,6 +510,7 @@ void Shell::execute(const std::string& name, std::string_view args) {
         return remark(LineRemark::Kind::Undecided, "the batch file is not found on the host");
     }
     if (onZ && base == "MOUNT.COM") {
+        if (trimmed(args).empty()) return remark(LineRemark::Kind::Passed, "lists the drives and changes none");
         runMount(mounts_, LineAt{*origin_, *line_}, args);
         return afterMount();
     }

@@ -234,10 +234,12 @@ TEST(DriveTable, TheAutoexecRunsAsTheBatchProgramItIs) {
 
 TEST(DriveTable, WhatCouldNotBeDecidedOrChangesNothingIsRemarked) {
     const DriveTable table = tableOf(
-        "mount c /dos/c\necho off\nif errorlevel 1 mount d /dos/d\nif exist c:\\*.bat mount e /dos/cd\n"
+        "mount c /dos/c\necho off\nmount\nif 1==2 mount g /dos/d\nif errorlevel 1 mount d /dos/d\nif exist c:\\*.bat mount e /dos/cd\n"
         "c:\\wc\\board\nnosuch\n:loop\ngoto loop\nmount f /dos/d\n");
     const std::vector<std::pair<LineRemark::Kind, std::string>> expected{
         {LineRemark::Kind::Passed, "echo off"},
+        {LineRemark::Kind::Passed, "mount"},
+        {LineRemark::Kind::Passed, "if 1==2 mount g /dos/d"},
         {LineRemark::Kind::Assumed, "if errorlevel 1 mount d /dos/d"},
         {LineRemark::Kind::Undecided, "if exist c:\\*.bat mount e /dos/cd"},
         {LineRemark::Kind::Assumed, "c:\\wc\\board"},
