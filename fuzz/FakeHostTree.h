@@ -14,6 +14,8 @@
 //   link PATH TARGET  a link; it resolves to TARGET
 //   drive X=DIR       a --drive option, read as the command line reads it
 //   unreadable NAME   a configuration named that cannot be read
+//   batch PATH        a file whose text is the "--- PATH" part: a batch file
+//                     a configuration may call, no configuration itself
 //
 // The configurations are named in the order their lines come.
 #include <algorithm>
@@ -128,6 +130,7 @@ struct Setup {
     FakeHost host;
     std::vector<std::string> files;  // in the order named
     DriveOptions drives;
+    std::set<std::string> batches;  // files that are no configurations
 };
 
 inline std::pair<std::string, std::string> wordAndRest(std::string_view line) {
@@ -144,6 +147,10 @@ inline void readHeaderLine(Setup& setup, std::string_view line) {
     if (word == "file") host.add(rest, Kind::File);
     if (word == "other") host.add(rest, Kind::Other);
     if (word == "unreadable" && host.unreadable.insert(rest).second) setup.files.push_back(rest);
+    if (word == "batch" && host.isAbsolute(rest)) {
+        host.add(rest, Kind::File);
+        setup.batches.insert(host.normal(rest));
+    }
     if (word == "link") {
         const auto [from, to] = wordAndRest(rest);
         if (host.normal(from) != "/") host.links[host.normal(from)] = to;
@@ -172,7 +179,7 @@ inline Setup setupOf(std::string_view text) {
         if (line.starts_with("--- ")) {
             const std::string name(line.substr(4));
             if (setup.host.configs.count(name) != 0 || setup.host.unreadable.count(name) != 0) break;
-            setup.files.push_back(name);
+            if (setup.batches.count(name) == 0) setup.files.push_back(name);
             file = &setup.host.configs[name];
             ++entries;
         } else if (file != nullptr) {

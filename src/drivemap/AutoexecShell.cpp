@@ -259,7 +259,7 @@ void Shell::internalCommand(const std::string& name, std::string_view args) {
     if (name == "CD" || name == "CHDIR") return changeDirectory(args);
     if (name == "EXIT") {
         exit_ = true;
-        endWhy_ = "EXIT at " + *origin_ + " ends DOSBox's shell";
+        endWhy_ = "an EXIT before it ends DOSBox's shell";
         return;
     }
     if (name == "LH" || name == "LOADHIGH") return parseLine(std::string(args));
@@ -339,7 +339,7 @@ void Shell::gotoCommand(std::string_view args) {
         }
     }
     remark(LineRemark::Kind::Passed, "there is no label " + label + ": DOSBox ends the batch file here");
-    endWhy_ = "GOTO " + label + " at " + *origin_ + " finds no label and ends the batch file";
+    endWhy_ = "GOTO " + label + " before it finds no label and ends the batch file";
     frame.next = lines.size();
 }
 

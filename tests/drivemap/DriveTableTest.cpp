@@ -257,7 +257,7 @@ TEST(DriveTable, WhatCouldNotBeDecidedOrChangesNothingIsRemarked) {
 TEST(DriveTable, ALineNeverRunSaysWhy) {
     const DriveTable afterExit = tableOf("mount c /dos/c\nexit\nmount d /dos/d\necho\n");
     ASSERT_EQ(afterExit.skipped.size(), 1u);
-    EXPECT_EQ(afterExit.skipped[0].why, "DOSBox never runs this line (EXIT at dosbox.conf:5 ends DOSBox's shell)");
+    EXPECT_EQ(afterExit.skipped[0].why, "DOSBox never runs this line (an EXIT before it ends DOSBox's shell)");
     ASSERT_EQ(afterExit.remarks.size(), 1u);
     EXPECT_EQ(afterExit.remarks[0].kind, LineRemark::Kind::NotRun);
     const DriveTable overGoto = tableOf("goto on\nmount d /dos/d\n:on\nmount c /dos/c\n");
