@@ -190,11 +190,13 @@ std::optional<std::string> DriveResolver::aliasMatch(const std::string& dir, con
 
 // The entry DOSBox calls part where entries that differ only in case are
 // part's own (one of them is part in some case, or is the one DOSBox calls
-// so): DOSBox tells them apart by the order it reads them in.
+// so): DOSBox tells them apart by the order it reads them in. A directory
+// that cannot be listed is that fault's error, as DOSBox cannot read it
+// either.
 std::optional<std::string> DriveResolver::twinMatch(const std::string& dir, const std::string& part) {
     if (paths_.caseBlind()) return std::nullopt;
     std::vector<std::string> entries;
-    if (files_.list(dir, entries) != FileFault::None) return std::nullopt;
+    checkFileStep(FileStep::List, files_.list(dir, entries));
     const auto twinned = [&entries](const std::string& entry) {
         return std::any_of(entries.begin(), entries.end(),
                            [&entry](const std::string& other) { return other != entry && sameIgnoringAsciiCase(other, entry); });
