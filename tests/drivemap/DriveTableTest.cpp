@@ -319,8 +319,36 @@ TEST(DriveTable, WhatCannotBeUsedIsAUsageError) {
             EXPECT_NE(error.message.find(c.says), std::string::npos) << error.message;
         }
     }
+    // What the lines said comes with the error, for --list-drives.
+    try {
+        driveTableFor({"skipped.conf"}, {}, host);
+        ADD_FAILURE() << "no drive results";
+    } catch (const DriveMapError& error) {
+        EXPECT_EQ(error.listing, std::vector<std::string>{
+                                     "skipped skipped.conf:2: mount c /gone: no such directory /gone (DOSBox mounts nothing for it)\n"});
+    }
     // A --drive gives the run a drive although the configuration gives none.
     EXPECT_EQ(drivesOf(driveTableFor({"skipped.conf"}, {{'D', "/dos/d"}}, host)), "D=/dos/d");
+}
+
+TEST(DriveTable, AConfigurationsNameIsExpandedAsADrivesDirectoryIs) {
+    FakeDirectories host;
+    host.configs["/home/sysop/x.conf"] = "[autoexec]\nmount c /dos/c\n";
+    host.configs["/home/bbs/y.conf"] = "[autoexec]\nmount d /dos/d\n";
+    const DriveTable table = driveTableFor({"~/x.conf", "~bbs/y.conf"}, {}, host);
+    EXPECT_EQ(drivesOf(table), "C=/dos/c D=/dos/d");
+    EXPECT_EQ(table.drives.at('C').origin, "~/x.conf:2") << "named as given";
+}
+
+TEST(DriveTable, TheListingNamesThePromptAndEachRemarkedLine) {
+    const DriveTable table = tableOf("mount c /dos/c\nc:\ncd wc\nif 1==2 mount d /dos/d\nexit\necho\n");
+    const std::vector<std::string> expected{
+        "C: /dos/c  (dosbox.conf:4)\n",
+        "prompt C:\\WC: where DOSBox stands when [autoexec] is done\n",
+        "passed dosbox.conf:7: if 1==2 mount d /dos/d: its condition does not hold: DOSBox runs nothing of it\n",
+        "not run dosbox.conf:9: echo: DOSBox never runs this line (an EXIT before it ends DOSBox's shell)\n",
+    };
+    EXPECT_EQ(driveListing(table), expected);
 }
 
 TEST(DriveTable, TheListingNamesEachDriveAndEachSkippedLine) {
