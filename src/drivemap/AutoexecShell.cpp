@@ -8,6 +8,7 @@
 
 #include "dos/AsciiCase.h"
 #include "drivemap/DosboxMount.h"
+#include "drivemap/DosboxNames.h"
 
 namespace meridox {
 namespace {
@@ -373,9 +374,18 @@ void Shell::setCommand(std::string_view args) {
     }
 }
 
-// A directory's entry as DOSBox finds it in any case: tried as typed, in
-// upper case and in lower case.
+// A directory's entry as DOSBox finds it: the one it names so, in the
+// directory's order, where the host lists it; else tried as typed, in upper
+// case and in lower case.
 std::optional<std::string> Shell::findPart(const std::string& dir, const std::string& part) const {
+    if (const std::optional<std::vector<std::string>> entries = host_.listDirectory(dir)) {
+        const std::vector<std::string> names = dosboxNamesInOrder(*entries);
+        const std::string wanted = upperAscii(part);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == wanted && (*entries)[i] != "." && (*entries)[i] != "..") return (*entries)[i];
+        }
+        return std::nullopt;
+    }
     std::string lower = part;
     for (char& ch : lower) ch = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
     for (const std::string& spelling : {part, upperAscii(part), lower}) {

@@ -42,6 +42,10 @@ public:
         std::uint64_t size = 0;
     };
     virtual std::optional<FileBytes> readBytes(const std::string& path, std::uint64_t offset, std::size_t count);
+    // A directory's entries in the system's order, "." and ".." as the
+    // system gives them; nullopt when it cannot be read, or when the host
+    // does not say (then names are tried as typed, upper and lower case).
+    virtual std::optional<std::vector<std::string>> listDirectory(const std::string&) { return std::nullopt; }
 };
 
 // A drive and the line or option it came from.

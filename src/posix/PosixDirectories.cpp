@@ -1,5 +1,6 @@
 #include "posix/PosixDirectories.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -58,6 +59,19 @@ std::optional<std::string> PosixDirectories::readFile(const std::string& path, s
             return std::nullopt;
         }
     }
+}
+
+// In readdir's order, which is the order DOSBox reads the directory in.
+std::optional<std::vector<std::string>> PosixDirectories::listDirectory(const std::string& path) {
+    DIR* stream = ::opendir(path.c_str());
+    if (stream == nullptr) return std::nullopt;
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(stream)) names.emplace_back(entry->d_name);
+    const int error = errno;
+    ::closedir(stream);
+    if (error != 0) return std::nullopt;
+    return names;
 }
 
 // Only the part asked for: a disk image may be large.

@@ -15,6 +15,7 @@ public:
     std::optional<std::string> homeOf(const std::string& user) override;
     std::optional<std::string> readFile(const std::string& path, std::string& why) override;
     std::optional<FileBytes> readBytes(const std::string& path, std::uint64_t offset, std::size_t count) override;
+    std::optional<std::vector<std::string>> listDirectory(const std::string& path) override;
 };
 
 }  // namespace meridox

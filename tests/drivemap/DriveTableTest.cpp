@@ -39,7 +39,8 @@ std::string fatImage(std::size_t cylinders = 1, bool partitioned = false) {
 struct FakeDirectories : HostDirectories {
     std::set<std::string> dirs{"/", "/dos", "/dos/c", "/dos/d", "/dos/cd", "/srv/my bbs", "/home/sysop",
                                "/home/sysop/dos", "/home/sysop/rel", "/home/bbs", "/home/bbs/drive", "/~odd",
-                               "/dos/c/WC", "/dos/c/WC/doors", "/dos/c/bat"};
+                               "/dos/c/WC", "/dos/c/WC/doors", "/dos/c/bat", "/tw", "/tw/DOORS", "/tw/doors",
+                               "/tw/Quest-Door", "/tw/Wc"};
     std::set<std::string> files{"/dos/game.img", "/dos/file", "/dos/disk.img", "/dos/raw.img", "/dos/part.img",
                                 "/dos/short.img", "/dos/c/MOUNTS.BAT", "/dos/c/bat/more.bat", "/dos/c/LOOP.BAT",
                                 "/dos/c/NOCALL.BAT", "/dos/c/WC/BOARD.EXE", "/dos/c/ARGS.BAT"};
@@ -76,6 +77,15 @@ struct FakeDirectories : HostDirectories {
             {"/dos/short.img", "MZ"},
         };
         return made;
+    }
+    // Directories whose entries the host lists, in its order.
+    std::map<std::string, std::vector<std::string>> listings{
+        {"/tw", {".", "..", "DOORS", "doors", "Quest-Door", "Wc"}},
+    };
+    std::optional<std::vector<std::string>> listDirectory(const std::string& path) override {
+        const auto it = listings.find(path);
+        if (it == listings.end()) return std::nullopt;
+        return it->second;
     }
     std::optional<FileBytes> readBytes(const std::string& path, std::uint64_t offset, std::size_t count) override {
         const auto image = images().find(path);
@@ -208,6 +218,11 @@ TEST(DriveTable, TheAutoexecRunsAsTheBatchProgramItIs) {
         {"the prompt: cd\\ and cd.. with no blank", "mount c /dos/c\nc:\ncd\\wc\\doors\ncd..\n", "C=/dos/c", "C:\\WC"},
         {"the prompt: no such drive or directory", "mount c /dos/c\nc:\ncd \\nothere\nq:\n", "C=/dos/c", "C:"},
         {"the prompt: a drive mounted anew is at its root", "mount c /dos/c\nc:\ncd wc\nmount -u c\nmount c /dos/c\n", "C=/dos/c", "C:"},
+        {"the prompt: names as DOSBox gives them where the host lists them", "mount c /tw\nc:\ncd doors~1\n", "C=/tw", "C:\\doors"},
+        {"the prompt: a case twin", "mount c /tw\nc:\ncd doors\n", "C=/tw", "C:\\DOORS"},
+        {"the prompt: a short name", "mount c /tw\nc:\ncd \\quest-~1\n", "C=/tw", "C:\\Quest-Door"},
+        {"the prompt: any case", "mount c /tw\nc:\ncd WC\n", "C=/tw", "C:\\Wc"},
+        {"the prompt: a long name is no DOS name", "mount c /tw\nc:\ncd quest-door\n", "C=/tw", "C:"},
         {"unknown sections go on with [autoexec]", "mount c /dos/c\n[nosuch]\nmount d /dos/d\n[SDL]\nmount e /dos/cd\n", "C=/dos/c D=/dos/d", ""},
         {"imgmount of a directory", "imgmount c /dos/c\nmount c /dos/c\n", "C=/dos/c", ""},
         {"imgmount of an image without geometry", "imgmount d /dos/raw.img\nmount d /dos/d\n", "D=/dos/d", ""},
