@@ -14,6 +14,8 @@
 //   link PATH TARGET  a link; it resolves to TARGET
 //   drive X=DIR       a --drive option, read as the command line reads it
 //   unreadable NAME   a configuration named that cannot be read
+//   listed            the host lists directories (in its byte order), so
+//                     that names are found as DOSBox names the entries
 //   batch PATH        a file whose text is the "--- PATH" part: a batch file
 //                     a configuration may call, no configuration itself
 //
@@ -72,6 +74,7 @@ public:
     std::map<std::string, std::string> links;
     std::map<std::string, std::string> configs;
     std::set<std::string> unreadable;
+    bool listed = false;
 
     std::string normal(const std::string& path) const {
         const std::vector<std::string> parts = partsOf(isAbsolute(path) ? path : cwd + "/" + path);
@@ -96,6 +99,18 @@ public:
     std::optional<std::string> homeOf(const std::string& user) override {
         const auto it = homes.find(user);
         return it == homes.end() ? std::nullopt : it->second;
+    }
+    std::optional<std::vector<std::string>> listDirectory(const std::string& path) override {
+        if (!listed) return std::nullopt;
+        const Probe at = probe(path);
+        if (at.kind != Kind::Directory) return std::nullopt;
+        std::vector<std::string> names{".", ".."};
+        for (const auto& [entry, kind] : kinds) {
+            const std::size_t slash = entry.rfind('/');
+            if (slash == std::string::npos || entry == at.resolved) continue;
+            if ((slash == 0 ? std::string("/") : entry.substr(0, slash)) == at.resolved) names.push_back(entry.substr(slash + 1));
+        }
+        return names;
     }
     std::optional<std::string> readFile(const std::string& path, std::string& why) override {
         const auto it = configs.find(path);
@@ -147,6 +162,7 @@ inline void readHeaderLine(Setup& setup, std::string_view line) {
     if (word == "file") host.add(rest, Kind::File);
     if (word == "other") host.add(rest, Kind::Other);
     if (word == "unreadable" && host.unreadable.insert(rest).second) setup.files.push_back(rest);
+    if (word == "listed") host.listed = true;
     if (word == "batch" && host.isAbsolute(rest)) {
         host.add(rest, Kind::File);
         setup.batches.insert(host.normal(rest));

@@ -289,9 +289,10 @@ void Shell::ifCommand(std::string_view args) {
     if (startsNoCase(args, "ERRORLEVEL")) {
         const auto [word, rest] = firstWord(stripped(args.substr(10), '='));
         if (word.empty() || !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) return;
-        const unsigned n = word.size() > 3 ? 256u : static_cast<unsigned>(std::stoul(word));
+        unsigned n = 0;  // a byte, as DOSBox counts it
+        for (const char digit : word) n = (n * 10 + static_cast<unsigned>(digit - '0')) & 0xFFu;
         remark(LineRemark::Kind::Assumed, "ERRORLEVEL taken as 0, as no program has failed");
-        if (((n & 0xFFu) == 0) != negated) doCommand(rest);
+        if ((n == 0) != negated) doCommand(rest);
         return;
     }
     if (startsNoCase(args, "EXIST ")) {
@@ -589,7 +590,7 @@ const DosboxDialect& dosbox074() {
          "ipx", "autoexec"},
         {"BOOT.COM", "COMMAND.COM", "CONFIG.COM", "IMGMOUNT.COM", "INTRO.COM", "IPXNET.COM", "KEYB.COM", "LOADFIX.COM",
          "MEM.COM", "MIXER.COM", "MOUNT.COM", "RESCAN.COM"},
-        20000,
+        5000,
         16,
     };
     return dialect;

@@ -200,6 +200,7 @@ TEST(DriveTable, TheAutoexecRunsAsTheBatchProgramItIs) {
         {"if exist on Z:", "if exist z:\\mount.com mount c /dos/c\nif exist z:\\none.com mount d /dos/d\n", "C=/dos/c", ""},
         {"if errorlevel: no program has failed", "if errorlevel 1 mount c /dos/c\nif not errorlevel 1 mount d /dos/d\nif errorlevel 0 mount e /dos/cd\n",
          "D=/dos/d E=/dos/cd", ""},
+        {"if errorlevel counts in a byte", "if errorlevel 256 mount c /dos/c\nif errorlevel 1000 mount d /dos/d\n", "C=/dos/c", ""},
         {"lh and loadhigh", "lh mount c /dos/c\nloadhigh mount d /dos/d\nLH LOADHIGH mount e /dos/cd\n", "C=/dos/c D=/dos/d E=/dos/cd", ""},
         {"exit ends it", "mount c /dos/c\nexit\nmount d /dos/d\n", "C=/dos/c", ""},
         {"exit under an if", "mount c /dos/c\nif 1==1 exit\nmount d /dos/d\n", "C=/dos/c", ""},

@@ -259,8 +259,9 @@ TEST_F(DosboxDrives, TheBatchLanguageAsDosboxRunsIt) {
         {"if exist through the drives mounted so far", "mount c @ROOT@/c\nif exist c:\\mounts.bat mount d @ROOT@/doors\n"
                                                        "if not exist c:\\none.bat mount e @ROOT@/node1\nif exist d:\\none mount f @ROOT@/cd\n",
          "C=c D=doors E=node1", "Z:\\"},
-        {"if errorlevel with no program failed", "mount c @ROOT@/c\nif errorlevel 1 mount d @ROOT@/doors\nif not errorlevel 1 mount e @ROOT@/node1\n",
-         "C=c E=node1", "Z:\\"},
+        {"if errorlevel with no program failed", "mount c @ROOT@/c\nif errorlevel 1 mount d @ROOT@/doors\nif not errorlevel 1 mount e @ROOT@/node1\n"
+                                                 "if errorlevel 256 mount f @ROOT@/cd\nif errorlevel 1000 mount g @ROOT@/cd\n",
+         "C=c E=node1 F=cd", "Z:\\"},
         {"the prompt: its last drive and directory", "mount c @ROOT@/c\nmount d @ROOT@/doors\nc:\ncd \\WC\nd:\nc:\n", "C=c D=doors",
          "C:\\WC"},
         {"the prompt on a CD-ROM", "mount c @ROOT@/c\nmount e @ROOT@/cd -t cdrom\ne:\n", "C=c E=cd(ro)", "E:\\"},
