@@ -9,85 +9,14 @@
 #include "dos/AsciiCase.h"
 #include "drivemap/DosboxMount.h"
 #include "drivemap/DosboxNames.h"
+#include "drivemap/ShellText.h"
 
 namespace meridox {
 namespace {
 
+using namespace shell;
+
 constexpr char kDosboxDrive = 'Z';
-
-bool isSpace(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f'; }
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-// Blanks (and, for IF, '=') taken off the front.
-std::string_view stripped(std::string_view text, char also = ' ') {
-    while (!text.empty() && (isSpace(text.front()) || text.front() == also)) text.remove_prefix(1);
-    return text;
-}
-
-bool startsNoCase(std::string_view text, std::string_view word) {
-    return text.size() >= word.size() && sameIgnoringAsciiCase(text.substr(0, word.size()), word);
-}
-
-// The line as the shell hands it to the command: a redirection ("> NUL",
-// ">>LOG", "<IN") taken out, and what follows a pipe left for another
-// program; inside quotes these are plain characters.
-std::string withoutRedirection(std::string_view line) {
-    std::string out;
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char ch = line[i];
-        if (ch == '"') quoted = !quoted;
-        if (quoted || (ch != '>' && ch != '<' && ch != '|')) {
-            out += ch;
-            continue;
-        }
-        if (ch == '|') break;
-        if (i + 1 < line.size() && line[i + 1] == '>') ++i;
-        while (i + 1 < line.size() && line[i + 1] == ' ') ++i;
-        while (i + 1 < line.size() && std::string_view(" <>|").find(line[i + 1]) == std::string_view::npos) ++i;
-    }
-    return out;
-}
-
-// The shell's own commands.
-constexpr std::string_view kInternal[] = {"DIR",  "CHDIR", "ATTRIB", "CALL",   "CD",   "CHOICE", "CLS",   "COPY",
-                                          "DEL",  "DELETE", "ERASE", "ECHO",   "EXIT", "GOTO",   "HELP",  "IF",
-                                          "LOADHIGH", "LH", "MKDIR", "MD",     "PATH", "PAUSE",  "RMDIR", "RD",
-                                          "REM",  "RENAME", "REN",   "SET",    "SHIFT", "SUBST", "TYPE",  "VER"};
-
-bool internal(std::string_view name) {
-    return std::any_of(std::begin(kInternal), std::end(kInternal), [name](std::string_view c) { return sameIgnoringAsciiCase(c, name); });
-}
-
-// A command's name and its arguments as the shell splits them: the name
-// ends at a blank, a tab, '/' or '='; at '.' or '\' too when what comes
-// before is one of the shell's own commands ("cd\wc", "cd..").
-std::pair<std::string, std::string_view> splitCommand(std::string_view line) {
-    std::size_t end = 0;
-    while (end < line.size() && std::string_view(" \t/=").find(line[end]) == std::string_view::npos) {
-        if ((line[end] == '.' || line[end] == '\\') && internal(line.substr(0, end))) break;
-        ++end;
-    }
-    return {upperAscii(line.substr(0, end)), line.substr(end)};
-}
-
-// A word as IF EXIST takes it: up to a blank, or quoted.
-std::pair<std::string, std::string_view> firstWord(std::string_view text) {
-    text = stripped(text);
-    if (!text.empty() && text.front() == '"') {
-        const std::size_t close = text.find('"', 1);
-        if (close == std::string_view::npos) return {std::string(text.substr(1)), {}};
-        return {std::string(text.substr(1, close - 1)), stripped(text.substr(close + 1))};
-    }
-    std::size_t end = 0;
-    while (end < text.size() && !isSpace(text[end])) ++end;
-    return {std::string(text.substr(0, end)), stripped(text.substr(end))};
-}
 
 constexpr const char* kNotHeld = "its condition does not hold: DOSBox runs nothing of it";
 
@@ -125,6 +54,7 @@ private:
         table_.remarks.push_back(LineRemark{kind, *origin_, *line_, std::move(why)});
     }
     std::string expanded(std::string_view line, const BatchFrame& frame) const;
+    std::optional<std::string> variable(std::string_view name) const;
     void parseLine(std::string line);
     void doCommand(std::string_view line);
     void internalCommand(const std::string& name, std::string_view args);
@@ -217,27 +147,19 @@ void Shell::reportNotRun() {
 // %% is %, %0 to %9 the batch file's name and arguments, %NAME% the
 // variable (nothing when it is not set); a lone % goes.
 std::string Shell::expanded(std::string_view line, const BatchFrame& frame) const {
-    std::string out;
-    for (std::size_t i = 0; i < line.size();) {
-        if (line[i] != '%') {
-            out += line[i++];
-            continue;
-        }
-        ++i;
-        if (i < line.size() && line[i] == '%') {
-            out += '%';
-            ++i;
-        } else if (i < line.size() && line[i] >= '0' && line[i] <= '9') {
-            const std::size_t n = static_cast<std::size_t>(line[i++] - '0');
-            if (n < frame.args.size()) out += frame.args[n];
-        } else {
-            const std::size_t close = line.find('%', i);
-            if (close == std::string_view::npos) continue;
-            if (const auto it = env_.find(upperAscii(line.substr(i, close - i))); it != env_.end()) out += it->second;
-            i = close + 1;
-        }
-    }
-    return out;
+    const auto argument = [&frame](std::string_view after, std::string& out) -> std::size_t {
+        if (after.empty() || after[0] < '0' || after[0] > '9') return 0;
+        const std::size_t n = static_cast<std::size_t>(after[0] - '0');
+        if (n < frame.args.size()) out += frame.args[n];
+        return 1;
+    };
+    return expandedPercents(line, [this](std::string_view name) { return variable(name); }, argument);
+}
+
+std::optional<std::string> Shell::variable(std::string_view name) const {
+    const auto it = env_.find(upperAscii(name));
+    if (it == env_.end()) return std::nullopt;
+    return it->second;
 }
 
 void Shell::parseLine(std::string line) {
@@ -350,24 +272,8 @@ void Shell::setCommand(std::string_view args) {
     const std::size_t equals = args.find('=');
     if (args.empty() || equals == std::string_view::npos) return;
     const std::string name = upperAscii(args.substr(0, equals));
-    std::string value;
-    const std::string_view text = args.substr(equals + 1);
-    for (std::size_t i = 0; i < text.size();) {
-        if (text[i] != '%') {
-            value += text[i++];
-        } else if (i + 1 < text.size() && text[i + 1] == '%') {
-            value += '%';
-            i += 2;
-        } else {
-            const std::size_t close = text.find('%', i + 1);
-            if (close == std::string_view::npos) {
-                ++i;
-                continue;
-            }
-            if (const auto it = env_.find(upperAscii(text.substr(i + 1, close - i - 1))); it != env_.end()) value += it->second;
-            i = close + 1;
-        }
-    }
+    const std::string value =
+        expandedPercents(args.substr(equals + 1), [this](std::string_view variableName) { return variable(variableName); });
     if (value.empty()) {
         env_.erase(name);
     } else {
