@@ -41,7 +41,40 @@ std::optional<ImageDrive> imageOption(const std::string& option, const std::stri
     return ImageDrive{file.resolved, option, partition->second};
 }
 
+const char* remarkWord(LineRemark::Kind kind) {
+    switch (kind) {
+        case LineRemark::Kind::Passed: return "passed";
+        case LineRemark::Kind::NotRun: return "not run";
+        case LineRemark::Kind::Assumed: return "assumed";
+        case LineRemark::Kind::Undecided: return "undecided";
+    }
+    return "passed";
+}
+
+std::vector<std::string> lineListing(const DriveTable& table) {
+    std::vector<std::string> lines;
+    for (const SkippedLine& skipped : table.skipped) {
+        lines.push_back("skipped " + skipped.origin + ": " + skipped.line + ": " + skipped.why + "\n");
+    }
+    for (const LineRemark& remark : table.remarks) {
+        lines.push_back(std::string(remarkWord(remark.kind)) + " " + remark.origin + ": " + remark.line + ": " +
+                        remark.why + "\n");
+    }
+    return lines;
+}
+
 }  // namespace
+
+std::optional<HostDirectories::FileBytes> HostDirectories::readBytes(const std::string& path, std::uint64_t offset,
+                                                                      std::size_t count) {
+    std::string why;
+    std::optional<std::string> text = readFile(path, why);
+    if (!text) return std::nullopt;
+    FileBytes out;
+    out.size = text->size();
+    if (offset < text->size()) out.bytes = text->substr(static_cast<std::size_t>(offset), count);
+    return out;
+}
 
 DriveMap DriveTable::map() const {
     DriveMap out;
@@ -67,7 +100,7 @@ DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
     std::vector<DosboxFile> files;
     for (const std::string& name : dosboxFiles) {
         std::string why;
-        std::optional<std::string> text = host.readFile(name, why);
+        std::optional<std::string> text = host.readFile(expandHome(name, host), why);
         if (!text) throw DriveMapError{"cannot read the DOSBox configuration " + name + ": " + why};
         files.push_back(DosboxFile{name, std::move(*text)});
     }
@@ -94,7 +127,8 @@ DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
                                     ? "its [autoexec] section mounts no directory"
                                     : "every mount in it was skipped (meridox --list-drives says why)";
         throw DriveMapError{joined(dosboxFiles) + ": no DOS drive results from " +
-                         (files.size() == 1 ? "this configuration: " : "these configurations: ") + why};
+                                (files.size() == 1 ? "this configuration: " : "these configurations: ") + why,
+                            lineListing(table)};
     }
     return table;
 }
@@ -120,9 +154,13 @@ std::vector<std::string> driveListing(const DriveTable& table, const ImageDescri
                             "): this program cannot write into it\n");
         }
     }
-    for (const SkippedLine& skipped : table.skipped) {
-        lines.push_back("skipped " + skipped.origin + ": " + skipped.line + ": " + skipped.why + "\n");
+    if (const auto at = table.drives.find(table.prompt.letter); at != table.drives.end()) {
+        std::string dir = std::string(1, table.prompt.letter) + ":";
+        for (const std::string& part : table.prompt.parts) dir += "\\" + part;
+        lines.push_back("prompt " + (table.prompt.parts.empty() ? dir + "\\" : dir) +
+                        ": where DOSBox stands when [autoexec] is done\n");
     }
+    for (std::string& line : lineListing(table)) lines.push_back(std::move(line));
     return lines;
 }
 

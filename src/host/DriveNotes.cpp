@@ -52,6 +52,11 @@ std::vector<std::string> drivesNotes(const DriveTable& table, const FileRecord& 
     for (const SkippedLine& skipped : table.skipped) {
         out.push_back("meridox: note: " + skipped.origin + ": " + skipped.line + ": " + skipped.why + "\n");
     }
+    // What could not be decided may make the map another than DOSBox's.
+    for (const LineRemark& remark : table.remarks) {
+        if (remark.kind != LineRemark::Kind::Undecided) continue;
+        out.push_back("meridox: note: " + remark.origin + ": " + remark.line + ": not decided here: " + remark.why + "\n");
+    }
     return out;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // What the notes after a run say about the drive map itself: a drive DOS
 // could not have written the file on, the configuration lines that gave no
-// drive, the letters taken by disk images, and the relative directories
-// that depend on where DOSBox is started.
+// drive, the [autoexec] lines whose outcome could not be decided, the
+// letters taken by disk images, and the relative directories that depend on
+// where DOSBox is started.
 #include <string>
 #include <vector>
 

@@ -64,6 +64,11 @@ int runEntry(const std::vector<std::string_view>& args, EntryHost& host) {
     } catch (const UsageError& error) {
         return usageError(host, error.message);
     } catch (const DriveMapError& error) {
+        // --list-drives shows what the files say even when no drive results
+        // from them; the exit status is then still the usage error's.
+        if (options.listDrives) {
+            for (const std::string& line : error.listing) host.write(Stream::Output, line);
+        }
         return usageError(host, error.message);
     }
     if (options.listDrives) {

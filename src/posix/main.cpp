@@ -69,7 +69,7 @@ public:
     void useOptions(const HostOptions& options) override {
         PosixDirectories directories;
         table_ = driveTableFor(options.dosboxConfigs, options.drives, directories);
-        files_.emplace(fileSystem_, table_.map());
+        files_.emplace(fileSystem_, table_.map(), startPlaceOf(table_));
         std::set<char> letters;
         for (const auto& [letter, drive] : table_.drives) letters.insert(letter);
         images_.emplace(*files_, *files_, imageFiles_, openImageDrives(table_, imageFiles_), std::move(letters));

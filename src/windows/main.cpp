@@ -38,7 +38,7 @@ public:
             WindowsDirectories directories;
             table_ = driveTableFor(options.dosboxConfigs, options.drives, directories);
         }
-        files_.emplace(fileSystem_, table_.map(), options.codePage.value_or(CodePage()));
+        files_.emplace(fileSystem_, table_.map(), options.codePage.value_or(CodePage()), startPlaceOf(table_));
         noteText_ = NoteText(options.codePage.value_or(CodePage()));
         std::set<char> letters;
         for (const auto& [letter, drive] : table_.drives) letters.insert(letter);

@@ -15,6 +15,10 @@ DriveTable sampleTable() {
     table.drives['E'] = MappedDrive{"/media/cd", "dosbox.conf:6", true, {}, "/media/cd"};
     table.images['F'] = ImageDrive{"/dos/game.img", "dosbox.conf:7"};
     table.skipped.push_back(SkippedLine{"dosbox.conf:8", "mount g /gone", "no such directory /gone"});
+    // Of the remarks only what could not be decided is noted.
+    table.remarks.push_back(LineRemark{LineRemark::Kind::Passed, "dosbox.conf:9", "echo off", "changes no drive"});
+    table.remarks.push_back(LineRemark{LineRemark::Kind::Assumed, "dosbox.conf:10", "if errorlevel 1 exit", "ERRORLEVEL 0"});
+    table.remarks.push_back(LineRemark{LineRemark::Kind::Undecided, "dosbox.conf:11", "goto again", "a loop"});
     return table;
 }
 
@@ -32,18 +36,19 @@ TEST(DriveNotes, WhatTheMapItselfMeansForTheRun) {
         "one it is started in\n",
         "meridox: note: F: is the disk image /dos/game.img (dosbox.conf:7), which this program cannot write into\n",
         "meridox: note: dosbox.conf:8: mount g /gone: no such directory /gone\n",
+        "meridox: note: dosbox.conf:11: goto again: not decided here: a loop\n",
     };
     EXPECT_EQ(drivesNotes(sampleTable(), writtenAs("C:\\WC\\DOORX.BAT")), general);
 
     const Lines onTheCd = drivesNotes(sampleTable(), writtenAs("E:\\DOORX.BAT"));
-    ASSERT_EQ(onTheCd.size(), 4u);
+    ASSERT_EQ(onTheCd.size(), 5u);
     EXPECT_EQ(onTheCd[0], "meridox: warning: E: is mounted as a CD-ROM (dosbox.conf:6), which DOS cannot write on: "
                           "DOS could not have written E:\\DOORX.BAT\n");
 
     FileRecord refused = writtenAs("F:\\DOORX.BAT");
     refused.written = false;
     const Lines onTheImage = drivesNotes(sampleTable(), refused);
-    ASSERT_EQ(onTheImage.size(), 3u) << "the image is named once, as the reason";
+    ASSERT_EQ(onTheImage.size(), 4u) << "the image is named once, as the reason";
     EXPECT_EQ(onTheImage[0], "meridox: warning: F: is the disk image /dos/game.img (dosbox.conf:7), which this "
                              "program cannot write into\n");
 
