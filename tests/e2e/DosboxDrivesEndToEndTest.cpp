@@ -5,12 +5,12 @@
 // arguments) and where its prompt stands ("cd") into files on C:, and
 // exits. A row whose DOSBox never reaches the end of [autoexec] (its EXIT
 // comes first) writes no list.
-#include <algorithm>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
