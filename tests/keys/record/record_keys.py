@@ -7,6 +7,7 @@ build or test dependency):
     python3 tests/keys/record/record_keys.py > recorded.tsv
     python3 tests/keys/record/record_keys.py xterm kitty   # some terminals only
     python3 tests/keys/record/record_keys.py --only=answers   # one mode only
+    RECORD_KEYS=ctrl+Pause,F1 python3 tests/keys/record/record_keys.py   # some keys only
 
 It starts a private Xvfb display, opens each terminal on it running this
 script with --inside, and the copy inside the terminal puts its tty in raw
@@ -51,7 +52,8 @@ KEYS = (
     + [f"alt+F{n}" for n in range(1, 13)]
     + ["alt+a", "alt+z", "alt+shift+a", "alt+1", "alt+0", "alt+minus", "alt+equal",
        "ctrl+a", "ctrl+c", "caps:ctrl+c", "ctrl+h", "ctrl+u", "ctrl+z", "ctrl+backslash",
-       "ctrl+bracketright", "ctrl+2", "ctrl+space"]
+       "ctrl+bracketright", "ctrl+2", "ctrl+space",
+       "ctrl+BackSpace", "ctrl+Pause", "ctrl+Print", "shift+Up"]
 )
 
 # The program's keyboard query (KeyboardModes::kQuery): recorded as the
@@ -68,6 +70,7 @@ MODES = {
     "application cursor keys": ("\x1b[?1h", "\x1b[?1l"),
     "application cursor keys, modifyOtherKeys 1": ("\x1b[>4;1m\x1b[?1h", "\x1b[?1l\x1b[>4m"),
     "kitty flags 1": ("\x1b[>1u", "\x1b[<u"),
+    "kitty flags 5": ("\x1b[>5u", "\x1b[<u"),
     "kitty flags 29": ("\x1b[>29u", "\x1b[<u"),
 }
 
@@ -77,7 +80,7 @@ TERMINALS = {
     "xterm": (["xterm", "-geometry", "80x25", "-e"], ["xterm", "-version"],
               [ANSWERS, "modifyOtherKeys 1", "modifyOtherKeys 2", "application cursor keys, modifyOtherKeys 1"]),
     "kitty": (["kitty", "-o", "allow_remote_control=no", "--"], ["kitty", "--version"],
-              [ANSWERS, "kitty flags 1", "kitty flags 29"]),
+              [ANSWERS, "kitty flags 1", "kitty flags 5", "kitty flags 29"]),
     "pterm": (["pterm", "-e"], ["dpkg-query", "-W", "-f", "${Version}", "pterm"],
               [ANSWERS, "default", "application cursor keys"]),
     "urxvt": (["urxvt", "-e"], ["dpkg-query", "-W", "-f", "${Version}", "rxvt-unicode"],
@@ -133,7 +136,8 @@ def inside(terminal, version, mode, out):
                 os.write(sys.stdout.fileno(), QUERY.encode())
                 f.write(f"{terminal}\t{version}\t{mode}\t(query)\t{escape(read_until_quiet(fd, 1.0))}\n")
                 return
-            for key in KEYS:
+            only = os.environ.get("RECORD_KEYS")
+            for key in KEYS if not only else only.split(","):
                 press(key)
                 data = read_until_quiet(fd)
                 f.write(f"{terminal}\t{version}\t{mode}\t{key}\t{escape(data)}\n")

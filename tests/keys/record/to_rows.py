@@ -36,6 +36,8 @@ CODES = {
     "ctrl+h": "test::ctrl('H')", "ctrl+u": "test::ctrl('U')", "ctrl+z": "test::ctrl('Z')",
     "ctrl+backslash": "test::ctrl('\\\\')", "ctrl+bracketright": "test::ctrl(']')",
     "ctrl+2": "ext(keys::kCtrl2)", "ctrl+space": "ext(keys::kCtrl2)",
+    "ctrl+BackSpace": "test::kCtrlBackspace", "ctrl+Pause": "keys::ctrlBreak()",
+    "ctrl+Print": "ext(keys::kCtrlPrtSc)", "shift+Up": "ext(keys::kUp)",
 }
 FUNCTION_BASES = {"": ("kF1", "kF11"), "shift+": ("kShiftF1", "kShiftF11"),
                   "ctrl+": ("kCtrlF1", "kCtrlF11"), "alt+": ("kAltF1", "kAltF11")}
