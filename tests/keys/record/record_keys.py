@@ -71,6 +71,7 @@ MODES = {
     "application cursor keys, modifyOtherKeys 1": ("\x1b[>4;1m\x1b[?1h", "\x1b[?1l\x1b[>4m"),
     "kitty flags 1": ("\x1b[>1u", "\x1b[<u"),
     "kitty flags 5": ("\x1b[>5u", "\x1b[<u"),
+    "kitty flags 13": ("\x1b[>13u", "\x1b[<u"),
     "kitty flags 29": ("\x1b[>29u", "\x1b[<u"),
 }
 
@@ -80,7 +81,7 @@ TERMINALS = {
     "xterm": (["xterm", "-geometry", "80x25", "-e"], ["xterm", "-version"],
               [ANSWERS, "modifyOtherKeys 1", "modifyOtherKeys 2", "application cursor keys, modifyOtherKeys 1"]),
     "kitty": (["kitty", "-o", "allow_remote_control=no", "--"], ["kitty", "--version"],
-              [ANSWERS, "kitty flags 1", "kitty flags 5", "kitty flags 29"]),
+              [ANSWERS, "kitty flags 1", "kitty flags 5", "kitty flags 13", "kitty flags 29"]),
     "pterm": (["pterm", "-e"], ["dpkg-query", "-W", "-f", "${Version}", "pterm"],
               [ANSWERS, "default", "application cursor keys"]),
     "urxvt": (["urxvt", "-e"], ["dpkg-query", "-W", "-f", "${Version}", "rxvt-unicode"],

@@ -88,6 +88,8 @@ NAMES = {
     ("xterm", "modifyOtherKeys 2"): "kXtermLevel2",
     ("xterm", "application cursor keys, modifyOtherKeys 1"): "kXtermAppCursor",
     ("kitty", "kitty flags 1"): "kKittyFlags1",
+    ("kitty", "kitty flags 5"): "kKittyFlags5",
+    ("kitty", "kitty flags 13"): "kKittyFlags13",
     ("kitty", "kitty flags 29"): "kKittyFlags29",
     ("pterm", "default"): "kPterm",
     ("pterm", "application cursor keys"): "kPtermAppCursor",
