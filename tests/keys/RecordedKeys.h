@@ -1,6 +1,6 @@
 #pragma once
 // The bytes real terminals sent for the keys the program reads, and the PC
-// key code the program must read from them. Recorded under Xvfb, each key
+// key codes the program must read from them. Recorded under Xvfb, each key
 // pressed with xdotool through XTEST, by tests/keys/record/record_keys.py
 // (its rows written out by tests/keys/record/to_rows.py): xterm 379, kitty
 // 0.26.5, pterm 0.78 and urxvt 9.30, as Debian 12 packages them, with their
@@ -17,7 +17,11 @@
 //
 // A key a terminal cannot tell apart from another (it sends the other's
 // bytes) is marked with that key, and the program reads it as that key; a
-// key that sends nothing is marked so.
+// key that sends nothing is marked so. In application cursor mode plain
+// Left and Right are SS3 D and SS3 C, pterm's Ctrl+Left and Ctrl+Right:
+// they are read as those, which is why the program puts the cursor keys in
+// normal mode with its first frame.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
