@@ -2,6 +2,7 @@
 // The host's directories as the drive table asks for them, through the
 // POSIX calls: realpath and stat, the password database for homes, read(2)
 // for a configuration.
+#include "drivemap/DosboxSearch.h"
 #include "drivemap/DriveTable.h"
 
 namespace meridox {
@@ -14,6 +15,9 @@ public:
     // "" is $HOME, else the user's entry in the password database.
     std::optional<std::string> homeOf(const std::string& user) override;
     std::optional<std::string> readFile(const std::string& path, std::string& why) override;
+    // Where DOSBox looks for its configuration: the current directory,
+    // $HOME, $XDG_CONFIG_HOME and $XDG_DATA_HOME.
+    DosboxFolders dosboxFolders();
 };
 
 }  // namespace meridox

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/Entry.h"
+#include "host/DosboxAuto.h"
 #include "host/DriveNotes.h"
 #include "host/ScriptedRun.h"
 #include "posix/FdScript.h"
@@ -65,8 +66,9 @@ class PosixEntry final : public EntryHost {
 public:
     DriveKind driveKind() const override { return DriveKind::Mapped; }
     void useOptions(const HostOptions& options) override {
-        PosixDirectories directories;
-        table_ = driveTableFor(options.dosboxConfigs, options.drives, directories);
+        unmapped_ = noDriveOptions(options);
+        table_ = driveTableFor(dosboxFilesFor(options, directories_.dosboxFolders(), directories_), options.drives,
+                               directories_);
         files_.emplace(fileSystem_, table_.map());
     }
     FileHost& files() override { return *files_; }
@@ -75,7 +77,13 @@ public:
         if (table_.empty()) return {"C: / (no drive map: the host's root directory)\n"};
         return driveListing(table_);
     }
-    std::vector<std::string> driveNotes(const FileRecord& file) override { return drivesNotes(table_, file); }
+    std::vector<std::string> driveNotes(const FileRecord& file) override {
+        std::vector<std::string> notes = drivesNotes(table_, file);
+        if (!unmapped_) return notes;
+        const std::vector<std::string> found = dosboxAutoNotes(directories_.dosboxFolders(), directories_);
+        notes.insert(notes.end(), found.begin(), found.end());
+        return notes;
+    }
     int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers) override {
         const ConsoleRun run = [&](ConsoleHost& console) { return runProgram(console, files, &answers); };
         // Standard input a file or a pipe: its bytes are the keys, drawn on
@@ -92,6 +100,8 @@ public:
     }
 
 private:
+    PosixDirectories directories_;
+    bool unmapped_ = true;
     DriveTable table_;
     PosixFileSystem fileSystem_;
     std::optional<PosixFileHost> files_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/Entry.h"
+#include "host/DosboxAuto.h"
 #include "host/DriveNotes.h"
 #include "host/ScriptedRun.h"
 #include "windows/CriticalErrors.h"
@@ -24,12 +25,14 @@ namespace {
 class WindowsEntry final : public EntryHost {
 public:
     DriveKind driveKind() const override { return DriveKind::System; }
-    // Without --drive and --dosbox the drives are the system's own; with
-    // them (a board that runs in DOSBox), the mapped directories.
+    // Without --drive, --dosbox and --dosbox-auto the drives are the
+    // system's own; with them (a board that runs in DOSBox), the mapped
+    // directories.
     void useOptions(const HostOptions& options) override {
-        if (!options.drives.empty() || !options.dosboxConfigs.empty()) {
-            WindowsDirectories directories;
-            table_ = driveTableFor(options.dosboxConfigs, options.drives, directories);
+        unmapped_ = noDriveOptions(options);
+        if (!unmapped_) {
+            table_ = driveTableFor(dosboxFilesFor(options, directories_.dosboxFolders(), directories_),
+                                   options.drives, directories_);
         }
         files_.emplace(fileSystem_, table_.map());
     }
@@ -38,7 +41,13 @@ public:
     std::vector<std::string> driveList() override {
         return table_.empty() ? files_->driveList() : driveListing(table_);
     }
-    std::vector<std::string> driveNotes(const FileRecord& file) override { return drivesNotes(table_, file); }
+    std::vector<std::string> driveNotes(const FileRecord& file) override {
+        std::vector<std::string> notes = drivesNotes(table_, file);
+        if (!unmapped_) return notes;
+        const std::vector<std::string> found = dosboxAutoNotes(directories_.dosboxFolders(), directories_);
+        notes.insert(notes.end(), found.begin(), found.end());
+        return notes;
+    }
     int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers) override {
         const ConsoleRun run = [&](ConsoleHost& console) { return runProgram(console, files, &answers); };
         // Standard input a file or a pipe: its bytes are the keys, as a
@@ -57,6 +66,8 @@ public:
     }
 
 private:
+    WindowsDirectories directories_;
+    bool unmapped_ = true;
     DriveTable table_;
     WindowsFileSystem fileSystem_;
     std::optional<WindowsFileHost> files_;

@@ -27,6 +27,18 @@ TEST(CommandLine, OptionsInEveryFormTheyAreGiven) {
     EXPECT_TRUE(parseCommandLine({"--list-drives"}).listDrives);
     EXPECT_TRUE(parseCommandLine({"-q", "--"}).quiet) << "-- ends the options";
     EXPECT_EQ(parseCommandLine({}).charset, Charset::Utf8);
+    EXPECT_FALSE(parseCommandLine({}).dosboxAuto);
+    const struct {
+        const char* arg;
+        DosboxKind kind;
+    } dosboxes[] = {
+        {"--dosbox-auto", DosboxKind::Dosbox074},   {"--dosbox-auto=0.74", DosboxKind::Dosbox074},
+        {"--dosbox-auto=x", DosboxKind::DosboxX},   {"--dosbox-auto=dosbox-x", DosboxKind::DosboxX},
+        {"--dosbox-auto=staging", DosboxKind::Staging},
+    };
+    for (const auto& d : dosboxes) EXPECT_EQ(parseCommandLine({d.arg}).dosboxAuto, d.kind) << d.arg;
+    EXPECT_EQ(parseCommandLine({"--dosbox-auto", "--dosbox", "b.conf"}).dosboxConfigs, std::vector<std::string>{"b.conf"})
+        << "the value is never the next argument";
     EXPECT_EQ(parseCommandLine({"--charset", "cp437"}).charset, Charset::Cp437);
     EXPECT_EQ(parseCommandLine({"--charset=utf-8"}).charset, Charset::Utf8);
 }
@@ -44,6 +56,10 @@ TEST(CommandLine, WhatIsWrongIsNamed) {
         {{"--dosbox"}, "option '--dosbox' needs a value"},
         {{"--dosbox="}, "--dosbox needs a configuration file"},
         {{"--charset", "ebcdic"}, "unknown character set 'ebcdic'"},
+        {{"--dosbox-auto=0.73"}, "unknown DOSBox '0.73' for --dosbox-auto (0.74, x or staging)"},
+        {{"--dosbox-auto="}, "unknown DOSBox ''"},
+        {{"--dosbox-auto", "--dosbox-auto=x"}, "--dosbox-auto given twice"},
+        {{"--dosbox-auto", "x"}, "takes no operands, but was given 'x'"},
         {{"--help=yes"}, "unknown option '--help=yes'"},
         {{"--quiet=yes"}, "unknown option '--quiet=yes'"},
         {{"-x"}, "unknown option '-x'"},
@@ -63,12 +79,13 @@ TEST(CommandLine, WhatIsWrongIsNamed) {
 
 TEST(CommandLine, HelpNamesEveryOptionOfItsHostAndTheExitStatuses) {
     const std::string posix = usageText(DriveKind::Mapped);
-    for (const char* option : {"--drive", "-d,", "--dosbox", "--charset", "--list-drives", "--quiet", "--help",
+    for (const char* option : {"--drive", "-d,", "--dosbox", "--dosbox-auto[=WHICH]", "--charset", "--list-drives", "--quiet", "--help",
                                "--version", "Exit status", "2 for"}) {
         EXPECT_NE(posix.find(option), std::string::npos) << option;
     }
     const std::string windows = usageText(DriveKind::System);
-    for (const char* option : {"--drive", "--dosbox", "--list-drives", "--charset", "key script"}) {
+    for (const char* option :
+         {"--drive", "--dosbox", "--dosbox-auto[=WHICH]", "--list-drives", "--charset", "key script"}) {
         EXPECT_NE(windows.find(option), std::string::npos) << option;
     }
     EXPECT_NE(windows.find("the drives are the system's own"), std::string::npos) << windows;
