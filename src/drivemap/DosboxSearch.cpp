@@ -1,5 +1,7 @@
 #include "drivemap/DosboxSearch.h"
 
+#include <algorithm>
+
 namespace meridox {
 namespace {
 
@@ -36,12 +38,18 @@ void firstFile(const std::vector<std::optional<std::string>>& names, HostDirecto
     }
 }
 
-// Every name that is a file is read, in order.
+// Every name that is a file is read, in order; a file already read under
+// another name (a link) is not read again.
 void everyFile(const std::vector<std::optional<std::string>>& names, HostDirectories& host, DosboxSearch& search) {
+    std::vector<std::string> resolved;
     for (const auto& name : names) {
         if (!name) continue;
         search.lookedAt.push_back(*name);
-        if (isKind(host, *name, HostDirectories::Kind::File)) search.read.push_back(*name);
+        const HostDirectories::Probe found = host.probe(*name);
+        if (found.kind != HostDirectories::Kind::File) continue;
+        if (std::find(resolved.begin(), resolved.end(), found.resolved) != resolved.end()) continue;
+        resolved.push_back(found.resolved);
+        search.read.push_back(*name);
     }
 }
 

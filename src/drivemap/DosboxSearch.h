@@ -15,7 +15,8 @@
 //   $XDG_CONFIG_HOME/dosbox (any value that is set, else ~/.config/dosbox;
 //   ~/.dosbox when that name is taken by something not a folder; on Windows
 //   the local application data folder's DOSBox), and then ./dosbox.conf
-//   over it. Both when both are there.
+//   over it. Both when both are there, and a file once when both names
+//   are the same file.
 //
 // A fork's own program folder, where a portable install keeps its file, is
 // not known here and not looked in.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace meridox {
@@ -12,8 +13,10 @@ namespace {
 struct FakeFiles : HostDirectories {
     std::set<std::string> files;
     std::set<std::string> dirs;
+    std::map<std::string, std::string> links;  // a name and the file it is
 
     Probe probe(const std::string& path) override {
+        if (const auto link = links.find(path); link != links.end()) return Probe{Kind::File, link->second};
         if (files.count(path) != 0) return Probe{Kind::File, path};
         if (dirs.count(path) != 0) return Probe{Kind::Directory, path};
         return {};
@@ -135,6 +138,15 @@ TEST(DosboxSearch, EveryNameLookedAtIsListedInOrder) {
     homeless.home.reset();
     EXPECT_EQ(listed(searchDosboxConfigs(DosboxKind::Staging, homeless, host).lookedAt), "/srv/bbs/dosbox.conf")
         << "no home, no user file";
+}
+
+TEST(DosboxSearch, StagingReadsAFileOnceUnderTwoNames) {
+    FakeFiles host;
+    host.files = {"/home/sysop/.config/dosbox/dosbox-staging.conf"};
+    host.links = {{"/srv/bbs/dosbox.conf", "/home/sysop/.config/dosbox/dosbox-staging.conf"}};
+    EXPECT_EQ(listed(searchDosboxConfigs(DosboxKind::Staging, posixFolders(), host).read),
+              "/home/sysop/.config/dosbox/dosbox-staging.conf");
+    EXPECT_EQ(listed(searchDosboxConfigs(DosboxKind::Dosbox074, posixFolders(), host).read), "/srv/bbs/dosbox.conf");
 }
 
 }  // namespace
