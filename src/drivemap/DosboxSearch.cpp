@@ -117,6 +117,8 @@ std::optional<std::string> stagingFolder(const DosboxFolders& folders, HostDirec
     if (config && config->starts_with("~") && folders.home) config = *folders.home + config->substr(1);
     if (!config) config = underHome(folders, ".config");
     if (!config) return std::nullopt;
+    // A relative one is taken from the directory it is started in.
+    if (!host.isAbsolute(*config)) config = joined(folders, folders.current, *config);
     const std::string dir = joined(folders, *config, "dosbox");
     const HostDirectories::Kind kind = host.probe(dir).kind;
     if (kind == HostDirectories::Kind::Missing || kind == HostDirectories::Kind::Directory) return dir;
