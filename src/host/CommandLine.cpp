@@ -115,9 +115,11 @@ std::string usageText(DriveKind drives) {
         "                      the configuration files DOSBox reads when it\n"
         "                      is started in the current directory, read\n"
         "                      before any --dosbox FILE; WHICH is 0.74 (the\n"
-        "                      default: ./dosbox.conf, else\n"
-        "                      ~/.dosbox/dosbox-0.74-3.conf), x (DOSBox-X)\n"
-        "                      or staging (DOSBox Staging)\n";
+        "                      default: ./dosbox.conf, else\n";
+    text += drives == DriveKind::Mapped ? "                      ~/.dosbox/dosbox-0.74-3.conf), x (DOSBox-X)\n"
+                                        : "                      DOSBox\\dosbox-0.74-3.conf in %LOCALAPPDATA%),\n"
+                                          "                      x (DOSBox-X)\n";
+    text += "                      or staging (DOSBox Staging)\n";
     text += drives == DriveKind::Mapped
                 ? "      --charset SET   the terminal's character set: utf-8 (default)\n"
                   "                      or cp437\n"

@@ -89,6 +89,9 @@ TEST(CommandLine, HelpNamesEveryOptionOfItsHostAndTheExitStatuses) {
         EXPECT_NE(windows.find(option), std::string::npos) << option;
     }
     EXPECT_NE(windows.find("the drives are the system's own"), std::string::npos) << windows;
+    EXPECT_NE(posix.find("~/.dosbox/dosbox-0.74-3.conf"), std::string::npos) << posix;
+    EXPECT_NE(windows.find("DOSBox\\dosbox-0.74-3.conf in %LOCALAPPDATA%"), std::string::npos) << windows;
+    EXPECT_EQ(windows.find("~/.dosbox"), std::string::npos) << windows;
     EXPECT_EQ(versionText(), "meridox 2.0\n");
     EXPECT_EQ(usageErrorText("unknown option '-x'"),
               "meridox: unknown option '-x'\nTry 'meridox --help' for more information.\n");
