@@ -14,6 +14,9 @@
 namespace meridox {
 namespace {
 
+using test::CurrentDirectoryKept;
+using test::WindowsScratch;
+
 TEST(WindowsDosboxFolders, LocalAppDataAndTheCurrentDirectory) {
     WindowsScratch dir;
     ASSERT_FALSE(dir.path().empty());
