@@ -85,8 +85,7 @@ void checkError(const Args& args, const std::string& message) {
         FUZZ_CHECK(givenOrAttached(args, found), "an unknown character set is one given");
     } else if (message.starts_with("unknown DOSBox '")) {
         FUZZ_CHECK(message.ends_with("' for --dosbox-auto (0.74, x or staging)"), "an unknown DOSBox's message");
-        FUZZ_CHECK(given(args, "--dosbox-auto=" + std::string(quoted(message.substr(0, message.rfind(" for")))),
-                   "an unknown DOSBox is one given");
+        FUZZ_CHECK(given(args, "--dosbox-auto=" + std::string(found)), "an unknown DOSBox is one given");
     } else if (message == "--dosbox-auto given twice") {
         FUZZ_CHECK(std::count_if(args.begin(), args.end(),
                                  [](std::string_view arg) {
