@@ -7,7 +7,8 @@
 // options returned are well formed (drive letters A-Z, no empty directory
 // or file, a known code page), each set only by its own option, and said
 // again in the long forms, with the values attached or as the next
-// argument, they read back the same.
+// argument, they read back the same (--dosbox-auto with its value attached,
+// the one form it takes).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -53,8 +54,8 @@ Outcome parse(const Args& args) {
 
 bool same(const HostOptions& a, const HostOptions& b) {
     return a.help == b.help && a.version == b.version && a.listDrives == b.listDrives && a.quiet == b.quiet &&
-           a.drives == b.drives && a.dosboxConfigs == b.dosboxConfigs && a.charset == b.charset &&
-           a.codePage.has_value() == b.codePage.has_value() &&
+           a.drives == b.drives && a.dosboxConfigs == b.dosboxConfigs && a.dosboxAuto == b.dosboxAuto &&
+           a.charset == b.charset && a.codePage.has_value() == b.codePage.has_value() &&
            (!a.codePage || a.codePage->number() == b.codePage->number());
 }
 
@@ -95,6 +96,15 @@ void checkError(const Args& args, const std::string& message) {
         FUZZ_CHECK(givenOrAttached(args, quoted(message.substr(0, message.rfind("' (") + 1))),
                    "an unknown code page is one given");
         FUZZ_CHECK(message.ends_with("(" + codePageList() + ")"), "an unknown code page's message lists the known ones");
+    } else if (message.starts_with("unknown DOSBox '")) {
+        FUZZ_CHECK(message.ends_with("' for --dosbox-auto (0.74, x or staging)"), "an unknown DOSBox's message");
+        FUZZ_CHECK(given(args, "--dosbox-auto=" + std::string(found)), "an unknown DOSBox is one given");
+    } else if (message == "--dosbox-auto given twice") {
+        FUZZ_CHECK(std::count_if(args.begin(), args.end(),
+                                 [](std::string_view arg) {
+                                     return arg == "--dosbox-auto" || arg.starts_with("--dosbox-auto=");
+                                 }) >= 2,
+                   "--dosbox-auto given twice is given twice");
     } else if (message.starts_with("unknown option '")) {
         FUZZ_CHECK(given(args, found) && found.starts_with("-"), "an unknown option is an argument given");
     } else if (message.starts_with("takes no operands, but was given '")) {
@@ -119,6 +129,13 @@ void checkOptions(const Args& args, const HostOptions& options) {
     if (options.version) FUZZ_CHECK(given(args, "-V") || given(args, "--version"), "the version only when asked");
     if (options.quiet) FUZZ_CHECK(given(args, "-q") || given(args, "--quiet"), "quiet only when asked");
     if (options.listDrives) FUZZ_CHECK(given(args, "--list-drives"), "the drive list only when asked");
+    if (options.dosboxAuto) {
+        FUZZ_CHECK(std::any_of(args.begin(), args.end(),
+                               [](std::string_view arg) {
+                                   return arg == "--dosbox-auto" || arg.starts_with("--dosbox-auto=");
+                               }),
+                   "the DOSBox search only when asked");
+    }
     if (options.charset == meridox::Charset::Cp437) {
         FUZZ_CHECK(givenOrAttached(args, "cp437") || givenOrAttached(args, "CP437") || givenOrAttached(args, "437"),
                    "code page 437 only when given");
@@ -152,6 +169,7 @@ std::vector<std::string> longForms(const HostOptions& options, bool attached) {
     if (options.listDrives) out.emplace_back("--list-drives");
     for (const auto& [letter, dir] : options.drives) valued("--drive", std::string(1, letter) + "=" + dir);
     for (const std::string& file : options.dosboxConfigs) valued("--dosbox", file);
+    if (options.dosboxAuto) out.push_back("--dosbox-auto=" + meridox::dosboxKindValue(*options.dosboxAuto));
     valued("--charset", options.charset == meridox::Charset::Cp437 ? "cp437" : "utf-8");
     if (options.codePage) valued("--codepage", std::to_string(options.codePage->number()));
     return out;

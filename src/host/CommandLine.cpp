@@ -89,6 +89,13 @@ std::string optionText(std::string_view option, std::string_view what) {
     return text + line + "\n";
 }
 
+DosboxKind dosboxKindOf(std::optional<std::string_view> value) {
+    if (!value || *value == "0.74") return DosboxKind::Dosbox074;
+    if (*value == "x" || *value == "X" || *value == "dosbox-x") return DosboxKind::DosboxX;
+    if (*value == "staging" || *value == "dosbox-staging") return DosboxKind::Staging;
+    throw UsageError{"unknown DOSBox '" + std::string(*value) + "' for --dosbox-auto (0.74, x or staging)"};
+}
+
 }  // namespace
 
 HostOptions parseCommandLine(const std::vector<std::string_view>& args) {
@@ -120,6 +127,9 @@ HostOptions parseCommandLine(const std::vector<std::string_view>& args) {
         } else if (name == "--dosbox") {
             options.dosboxConfigs.emplace_back(in.value(name, attached));
             if (options.dosboxConfigs.back().empty()) throw UsageError{"--dosbox needs a configuration file"};
+        } else if (name == "--dosbox-auto") {
+            if (options.dosboxAuto) throw UsageError{"--dosbox-auto given twice"};
+            options.dosboxAuto = dosboxKindOf(attached);
         } else if ((name == "-q" || name == "--quiet") && !attached) {
             options.quiet = true;
         } else if (name == "--list-drives" && !attached) {
@@ -156,7 +166,16 @@ std::string usageText(DriveKind drives) {
         "      --dosbox FILE   the drives a DOSBox configuration's [autoexec]\n"
         "                      section mounts, read as DOSBox reads it\n"
         "                      (repeatable, in order); --drive given as well\n"
-        "                      overrides the same letters\n";
+        "                      overrides the same letters\n"
+        "      --dosbox-auto[=WHICH]\n"
+        "                      the configuration files DOSBox reads when it\n"
+        "                      is started in the current directory, read\n"
+        "                      before any --dosbox FILE; WHICH is 0.74 (the\n"
+        "                      default: ./dosbox.conf, else\n";
+    text += drives == DriveKind::Mapped ? "                      ~/.dosbox/dosbox-0.74-3.conf), x (DOSBox-X)\n"
+                                        : "                      DOSBox\\dosbox-0.74-3.conf in %LOCALAPPDATA%),\n"
+                                          "                      x (DOSBox-X)\n";
+    text += "                      or staging (DOSBox Staging)\n";
     text += drives == DriveKind::Mapped
                 ? "      --charset SET   the terminal's character set: utf-8 (default)\n"
                   "                      or cp437\n"

@@ -12,6 +12,7 @@
 #include "console/CodePage.h"
 #include "console/Cp437.h"
 #include "console/ExitStatus.h"
+#include "drivemap/DosboxSearch.h"
 
 namespace meridox {
 
@@ -26,6 +27,9 @@ struct HostOptions {
     std::vector<std::pair<char, std::string>> drives;
     // --dosbox FILE, in the order given.
     std::vector<std::string> dosboxConfigs;
+    // --dosbox-auto[=0.74|x|staging]: the files that DOSBox reads when it
+    // is started in the current directory, read before the --dosbox ones.
+    std::optional<DosboxKind> dosboxAuto;
     Charset charset = Charset::Utf8;
     // --codepage N: the DOS code page of the answers (nullopt: the host's
     // own, which the entry puts here before the host takes the options).

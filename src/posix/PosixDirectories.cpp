@@ -37,6 +37,20 @@ std::optional<std::string> PosixDirectories::homeOf(const std::string& user) {
     return std::string(entry->pw_dir);
 }
 
+DosboxFolders PosixDirectories::dosboxFolders() {
+    const auto variable = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') return std::nullopt;
+        return std::string(value);
+    };
+    DosboxFolders folders;
+    folders.current = currentDirectory();
+    folders.home = homeOf("");
+    folders.xdgConfigHome = variable("XDG_CONFIG_HOME");
+    folders.xdgDataHome = variable("XDG_DATA_HOME");
+    return folders;
+}
+
 // Read with the system's calls: the streams library would cost every start
 // of the program its initialisation, used or not.
 std::optional<std::string> PosixDirectories::readFile(const std::string& path, std::string& why) {

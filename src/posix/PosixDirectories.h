@@ -2,6 +2,7 @@
 // The host's directories as the drive table asks for them, through the
 // POSIX calls: realpath and stat, the password database for homes, read(2)
 // for a configuration.
+#include "drivemap/DosboxSearch.h"
 #include "drivemap/DriveTable.h"
 
 namespace meridox {
@@ -16,6 +17,9 @@ public:
     std::optional<std::string> readFile(const std::string& path, std::string& why) override;
     std::optional<FileBytes> readBytes(const std::string& path, std::uint64_t offset, std::size_t count) override;
     std::optional<std::vector<std::string>> listDirectory(const std::string& path) override;
+    // Where DOSBox looks for its configuration: the current directory,
+    // $HOME, $XDG_CONFIG_HOME and $XDG_DATA_HOME.
+    DosboxFolders dosboxFolders();
 };
 
 }  // namespace meridox

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/Entry.h"
+#include "host/DosboxAuto.h"
 #include "host/DriveNotes.h"
 #include "host/ScriptedRun.h"
 #include "posix/FdScript.h"
@@ -67,8 +68,9 @@ class PosixEntry final : public EntryHost {
 public:
     DriveKind driveKind() const override { return DriveKind::Mapped; }
     void useOptions(const HostOptions& options) override {
-        PosixDirectories directories;
-        table_ = driveTableFor(options.dosboxConfigs, options.drives, directories);
+        unmapped_ = noDriveOptions(options);
+        table_ = driveTableFor(dosboxFilesFor(options, directories_.dosboxFolders(), directories_), options.drives,
+                               directories_);
         files_.emplace(fileSystem_, table_.map(), startPlaceOf(table_));
         std::set<char> letters;
         for (const auto& [letter, drive] : table_.drives) letters.insert(letter);
@@ -87,7 +89,13 @@ public:
             return imageDescription(volume->second, imageFiles_);
         });
     }
-    std::vector<std::string> driveNotes(const FileRecord& file) override { return drivesNotes(notesTable_, file); }
+    std::vector<std::string> driveNotes(const FileRecord& file) override {
+        std::vector<std::string> notes = drivesNotes(notesTable_, file);
+        if (!unmapped_) return notes;
+        const std::vector<std::string> found = dosboxAutoNotes(directories_.dosboxFolders(), directories_);
+        notes.insert(notes.end(), found.begin(), found.end());
+        return notes;
+    }
     int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers) override {
         const ConsoleRun run = [&](ConsoleHost& console) { return runProgram(console, files, &answers); };
         const CodePage codePage = options.codePage.value_or(CodePage());
@@ -105,6 +113,8 @@ public:
     }
 
 private:
+    PosixDirectories directories_;
+    bool unmapped_ = true;
     DriveTable table_;
     DriveTable notesTable_;
     PosixFileSystem fileSystem_;

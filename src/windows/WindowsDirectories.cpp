@@ -95,6 +95,15 @@ std::optional<std::string> WindowsDirectories::homeOf(const std::string& user) {
     return utf8Of(profile);
 }
 
+DosboxFolders WindowsDirectories::dosboxFolders() {
+    DosboxFolders folders;
+    folders.windows = true;
+    folders.current = currentDirectory();
+    const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+    if (local != nullptr && *local != L'\0') folders.localAppData = utf8Of(local);
+    return folders;
+}
+
 std::optional<std::string> WindowsDirectories::readFile(const std::string& path, std::string& why) {
     HANDLE file = CreateFileW(utf16Of(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, 0, nullptr);

@@ -3,6 +3,7 @@
 // wide Win32 API: a DOSBox configuration's mount directories on Windows
 // (C:\DOSBOX\C, "D:\My BBS", forward slashes, a relative or drive-relative
 // one taken from the current directory, as DOSBox on Windows takes them).
+#include "drivemap/DosboxSearch.h"
 #include "drivemap/DriveTable.h"
 
 namespace meridox {
@@ -24,6 +25,9 @@ public:
     // The bytes in the ANSI code page, as DOSBox on Windows reads them (and
     // as Notepad saves them by default), given back in UTF-8.
     std::optional<std::string> readFile(const std::string& path, std::string& why) override;
+    // Where DOSBox looks for its configuration: the current directory and
+    // %LOCALAPPDATA%.
+    DosboxFolders dosboxFolders();
 };
 
 }  // namespace meridox

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/Entry.h"
+#include "host/DosboxAuto.h"
 #include "host/DriveNotes.h"
 #include "host/ScriptedRun.h"
 #include "windows/CriticalErrors.h"
@@ -31,12 +32,14 @@ public:
     CodePage defaultCodePage() const override {
         return CodePage::numbered(static_cast<int>(GetOEMCP())).value_or(CodePage());
     }
-    // Without --drive and --dosbox the drives are the system's own; with
-    // them (a board that runs in DOSBox), the mapped directories.
+    // Without --drive, --dosbox and --dosbox-auto the drives are the
+    // system's own; with them (a board that runs in DOSBox), the mapped
+    // directories.
     void useOptions(const HostOptions& options) override {
-        if (!options.drives.empty() || !options.dosboxConfigs.empty()) {
-            WindowsDirectories directories;
-            table_ = driveTableFor(options.dosboxConfigs, options.drives, directories);
+        unmapped_ = noDriveOptions(options);
+        if (!unmapped_) {
+            table_ = driveTableFor(dosboxFilesFor(options, directories_.dosboxFolders(), directories_),
+                                   options.drives, directories_);
         }
         files_.emplace(fileSystem_, table_.map(), options.codePage.value_or(CodePage()), startPlaceOf(table_));
         noteText_ = NoteText(options.codePage.value_or(CodePage()));
@@ -62,7 +65,13 @@ public:
             return imageDescription(volume->second, imageFiles_);
         });
     }
-    std::vector<std::string> driveNotes(const FileRecord& file) override { return drivesNotes(notesTable_, file, noteText_); }
+    std::vector<std::string> driveNotes(const FileRecord& file) override {
+        std::vector<std::string> notes = drivesNotes(notesTable_, file, noteText_);
+        if (!unmapped_) return notes;
+        const std::vector<std::string> found = dosboxAutoNotes(directories_.dosboxFolders(), directories_);
+        notes.insert(notes.end(), found.begin(), found.end());
+        return notes;
+    }
     int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers) override {
         const ConsoleRun run = [&](ConsoleHost& console) { return runProgram(console, files, &answers); };
         const CodePage codePage = options.codePage.value_or(CodePage());
@@ -82,6 +91,8 @@ public:
     }
 
 private:
+    WindowsDirectories directories_;
+    bool unmapped_ = true;
     DriveTable table_;
     DriveTable notesTable_;
     WindowsFileSystem fileSystem_;

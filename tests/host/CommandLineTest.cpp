@@ -37,6 +37,18 @@ TEST(CommandLine, OptionsInEveryFormTheyAreGiven) {
     EXPECT_TRUE(parseCommandLine({"--list-drives"}).listDrives);
     EXPECT_TRUE(parseCommandLine({"-q", "--"}).quiet) << "-- ends the options";
     EXPECT_EQ(parseCommandLine({}).charset, Charset::Utf8);
+    EXPECT_FALSE(parseCommandLine({}).dosboxAuto);
+    const struct {
+        const char* arg;
+        DosboxKind kind;
+    } dosboxes[] = {
+        {"--dosbox-auto", DosboxKind::Dosbox074},   {"--dosbox-auto=0.74", DosboxKind::Dosbox074},
+        {"--dosbox-auto=x", DosboxKind::DosboxX},   {"--dosbox-auto=dosbox-x", DosboxKind::DosboxX},
+        {"--dosbox-auto=staging", DosboxKind::Staging},
+    };
+    for (const auto& d : dosboxes) EXPECT_EQ(parseCommandLine({d.arg}).dosboxAuto, d.kind) << d.arg;
+    EXPECT_EQ(parseCommandLine({"--dosbox-auto", "--dosbox", "b.conf"}).dosboxConfigs, std::vector<std::string>{"b.conf"})
+        << "the value is never the next argument";
     EXPECT_EQ(parseCommandLine({"--charset", "cp437"}).charset, Charset::Cp437);
     EXPECT_EQ(parseCommandLine({"--charset=utf-8"}).charset, Charset::Utf8);
 }
@@ -79,6 +91,10 @@ TEST(CommandLine, WhatIsWrongIsNamed) {
         {{"--codepage", "0850"}, "unknown code page '0850'"},
         {{"--codepage="}, "unknown code page ''"},
         {{"--codepage"}, "option '--codepage' needs a value"},
+        {{"--dosbox-auto=0.73"}, "unknown DOSBox '0.73' for --dosbox-auto (0.74, x or staging)"},
+        {{"--dosbox-auto="}, "unknown DOSBox ''"},
+        {{"--dosbox-auto", "--dosbox-auto=x"}, "--dosbox-auto given twice"},
+        {{"--dosbox-auto", "x"}, "takes no operands, but was given 'x'"},
         {{"--help=yes"}, "unknown option '--help=yes'"},
         {{"--quiet=yes"}, "unknown option '--quiet=yes'"},
         {{"-x"}, "unknown option '-x'"},
@@ -98,12 +114,14 @@ TEST(CommandLine, WhatIsWrongIsNamed) {
 
 TEST(CommandLine, HelpNamesEveryOptionOfItsHostAndTheExitStatuses) {
     const std::string posix = usageText(DriveKind::Mapped);
-    for (const char* option : {"--drive", "-d,", "--dosbox", "--charset", "--codepage N", "(437 by default)",
-                               "--list-drives", "--quiet", "--help", "--version", "Exit status", "2 for"}) {
+    for (const char* option : {"--drive", "-d,", "--dosbox", "--dosbox-auto[=WHICH]", "--charset", "--codepage N",
+                               "(437 by default)", "--list-drives", "--quiet", "--help", "--version", "Exit status",
+                               "2 for"}) {
         EXPECT_NE(posix.find(option), std::string::npos) << option;
     }
     const std::string windows = usageText(DriveKind::System);
-    for (const char* option : {"--drive", "--dosbox", "--list-drives", "--charset", "key script", "--codepage N"}) {
+    for (const char* option :
+         {"--drive", "--dosbox", "--dosbox-auto[=WHICH]", "--list-drives", "--charset", "key script", "--codepage N"}) {
         EXPECT_NE(windows.find(option), std::string::npos) << option;
     }
     EXPECT_NE(oneLine(windows).find("by default the system's OEM code page, or 437 when it is none of these"),
@@ -119,6 +137,9 @@ TEST(CommandLine, HelpNamesEveryOptionOfItsHostAndTheExitStatuses) {
             EXPECT_LT(end - start, 80u) << text.substr(start, end - start);
         }
     }
+    EXPECT_NE(posix.find("~/.dosbox/dosbox-0.74-3.conf"), std::string::npos) << posix;
+    EXPECT_NE(windows.find("DOSBox\\dosbox-0.74-3.conf in %LOCALAPPDATA%"), std::string::npos) << windows;
+    EXPECT_EQ(windows.find("~/.dosbox"), std::string::npos) << windows;
     EXPECT_EQ(versionText(), "meridox 2.0\n");
     EXPECT_EQ(usageErrorText("unknown option '-x'"),
               "meridox: unknown option '-x'\nTry 'meridox --help' for more information.\n");
