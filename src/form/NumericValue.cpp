@@ -1,11 +1,8 @@
 #include "form/NumericValue.h"
 
-#include <charconv>
 #include <cmath>
-#include <limits>
-#include <optional>
+#include <cstdlib>
 #include <string>
-#include <system_error>
 
 #include "dos/AsciiCase.h"
 
@@ -56,19 +53,6 @@ private:
     std::size_t pos_ = 0;
 };
 
-// The decimal place of the mantissa's first non-zero digit (1 for 1 to 9.99,
-// 0 for .1 to .999, -1 for .01 ...), or nothing when every digit is zero.
-std::optional<long long> leadingPlace(std::string_view mantissa) {
-    const auto point = mantissa.find('.');
-    const std::string_view whole = mantissa.substr(0, point);
-    const auto firstWhole = whole.find_first_not_of('0');
-    if (firstWhole != std::string_view::npos) return static_cast<long long>(whole.size() - firstWhole);
-    if (point == std::string_view::npos) return std::nullopt;
-    const auto firstFraction = mantissa.substr(point + 1).find_first_not_of('0');
-    if (firstFraction == std::string_view::npos) return std::nullopt;
-    return -static_cast<long long>(firstFraction);
-}
-
 // The exponent's digits as a number, capped far beyond any double's range.
 long long exponentOf(std::string_view text) {
     const bool negative = !text.empty() && text.front() == '-';
@@ -79,25 +63,31 @@ long long exponentOf(std::string_view text) {
     return negative ? -value : value;
 }
 
-// A reading outside the range of a double: an infinity when it is too large,
-// zero when it is too small.
-double outOfRange(std::string_view mantissa, std::string_view exponent, bool negative) {
-    const auto lead = leadingPlace(mantissa);
-    const double magnitude =
-        lead && *lead + exponentOf(exponent) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    return negative ? -magnitude : magnitude;
+// The double nearest to the digits times ten to the exponent: an
+// infinity when it is too large, zero when it is too small. strtod rounds
+// correctly, as std::from_chars does, but from_chars would bring the maths
+// library in (for its rounding-mode calls), and with it about 330 kB of
+// resident memory for every run. The decimal point is folded into the
+// exponent, so the text strtod reads has no point for a locale to differ on.
+double decimalValue(std::string_view digits, long long exponent, bool negative) {
+    std::string number = negative ? "-" : "";
+    number += digits;
+    number += 'e';
+    number += std::to_string(exponent);
+    return std::strtod(number.c_str(), nullptr);
 }
 
 double NumberReader::readDecimal() {
     bool negative = false;
     if (next() == '+' || peek() == '-') negative = text_[pos_++] == '-';
-    std::string mantissa;
-    int digits = takeDigits(mantissa);
+    std::string digits;
+    takeDigits(digits);
+    int fractionDigits = 0;
     if (next() == '.') {
-        mantissa += text_[pos_++];
-        digits += takeDigits(mantissa);
+        ++pos_;
+        fractionDigits = takeDigits(digits);
     }
-    if (digits == 0) return 0.0;
+    if (digits.empty()) return 0.0;
     std::string exponentText;
     const char mark = upperAscii(next());
     if (mark == 'E' || mark == 'D') {
@@ -105,10 +95,7 @@ double NumberReader::readDecimal() {
         if (next() == '+' || peek() == '-') exponentText += text_[pos_++];
         if (takeDigits(exponentText) == 0) exponentText.clear();
     }
-    const std::string number = (negative ? "-" : "") + mantissa + (exponentText.empty() ? "" : "e" + exponentText);
-    double value = 0.0;
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-    return result.ec == std::errc::result_out_of_range ? outOfRange(mantissa, exponentText, negative) : value;
+    return decimalValue(digits, exponentOf(exponentText) - fractionDigits, negative);
 }
 
 double NumberReader::readBased() {
@@ -131,6 +118,17 @@ double NumberReader::readBased() {
     return value;
 }
 
+// The whole number nearest to a value, halves to even, as the FPU rounds by
+// default. Done by hand, so that the program needs no maths library: loading
+// and relocating one costs every run about 300 kB of resident memory for
+// this one function.
+double nearestWhole(double value) {
+    constexpr double kFirstUnitStep = 4503599627370496.0;  // 2^52: from here on every double is whole
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < kFirstUnitStep)) return value;  // whole already, infinite or not a number
+    return std::copysign((magnitude + kFirstUnitStep) - kFirstUnitStep, value);
+}
+
 // ! and # are passed over; % and & make the value a whole number of 16 or 32
 // bits. A value outside the mark's range is left as read.
 double NumberReader::applyTypeMark(double value) {
@@ -146,7 +144,7 @@ double NumberReader::applyTypeMark(double value) {
     } else {
         return value;
     }
-    const double whole = std::nearbyint(value);
+    const double whole = nearestWhole(value);
     return whole >= low && whole <= high ? whole : value;
 }
 
