@@ -1,7 +1,9 @@
 #include "form/NumericValue.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "dos/AsciiCase.h"
@@ -63,6 +65,27 @@ long long exponentOf(std::string_view text) {
     return negative ? -value : value;
 }
 
+// Up to 15 digits make a whole number that a double holds exactly, and so are
+// the powers of ten up to 10^22: one multiplication or division of the two,
+// rounded once, is then the nearest double. That covers the answers typed in
+// practice, without the C library's general conversion and its tables (a
+// few more pages of memory for a run). Not where arithmetic is carried out
+// wider than a double (the x87 unit), where it would be rounded twice.
+std::optional<double> exactValue(std::string_view digits, long long exponent) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr long long kLastPower = 22;
+    if (FLT_EVAL_METHOD != 0) return std::nullopt;
+    const auto first = digits.find_first_not_of('0');
+    if (first == std::string_view::npos) return 0.0;
+    digits.remove_prefix(first);
+    if (digits.size() > 15 || exponent < -kLastPower || exponent > kLastPower) return std::nullopt;
+    long long whole = 0;
+    for (char ch : digits) whole = whole * 10 + (ch - '0');
+    const double value = static_cast<double>(whole);
+    return exponent < 0 ? value / kPowers[-exponent] : value * kPowers[exponent];
+}
+
 // The double nearest to the digits times ten to the exponent: an
 // infinity when it is too large, zero when it is too small. strtod rounds
 // correctly, as std::from_chars does, but from_chars would bring the maths
@@ -70,6 +93,7 @@ long long exponentOf(std::string_view text) {
 // resident memory for every run. The decimal point is folded into the
 // exponent, so the text strtod reads has no point for a locale to differ on.
 double decimalValue(std::string_view digits, long long exponent, bool negative) {
+    if (const auto exact = exactValue(digits, exponent)) return negative ? -*exact : *exact;
     std::string number = negative ? "-" : "";
     number += digits;
     number += 'e';
