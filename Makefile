@@ -75,7 +75,8 @@ package: all
 
 # The package as Debian's tools see it: any error or warning from lintian,
 # any warning from groff on the man page on any of its devices, or a
-# packaged program without the hardening fails.
+# packaged program without the hardening or needing a shared library beyond
+# the C library fails.
 GROFF_DEVICES := utf8 ascii latin1 ps
 package-check: package
 	@for dev in $(GROFF_DEVICES); do \
@@ -84,6 +85,11 @@ package-check: package
 	done
 	rm -rf $(BUILD)/deb-contents && dpkg-deb -x $(DEB) $(BUILD)/deb-contents
 	scripts/check-hardening $(BUILD)/deb-contents/usr/bin/meridox
+	@# Any shared library beyond the C library (the maths library, brought in
+	@# by one function) costs every run its pages: the package needs libc6 alone.
+	@needed=$$(readelf -d $(BUILD)/deb-contents/usr/bin/meridox | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | \
+	    grep -vx -e 'libc\.so\.6' -e 'ld-linux[-a-z0-9_.]*\.so\.[0-9]*' || true); \
+	if [ -n "$$needed" ]; then echo "package-check: the program needs more than the C library: $$needed"; exit 1; fi
 	lintian --fail-on error,warning $(DEB)
 
 # Everything (the program, the tests, the benchmarks) built by clang with
@@ -143,9 +149,10 @@ clean:
 # BASELINE=<git revision>: that revision's program too, built for release
 # from its own sources and build files in $(BASELINE_DIR)/<commit>/ (taken
 # with git archive, so the checkout is not touched), measured in the same run
-# turn about with this one, each figure of both with their ratio. The oldest
-# revision it builds and drives is 6032fbd (the first with --quiet is run
-# with it; one without is run without it).
+# turn about with this one, each figure of both with their ratio. Tried back
+# to 2da1d12, the revision of the package's 2.0.0 entry: a program without
+# --quiet is run without it, and one whose screens the benchmark cannot
+# drive is reported as such, its figures left out, the run going on.
 BENCH_BUILD  ?= build-bench
 BENCH_ARGS   ?=
 BASELINE     ?=

@@ -53,11 +53,13 @@ if(NOT WIN32 AND NOT MERIDOX_SANITIZE AND NOT MERIDOX_FUZZ)
     set(CMAKE_INTERPROCEDURAL_OPTIMIZATION_RELWITHDEBINFO ON)
   endif()
   add_compile_options($<${meridox_release}:-ffunction-sections> $<${meridox_release}:-fdata-sections>)
-  # At the link too: the link-time optimiser compiles the program's code
-  # again there, and only with these does that code come in sections of its
-  # own, for the linker to drop and to place.
-  add_link_options($<${meridox_release}:-Wl,--gc-sections>
-                   $<${meridox_release}:-ffunction-sections> $<${meridox_release}:-fdata-sections>)
+  add_link_options($<${meridox_release}:-Wl,--gc-sections>)
+  # At the link too (GCC): the link-time optimiser compiles the program's
+  # code again there, and only with these does that code come in sections
+  # of its own, for the linker to drop and to place.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_link_options($<${meridox_release}:-ffunction-sections> $<${meridox_release}:-fdata-sections>)
+  endif()
 endif()
 
 # Placement (the POSIX release program, GNU toolchain): the kernel maps a
@@ -70,6 +72,9 @@ endif()
 # runtime's unwinder and demangler) stays in pages it does not map. Code
 # added later lands among the rest until the list is written again.
 set(meridox_hot_text ${CMAKE_SOURCE_DIR}/cmake/hot-text.ld)
+if(NOT WIN32 AND NOT MERIDOX_SANITIZE AND NOT MERIDOX_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(meridox_place_hot_text ON)
+endif()
 
 # Relocations (the POSIX release program): the position-independent program's
 # many relative relocations packed as a bitmap (DT_RELR, glibc 2.36 and
@@ -81,7 +86,4 @@ if(NOT WIN32 AND NOT MERIDOX_SANITIZE AND NOT MERIDOX_FUZZ)
   if(meridox_relr)
     add_link_options($<${meridox_release}:-Wl,-z,pack-relative-relocs>)
   endif()
-endif()
-if(NOT WIN32 AND NOT MERIDOX_SANITIZE AND NOT MERIDOX_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  set(meridox_place_hot_text ON)
 endif()
