@@ -1,5 +1,6 @@
 // numericValue on any text: no crash, no undefined behaviour, and the rules
 // that hold whatever the text is.
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +39,28 @@ double digitRunValue(std::string_view text) {
     return value;
 }
 
+// A decimal written with nothing around it or inside it: an optional minus,
+// digits with at most one point, and an optional exponent after an E.
+bool isPlainDecimal(std::string_view text) {
+    std::size_t i = text.starts_with('-') ? 1 : 0;
+    bool digits = false;
+    bool point = false;
+    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+        if (text[i] == '.' && !point) point = true;
+        else if (text[i] >= '0' && text[i] <= '9') digits = true;
+        else return false;
+    }
+    if (!digits) return false;
+    if (i == text.size()) return true;
+    ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    if (i == text.size()) return false;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -60,5 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(value == 0.0, "a text that cannot begin a number is 0");
     }
     if (isShortDigitRun(text)) FUZZ_CHECK(value == digitRunValue(text), "plain digits read as their number");
+    if (isPlainDecimal(text)) {
+        double nearest = 0.0;
+        const auto read = std::from_chars(text.data(), text.data() + text.size(), nearest);
+        if (read.ec == std::errc{} && read.ptr == text.data() + text.size()) {
+            FUZZ_CHECK(sameValue(value, nearest), "a decimal reads as the double nearest to it");
+        }
+    }
     return 0;
 }
