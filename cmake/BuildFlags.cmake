@@ -73,7 +73,9 @@ endif()
 # added later lands among the rest until the list is written again.
 set(meridox_hot_text ${CMAKE_SOURCE_DIR}/cmake/hot-text.ld)
 if(NOT WIN32 AND NOT MERIDOX_SANITIZE AND NOT MERIDOX_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  set(meridox_place_hot_text ON)
+  # Only with a linker that takes a script added to its own (INSERT).
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-Wl,-T,${meridox_hot_text}" meridox_place_hot_text)
 endif()
 
 # Relocations (the POSIX release program): the position-independent program's
