@@ -75,7 +75,8 @@ package: all
 
 # The package as Debian's tools see it: any error or warning from lintian,
 # any warning from groff on the man page on any of its devices, or a
-# packaged program without the hardening fails.
+# packaged program without the hardening or needing a shared library beyond
+# the C library fails.
 GROFF_DEVICES := utf8 ascii latin1 ps
 package-check: package
 	@for dev in $(GROFF_DEVICES); do \
@@ -84,6 +85,11 @@ package-check: package
 	done
 	rm -rf $(BUILD)/deb-contents && dpkg-deb -x $(DEB) $(BUILD)/deb-contents
 	scripts/check-hardening $(BUILD)/deb-contents/usr/bin/meridox
+	@# Any shared library beyond the C library (the maths library, brought in
+	@# by one function) costs every run its pages: the package needs libc6 alone.
+	@needed=$$(readelf -d $(BUILD)/deb-contents/usr/bin/meridox | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | \
+	    grep -vx -e 'libc\.so\.6' -e 'ld-linux[-a-z0-9_.]*\.so\.[0-9]*' || true); \
+	if [ -n "$$needed" ]; then echo "package-check: the program needs more than the C library: $$needed"; exit 1; fi
 	lintian --fail-on error,warning $(DEB)
 
 # Everything (the program, the tests, the benchmarks) built by clang with
@@ -131,22 +137,54 @@ repro-packages:
 	cp $(BUILD)-windows-32/meridox-$(VERSION)-windows-32bit.zip $(OUT)/windows-32/
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WINDOWS_BUILD) $(WINDOWS32_BUILD) $(WINDOWS32_TEST_BUILD) \
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(BASELINE_DIR) $(WINDOWS_BUILD) $(WINDOWS32_BUILD) $(WINDOWS32_TEST_BUILD) \
 	    $(CLANG_BUILD) $(REPRO_BUILD)
 
 # Benchmarks (bench/), run on build/meridox in a pseudo-terminal: bytes
 # written against their lower bound, bytes per key, time to the first frame,
-# peak memory and CPU while waiting, against dialog(1) where it is installed.
-# Numbers, not tests. BENCH_ARGS: e.g. --runs 51, --keys.
-BENCH_BUILD ?= build-bench
-BENCH_ARGS  ?=
+# peak memory and CPU while waiting, against dialog(1) where it is installed
+# and the floor of /bin/true and a printf exec. Numbers, not tests.
+# BENCH_ARGS: e.g. --runs 51, --keys.
+#
+# BASELINE=<git revision>: that revision's program too, built for release
+# from its own sources and build files in $(BASELINE_DIR)/<commit>/ (taken
+# with git archive, so the checkout is not touched), measured in the same run
+# turn about with this one, each figure of both with their ratio. Tried back
+# to 2da1d12, the revision of the package's 2.0.0 entry: a program without
+# --quiet is run without it, and one whose screens the benchmark cannot
+# drive is reported as such, its figures left out, the run going on.
+BENCH_BUILD  ?= build-bench
+BENCH_ARGS   ?=
+BASELINE     ?=
+BASELINE_DIR ?= build-bench-baseline
 
 $(BENCH_BUILD)/Makefile: CMakeLists.txt bench/CMakeLists.txt | deps
 	$(CMAKE) -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DMERIDOX_TESTS=OFF -DMERIDOX_BENCH=ON
 
-bench: all $(BENCH_BUILD)/Makefile
+ifneq ($(strip $(BASELINE)),)
+BASELINE_COMMIT := $(shell git rev-parse --verify --quiet '$(BASELINE)^{commit}')
+ifeq ($(BASELINE_COMMIT),)
+$(error BASELINE=$(BASELINE) names no commit of this repository)
+endif
+BASELINE_TREE    := $(BASELINE_DIR)/$(BASELINE_COMMIT)
+BASELINE_PROGRAM := $(abspath $(BASELINE_TREE))/build/meridox
+BENCH_BASELINE   := --baseline $(BASELINE_PROGRAM)
+endif
+
+.PHONY: bench-baseline
+bench-baseline: | deps
+ifneq ($(strip $(BASELINE)),)
+	@if [ ! -f $(BASELINE_TREE)/source/CMakeLists.txt ]; then \
+	    rm -rf $(BASELINE_TREE) && mkdir -p $(BASELINE_TREE)/source && \
+	    git archive $(BASELINE_COMMIT) | tar -x -C $(BASELINE_TREE)/source; \
+	fi
+	$(CMAKE) -S $(BASELINE_TREE)/source -B $(BASELINE_TREE)/build -DCMAKE_BUILD_TYPE=Release -DMERIDOX_TESTS=OFF
+	$(CMAKE) --build $(BASELINE_TREE)/build -j $(JOBS) --target meridox
+endif
+
+bench: all $(BENCH_BUILD)/Makefile bench-baseline
 	$(CMAKE) --build $(BENCH_BUILD) -j $(JOBS) --target meridox_bench
-	./$(BENCH_BUILD)/bench/meridox_bench $(BENCH_ARGS) $(abspath $(BUILD))/meridox
+	./$(BENCH_BUILD)/bench/meridox_bench $(BENCH_ARGS) $(BENCH_BASELINE) $(abspath $(BUILD))/meridox
 
 # libFuzzer targets, built by clang in a tree of their own. `make fuzz` runs
 # each for FUZZ_SECONDS, `make fuzz-ci` for FUZZ_CI_SECONDS. Each runs on a

@@ -1,12 +1,15 @@
 // The benchmark: the real program in an 80 x 25 pseudo-terminal, its output
 // read back through libvterm; dialog(1) started the same way for the times
-// and memory to compare with; then the renderer alone. Numbers to read, each
-// with its goal and whether this run met it; not a test.
+// and memory to compare with, and the floor of any program here (/bin/true's
+// memory, a printf exec's time); then the renderer alone. Numbers to read,
+// each with its goal and whether this run met it; not a test.
 //
-//   meridox_bench [--runs N] [--keys] [path of the meridox binary]
+//   meridox_bench [--runs N] [--keys] [--baseline PATH] [path of the meridox binary]
 //
 // --runs: repetitions of the timed start (21); --keys: print every key of the
-// typical run with its bytes and lower bound.
+// typical run with its bytes and lower bound; --baseline: another build of the
+// program (an earlier revision), measured in the same run, turn about with
+// this one, each figure of both printed with their ratio.
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "FloorFigures.h"
 #include "ImageFigures.h"
 #include "RendererFigures.h"
 #include "RunFigures.h"
@@ -27,9 +31,14 @@ namespace {
 
 constexpr int kIdleRuns = 3;
 constexpr int kTypicalRuns = 5;
+// The goals for memory and the first frame, against dialog and the floor.
+constexpr double kPeakOfDialog = 0.68;
+constexpr double kPeakOfTrue = 1.35;
+constexpr double kFrameOfPrintf = 1.0;
 
 struct Options {
     std::string binary = MERIDOX_BINARY;
+    std::optional<std::string> baseline;
     int frameRuns = 21;
     bool eachKey = false;
     bool imagesOnly = false;  // --images: the disk image figures alone
@@ -81,6 +90,28 @@ struct Side {
     int failed = 0;
 };
 
+// /bin/true's peaks and printf's times.
+struct Floor {
+    std::vector<double> peakKb;
+    std::vector<double> frameMs;
+};
+
+// This program's memory over whole typical runs, at the last wait for a key.
+struct RunMemory {
+    std::vector<double> peakKb;
+    std::vector<double> privateKb;
+};
+
+// Everything measured of one build of the program.
+struct Program {
+    std::string binary;
+    bool quiet = true;  // started with --quiet for the typical run
+    TypicalRunFigures typical;  // the first typical run
+    RunMemory memory;
+    std::vector<KeyCost> costs;
+    Side starts;
+};
+
 template <typename Sample>
 std::vector<double> pick(const std::vector<Sample>& samples, double Sample::*field) {
     std::vector<double> out;
@@ -93,33 +124,44 @@ void add(std::vector<Sample>& to, const std::optional<Sample>& sample, int& fail
     if (sample) to.push_back(*sample); else ++failed;
 }
 
-void measureStarts(const Options& options, const std::optional<std::string>& dialog, Side& ours, Side& theirs) {
-    // Alternating, so that both see the machine in the same state.
+void addValue(std::vector<double>& to, const std::optional<double>& value) {
+    if (value) to.push_back(*value);
+}
+
+// Every program started in turn, so that all see the machine in the same
+// state.
+void measureStarts(const Options& options, const std::optional<std::string>& dialog, std::vector<Program*> programs,
+                   Side& theirs, Floor& floor) {
     for (int i = 0; i < options.frameRuns; ++i) {
-        add(ours.frames, ourFirstFrame(options.binary), ours.failed);
+        for (Program* p : programs) add(p->starts.frames, ourFirstFrame(p->binary), p->starts.failed);
         if (dialog) add(theirs.frames, dialogFirstFrame(*dialog), theirs.failed);
+        addValue(floor.frameMs, printfFirstFrameMs());
+        addValue(floor.peakKb, truePeakResidentKb());
     }
     for (int i = 0; i < kIdleRuns; ++i) {
-        add(ours.idle, ourIdle(options.binary, OurWait::Splash), ours.failed);
-        add(ours.lineIdle, ourIdle(options.binary, OurWait::LineInput), ours.failed);
+        for (Program* p : programs) {
+            add(p->starts.idle, ourIdle(p->binary, OurWait::Splash), p->starts.failed);
+            add(p->starts.lineIdle, ourIdle(p->binary, OurWait::LineInput), p->starts.failed);
+        }
         if (dialog) add(theirs.idle, dialogIdle(*dialog), theirs.failed);
     }
 }
 
 // One row: the medians, or "-" where there is nothing, and the goal.
 void startRow(const char* what, const std::vector<double>& ours, const std::vector<double>& theirs, const char* format,
-              const std::string& goal = {}) {
+              const std::string& goal = {}, const std::vector<double>& floor = {}) {
     std::printf("   %-42s", what);
-    for (const auto* values : {&ours, &theirs}) {
+    for (const auto* values : {&ours, &theirs, &floor}) {
         if (values->empty()) std::printf("%11s", "-"); else std::printf(format, median(*values));
     }
     if (goal.empty()) std::printf("\n"); else std::printf("   %s\n", goal.c_str());
 }
 
 // The lowest and highest of each side's samples.
-void rangeRow(const char* what, const std::vector<double>& ours, const std::vector<double>& theirs) {
+void rangeRow(const char* what, const std::vector<double>& ours, const std::vector<double>& theirs,
+              const std::vector<double>& floor = {}) {
     std::printf("   %-42s", what);
-    for (const auto* values : {&ours, &theirs}) {
+    for (const auto* values : {&ours, &theirs, &floor}) {
         if (values->empty()) {
             std::printf("%11s", "-");
             continue;
@@ -134,45 +176,52 @@ std::string goal(const char* text, bool measured, bool met) {
     return std::string(text) + ": " + (measured ? verdict(met) : "not measured");
 }
 
-// This program's memory over whole typical runs, at the last wait for a key.
-struct RunMemory {
-    std::vector<double> peakKb;
-    std::vector<double> privateKb;
-};
+// The goal of a median at most `most` times another's, with the ratio.
+std::string ratioGoal(const char* of, const std::vector<double>& ours, const std::vector<double>& theirs, double most) {
+    if (ours.empty() || theirs.empty() || median(theirs) <= 0) return std::string("at most ") + of + ": not measured";
+    const double r = median(ours) / median(theirs);
+    char text[96];
+    std::snprintf(text, sizeof text, "%.2fx %s (at most %.2fx): %s", r, of, most, verdict(r <= most));
+    return text;
+}
 
-void startTable(const Options& options, const std::optional<std::string>& dialog, const RunMemory& run) {
-    Side ours, theirs;
-    measureStarts(options, dialog, ours, theirs);
+void startTable(const Options& options, const std::optional<std::string>& dialog, const Program& ours,
+                const Side& theirs, const Floor& floor) {
     std::printf("\n3. Start, memory and waiting: medians of %d starts, of %d typical runs (memory of the whole\n"
-                "   run) and of %d waits of 2 s\n", options.frameRuns, kTypicalRuns, kIdleRuns);
+                "   run) and of %d waits of 2 s. The floor: a %s exec's first line, %s's memory.\n",
+                options.frameRuns, kTypicalRuns, kIdleRuns, kPrintfProgram, kTrueProgram);
     if (!dialog) std::printf("   dialog was not found (apt-get install dialog): this program's figures only\n");
-    std::printf("\n   %-42s%11s%11s   %s\n", "", "meridox", "dialog", "goal");
-    const auto ourMs = pick(ours.frames, &FrameSample::ms);
+    std::printf("\n   %-42s%11s%11s%11s   %s\n", "", "meridox", "dialog", "floor", "goal");
+    const auto ourMs = pick(ours.starts.frames, &FrameSample::ms);
     const auto theirMs = pick(theirs.frames, &FrameSample::ms);
     const auto theirKb = pick(theirs.frames, &FrameSample::peakResidentKb);
+    const auto& peakKb = ours.memory.peakKb;
     const bool vsDialog = !ourMs.empty() && !theirMs.empty();
     startRow("first complete frame, ms", ourMs, theirMs, "%11.2f",
-             goal("no later than dialog's", vsDialog, median(ourMs) <= median(theirMs)));
-    startRow("peak resident memory (VmHWM), kB", run.peakKb, theirKb, "%11.0f",
-             goal("below dialog's", !run.peakKb.empty() && !theirKb.empty(), median(run.peakKb) < median(theirKb)));
-    rangeRow("  lowest-highest", run.peakKb, theirKb);
-    startRow("  meridox at the splash's key wait", pick(ours.frames, &FrameSample::peakResidentKb), {}, "%11.0f");
-    startRow("  of it mapped by no other process, kB", run.privateKb, pick(theirs.frames, &FrameSample::privateKb),
+             goal("no later than dialog's", vsDialog, median(ourMs) <= median(theirMs)), floor.frameMs);
+    std::printf("   %-75s   %s\n", "", ratioGoal("a printf exec's", ourMs, floor.frameMs, kFrameOfPrintf).c_str());
+    startRow("peak resident memory (VmHWM), kB", peakKb, theirKb, "%11.0f",
+             ratioGoal("dialog's", peakKb, theirKb, kPeakOfDialog), floor.peakKb);
+    std::printf("   %-75s   %s\n", "", ratioGoal("/bin/true's", peakKb, floor.peakKb, kPeakOfTrue).c_str());
+    rangeRow("  lowest-highest", peakKb, theirKb, floor.peakKb);
+    startRow("  meridox at the splash's key wait", pick(ours.starts.frames, &FrameSample::peakResidentKb), {}, "%11.0f");
+    startRow("  of it mapped by no other process, kB", ours.memory.privateKb, pick(theirs.frames, &FrameSample::privateKb),
              "%11.0f");
-    const auto ourCpu = pick(ours.idle, &IdleSample::cpuUs);
-    const auto ourTicks = pick(ours.idle, &IdleSample::ticks);
-    const auto ourWakeups = pick(ours.idle, &IdleSample::wakeups);
+    const auto ourCpu = pick(ours.starts.idle, &IdleSample::cpuUs);
+    const auto ourTicks = pick(ours.starts.idle, &IdleSample::ticks);
+    const auto ourWakeups = pick(ours.starts.idle, &IdleSample::wakeups);
     startRow("CPU while waiting 2 s for a key, us", ourCpu, pick(theirs.idle, &IdleSample::cpuUs), "%11.1f",
              goal("nil", !ourCpu.empty(), median(ourCpu) == 0 && median(ourTicks) == 0 && median(ourWakeups) == 0));
     startRow("  clock ticks (user + system)", ourTicks, pick(theirs.idle, &IdleSample::ticks), "%11.0f");
     startRow("  wake-ups (context switches)", ourWakeups, pick(theirs.idle, &IdleSample::wakeups), "%11.0f");
-    const auto lineCpu = pick(ours.lineIdle, &IdleSample::cpuUs);
-    const auto lineWakeups = pick(ours.lineIdle, &IdleSample::wakeups);
+    const auto lineCpu = pick(ours.starts.lineIdle, &IdleSample::cpuUs);
+    const auto lineWakeups = pick(ours.starts.lineIdle, &IdleSample::wakeups);
     startRow("CPU while a line input waits 2 s, us", lineCpu, {}, "%11.1f",
              goal("nil", !lineCpu.empty(), median(lineCpu) == 0 && median(lineWakeups) == 0));
     startRow("  wake-ups (context switches)", lineWakeups, {}, "%11.0f");
-    if (ours.failed + theirs.failed > 0) {
-        std::printf("   runs that went wrong and are left out: meridox %d, dialog %d\n", ours.failed, theirs.failed);
+    if (ours.starts.failed + theirs.failed > 0) {
+        std::printf("   runs that went wrong and are left out: meridox %d, dialog %d\n", ours.starts.failed,
+                    theirs.failed);
     }
 }
 
@@ -185,6 +234,8 @@ Options parse(int argc, char** argv) {
             o.eachKey = true;
         } else if (std::strcmp(argv[i], "--images") == 0) {
             o.imagesOnly = true;
+        } else if (std::strcmp(argv[i], "--baseline") == 0 && i + 1 < argc) {
+            o.baseline = argv[++i];
         } else {
             o.binary = argv[i];
         }
@@ -192,51 +243,140 @@ Options parse(int argc, char** argv) {
     return o;
 }
 
+// The absolute path (the program runs in a scratch directory of its own), or
+// nothing when there is no program there.
+std::optional<std::string> programAt(const std::string& path) {
+    std::string binary = path;
+    if (char* absolute = realpath(path.c_str(), nullptr)) {
+        binary = absolute;
+        std::free(absolute);
+    }
+    if (access(binary.c_str(), X_OK) != 0) {
+        std::fprintf(stderr, "meridox_bench: no program at %s\n", path.c_str());
+        return std::nullopt;
+    }
+    return binary;
+}
+
+// One more typical run of `p`; false when it could not be driven.
+bool typicalRun(Program& p, int i, bool eachKey) {
+    TypicalRunFigures run = measureTypicalRun(p.binary, eachKey, p.quiet);
+    if (!run.finished) {
+        std::printf("\nThe typical run of %s could not be driven: %s\n", p.binary.c_str(), run.problem.c_str());
+        if (i == 0) p.typical = run;
+        return false;
+    }
+    if (i > 0 && (run.bytes != p.typical.bytes || run.bound != p.typical.bound)) {
+        std::printf("\n(%s: run %d wrote %zu bytes against %zu; the tables show the first run)\n", p.binary.c_str(),
+                    i + 1, run.bytes, run.bound);
+    }
+    p.memory.peakKb.push_back(static_cast<double>(run.peakResidentKb));
+    p.memory.privateKb.push_back(static_cast<double>(run.privateKb));
+    if (i == 0) p.typical = run;
+    return true;
+}
+
+// The figures of both builds, each with this one's over the baseline's.
+void compareRow(const char* what, double ours, double base, const char* format) {
+    std::printf("   %-48s", what);
+    std::printf(format, ours);
+    std::printf(format, base);
+    if (base != 0) std::printf("%9.2f\n", ours / base); else std::printf("%9s\n", ours == 0 ? "=" : "-");
+}
+
+void compareMedians(const char* what, const std::vector<double>& ours, const std::vector<double>& base,
+                    const char* format) {
+    if (ours.empty() || base.empty()) {
+        std::printf("   %-48s%11s%11s%9s\n", what, ours.empty() ? "-" : "", base.empty() ? "-" : "", "");
+        return;
+    }
+    compareRow(what, median(ours), median(base), format);
+}
+
+void compareKeys(const Program& ours, const Program& base) {
+    for (const auto& k : ours.costs) {
+        const auto same = std::find_if(base.costs.begin(), base.costs.end(), [&](const KeyCost& b) { return b.what == k.what; });
+        if (same == base.costs.end()) {
+            std::printf("   %-48s%11zu%11s\n", k.what.c_str(), k.bytes, "-");
+        } else {
+            compareRow(k.what.c_str(), static_cast<double>(k.bytes), static_cast<double>(same->bytes), "%11.0f");
+        }
+    }
+}
+
+void baselineTable(const Program& ours, const Program& base) {
+    std::printf("\n6. Against the baseline %s, measured in this run, turn about with this build\n", base.binary.c_str());
+    if (!base.quiet) std::printf("   (the baseline has no --quiet: its notes after the run are in its bytes)\n");
+    std::printf("\n   %-48s%11s%11s%9s\n", "", "this", "baseline", "ratio");
+    compareMedians("peak resident memory, typical run, kB", ours.memory.peakKb, base.memory.peakKb, "%11.0f");
+    compareMedians("  of it mapped by no other process, kB", ours.memory.privateKb, base.memory.privateKb, "%11.0f");
+    compareMedians("resident memory at the splash's key wait, kB", pick(ours.starts.frames, &FrameSample::peakResidentKb),
+                   pick(base.starts.frames, &FrameSample::peakResidentKb), "%11.0f");
+    compareMedians("first complete frame, ms", pick(ours.starts.frames, &FrameSample::ms),
+                   pick(base.starts.frames, &FrameSample::ms), "%11.2f");
+    compareMedians("CPU while waiting 2 s for a key, us", pick(ours.starts.idle, &IdleSample::cpuUs),
+                   pick(base.starts.idle, &IdleSample::cpuUs), "%11.1f");
+    compareMedians("CPU while a line input waits 2 s, us", pick(ours.starts.lineIdle, &IdleSample::cpuUs),
+                   pick(base.starts.lineIdle, &IdleSample::cpuUs), "%11.1f");
+    if (base.typical.finished) {
+        compareRow("typical run, bytes written", static_cast<double>(ours.typical.bytes),
+                   static_cast<double>(base.typical.bytes), "%11.0f");
+        compareRow("echo: keys after an answer's first at glyph cost", ours.typical.laterAtGlyphCost,
+                   base.typical.laterAtGlyphCost, "%11.0f");
+        compareRow("echo: an answer's first key at glyph cost", ours.typical.firstAtGlyphCost,
+                   base.typical.firstAtGlyphCost, "%11.0f");
+    } else {
+        std::printf("   the baseline's typical run could not be driven: %s\n", base.typical.problem.c_str());
+    }
+    std::printf("   bytes per keystroke:\n");
+    compareKeys(ours, base);
+}
+
 int run(int argc, char** argv) {
-    Options options = parse(argc, argv);
+    const Options options = parse(argc, argv);
     if (options.imagesOnly) {
         imageWriteTable();
         return 0;
     }
-    // The program runs in a scratch directory of its own.
-    if (char* absolute = realpath(options.binary.c_str(), nullptr)) {
-        options.binary = absolute;
-        std::free(absolute);
-    }
-    if (access(options.binary.c_str(), X_OK) != 0) {
-        std::fprintf(stderr, "meridox_bench: no program at %s\n", options.binary.c_str());
-        return 1;
+    const auto binary = programAt(options.binary);
+    if (!binary) return 1;
+    Program ours;
+    ours.binary = *binary;
+    std::optional<Program> base;
+    if (options.baseline) {
+        const auto path = programAt(*options.baseline);
+        if (!path) return 1;
+        base.emplace();
+        base->binary = *path;
+        base->quiet = takesQuiet(*path);
     }
     const auto dialog = findDialog();
-    std::printf("MERIDOX benchmark: %s in an 80x25 pseudo-terminal (TERM=xterm-256color)\n", options.binary.c_str());
+    std::printf("MERIDOX benchmark: %s in an 80x25 pseudo-terminal (TERM=xterm-256color)\n", ours.binary.c_str());
+    if (base) std::printf("baseline: %s\n", base->binary.c_str());
     std::printf("dialog: %s\n", dialog ? dialog->c_str() : "not found (apt-get install dialog)");
 
-    RunMemory memory;
-    TypicalRunFigures first;
+    bool baseDriven = base.has_value();
     for (int i = 0; i < kTypicalRuns; ++i) {
-        TypicalRunFigures run = measureTypicalRun(options.binary, options.eachKey && i == 0);
-        if (!run.finished) {
-            std::printf("\nThe typical run could not be driven: %s\n", run.problem.c_str());
-            return 1;
-        }
-        if (i > 0 && (run.bytes != first.bytes || run.bound != first.bound)) {
-            std::printf("\n(run %d wrote %zu bytes against %zu; the table shows the first run)\n", i + 1, run.bytes,
-                        run.bound);
-        }
-        memory.peakKb.push_back(static_cast<double>(run.peakResidentKb));
-        memory.privateKb.push_back(static_cast<double>(run.privateKb));
-        if (i == 0) first = run;
+        if (!typicalRun(ours, i, options.eachKey && i == 0)) return 1;
+        if (baseDriven) baseDriven = typicalRun(*base, i, false);
     }
-    typicalRunTable(first);
-    const auto costs = measureKeyCosts(options.binary);
-    if (costs.empty()) std::printf("\n2. Bytes per keystroke: the run could not be driven to the keys measured\n");
-    else keyCostTable(costs);
-    startTable(options, dialog, memory);
+    typicalRunTable(ours.typical);
+    ours.costs = measureKeyCosts(ours.binary);
+    if (base) base->costs = measureKeyCosts(base->binary);
+    if (ours.costs.empty()) std::printf("\n2. Bytes per keystroke: the run could not be driven to the keys measured\n");
+    else keyCostTable(ours.costs);
+    Side theirs;
+    Floor floor;
+    std::vector<Program*> programs{&ours};
+    if (base) programs.push_back(&*base);
+    measureStarts(options, dialog, programs, theirs, floor);
+    startTable(options, dialog, ours, theirs, floor);
 
     std::printf("\n4. The renderer alone, in this process\n\n");
     rendererOpeningScreens();
     rendererTyping();
     imageWriteTable();
+    if (base) baselineTable(ours, *base);
     return 0;
 }
 

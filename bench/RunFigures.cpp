@@ -67,12 +67,20 @@ void printKey(const Key& key, std::size_t bytes, std::size_t bound) {
 
 }  // namespace
 
-TypicalRunFigures measureTypicalRun(const std::string& binary, bool eachKey) {
+bool takesQuiet(const std::string& binary) {
+    const test::RunDirectory dir("bench");
+    PtyChild child({binary, "--quiet"}, dir.path());
+    return child.waitIdle();
+}
+
+TypicalRunFigures measureTypicalRun(const std::string& binary, bool eachKey, bool quiet) {
     TypicalRunFigures run;
     const test::RunDirectory dir("bench");
     // The screens' bytes: the notes on standard error after the run, which
     // share the terminal here, are left out.
-    PtyChild child({binary, "--quiet"}, dir.path());
+    std::vector<std::string> argv{binary};
+    if (quiet) argv.push_back("--quiet");
+    PtyChild child(argv, dir.path());
     if (!child.waitIdle()) {
         run.problem = "the program did not come to its first key wait";
         return run;

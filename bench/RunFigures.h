@@ -33,8 +33,13 @@ struct TypicalRunFigures {
     long privateKb = 0;             // private resident memory then
 };
 
-// With `eachKey`, every key's figures are printed as they are measured.
-TypicalRunFigures measureTypicalRun(const std::string& binary, bool eachKey = false);
+// With `eachKey`, every key's figures are printed as they are measured. With
+// `quiet`, the program is started with --quiet (the notes after the run left
+// out); an older build without that option is started without it.
+TypicalRunFigures measureTypicalRun(const std::string& binary, bool eachKey = false, bool quiet = true);
+
+// Whether the program takes --quiet: it comes to its first key wait with it.
+bool takesQuiet(const std::string& binary);
 
 struct KeyCost {
     std::string what;

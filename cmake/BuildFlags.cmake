@@ -54,4 +54,38 @@ if(NOT WIN32 AND NOT MERIDOX_SANITIZE AND NOT MERIDOX_FUZZ)
   endif()
   add_compile_options($<${meridox_release}:-ffunction-sections> $<${meridox_release}:-fdata-sections>)
   add_link_options($<${meridox_release}:-Wl,--gc-sections>)
+  # At the link too (GCC): the link-time optimiser compiles the program's
+  # code again there, and only with these does that code come in sections
+  # of its own, for the linker to drop and to place.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_link_options($<${meridox_release}:-ffunction-sections> $<${meridox_release}:-fdata-sections>)
+  endif()
+endif()
+
+# Placement (the POSIX release program, GNU toolchain): the kernel maps a
+# program's text 64 kB at a time around each page it touches, so a run's
+# resident text is every 64 kB stretch holding a function it calls. The
+# functions a typical interactive run calls, listed in cmake/hot-text.ld
+# (written by scripts/hot-text from a profiled run), are placed together
+# ahead of the rest, and whatever the run never calls (the drive map's
+# reader, the scripted run, the notes, --help, the error reports, the C++
+# runtime's unwinder and demangler) stays in pages it does not map. Code
+# added later lands among the rest until the list is written again.
+set(meridox_hot_text ${CMAKE_SOURCE_DIR}/cmake/hot-text.ld)
+if(NOT WIN32 AND NOT MERIDOX_SANITIZE AND NOT MERIDOX_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # Only with a linker that takes a script added to its own (INSERT).
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-Wl,-T,${meridox_hot_text}" meridox_place_hot_text)
+endif()
+
+# Relocations (the POSIX release program): the position-independent program's
+# many relative relocations packed as a bitmap (DT_RELR, glibc 2.36 and
+# later) take 0.2 kB where the plain table took 16 kB, all of it read by the
+# loader at every start. Only where the linker knows the flag.
+if(NOT WIN32 AND NOT MERIDOX_SANITIZE AND NOT MERIDOX_FUZZ)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" meridox_relr)
+  if(meridox_relr)
+    add_link_options($<${meridox_release}:-Wl,-z,pack-relative-relocs>)
+  endif()
 endif()

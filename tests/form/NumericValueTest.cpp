@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -72,6 +73,8 @@ TEST(NumericValue, TypeMarks) {
         {"12%", 12}, {"12&", 12}, {"-12%", -12}, {"&H10%", 16},
         // A whole-number mark rounds to the nearest whole number, halves to even.
         {"0.4%", 0}, {"0.6%", 1}, {"2.5%", 2}, {"3.5&", 4}, {"-0.4&", 0},
+        {"-2.5%", -2}, {"-3.5%", -4}, {"0.5%", 0}, {"1.5%", 2}, {"0.49999999999999994%", 0},
+        {"32766.5%", 32766}, {"-32767.5%", -32768}, {"2147483646.5&", 2147483646.0},
         {"32767%", 32767}, {"-32768%", -32768}, {"2147483647&", 2147483647.0},
     });
 }
@@ -84,6 +87,7 @@ TEST(NumericValue, OutOfRangeNumbersAreNonZero) {
         {"1E400", inf}, {"-1E400", -inf}, {"1D99999999999999999999999", inf},
         {"0.00001E400", inf},
         {"32768%", 32768}, {"-32769%", -32769}, {"40000%", 40000}, {"&HFFFF%", 65535},
+        {"32767.5%", 32767.5}, {"-32768.6%", -32768.6}, {"2147483647.5&", 2147483647.5},
         {"3000000000&", 3e9}, {"1E400%", inf},
         {"1E-400", 0}, {"0E99999999999999999999", 0},
     });
@@ -164,6 +168,29 @@ TEST(NumericValue, HalfwayPointsDecidedByTheirLastDigit) {
         {halfPastLargest + ".000000000000000000000000000000000000001", inf},
         {"-" + halfPastLargest, -inf},
     });
+}
+
+// Every decimal reading is the double nearest to the number written, the
+// rounding std::from_chars does: halfway cases, digits beyond a double's
+// precision, points far into the digits, the ends of the range.
+TEST(NumericValue, DecimalsAreCorrectlyRounded) {
+    const std::string longDigits = "1" + std::string(300, '0') + "1";
+    for (const std::string& text : std::initializer_list<std::string>{
+             "0.1", "0.3", "1.1", "123.456", "4", "0007.50", "999999999999999", "999999999999999e22",
+             "1e22", "1e-22", "123456789012345e-22", "0.000000000000000000000000000001", "1000000000000000",
+             "9999999999999999", "1e-23", "7e22", "3.14159265358979323846264338327950288",
+             "9007199254740993", "9007199254740992.5", "9007199254740993.0000000000000000001",
+             "4503599627370496.5", "4503599627370497.5", "1e23", "8.589973e9", "2.2250738585072011e-308",
+             "2.2250738585072014e-308", "4.9406564584124654e-324", "1.7976931348623157e308",
+             "1.7976931348623158e308", "0.000000000000000000000000000000000001234e40",
+             "123456789012345678901234567890e-25", "-0.1", "-1.5e-5", ".5e1", "5.e-1",
+             longDigits + "e-301", "0." + longDigits, std::string(250, '9') + ".9e-200"}) {
+        double want = 0.0;
+        const auto read = std::from_chars(text.data(), text.data() + text.size(), want);
+        ASSERT_EQ(read.ec, std::errc{}) << text;
+        ASSERT_EQ(read.ptr, text.data() + text.size()) << text;
+        EXPECT_EQ(numericValue(text), want) << text;
+    }
 }
 
 }  // namespace
