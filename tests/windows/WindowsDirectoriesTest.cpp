@@ -12,6 +12,7 @@
 #include "WindowsFileScratch.h"
 #include "dos/AsciiCase.h"
 #include "host/DriveNotes.h"
+#include "support/FatFloppy.h"
 #include "windows/WindowsFileSystem.h"
 
 namespace meridox {
@@ -121,8 +122,11 @@ TEST(WindowsDirectories, ATildeIsTakenAsDosboxOnWindowsTakesIt) {
     WindowsScratch dir;
     ASSERT_FALSE(dir.path().empty());
     for (const char* sub : {"home", "home\\DOSC", "profile", "profile\\DOSC", "out", "with"}) dir.makeDirectory(sub);
-    dir.write("home\\disk.img", "image");
-    dir.write("profile\\disk.img", "image");
+    // Floppy images DOSBox reads, so that only where each is looked for
+    // decides whether it mounts.
+    const std::string floppy = test::FatFloppy({}).bytes();
+    dir.write("home\\disk.img", floppy);
+    dir.write("profile\\disk.img", floppy);
     VariableKept home(L"HOME");
     VariableKept profile(L"USERPROFILE");
     home.set(dir / "home");
@@ -130,7 +134,7 @@ TEST(WindowsDirectories, ATildeIsTakenAsDosboxOnWindowsTakesIt) {
     CurrentDirectoryKept cwd;
     // D: so that some drive results whatever the others do.
     const std::string config = "[autoexec]\r\nmount d " + (dir / "out") +
-                               "\r\nmount c ~\\DOSC\r\nimgmount e ~\\disk.img -t hdd\r\nimgmount f ~/disk.img -t hdd\r\n";
+                               "\r\nmount c ~\\DOSC\r\nimgmount e ~\\disk.img -t floppy\r\nimgmount f ~/disk.img -t floppy\r\n";
 
     ASSERT_TRUE(CurrentDirectoryKept::change(dir / "out"));
     DriveTable table = tableOf(dir, config);
