@@ -18,7 +18,7 @@ int usageError(const std::string& message) {
 }
 
 int runAndSay(EntryHost& host, const HostOptions& options) {
-    RecordingFileHost files(host.files());
+    RecordingFileHost files(host.files(), &host.lookup());
     SetupAnswers answers;
     int status = kExitRunError;
     try {
@@ -34,10 +34,14 @@ int runAndSay(EntryHost& host, const HostOptions& options) {
         status = kExitRunError;
     }
     // Nothing is said of a run that never got as far as the file.
-    if (!options.quiet && files.record().attempted) {
-        for (const std::string& line : runNotes(files.record(), answers, host.lookup())) std::fputs(line.c_str(), stderr);
-        for (const std::string& line : host.driveNotes(files.record())) std::fputs(line.c_str(), stderr);
+    if (!files.record().attempted) return status;
+    const DosShell shell = options.dosboxConfigs.empty() ? DosShell::MsDos : DosShell::Dosbox;
+    std::vector<std::string> lines = runNotes(files.record(), answers, host.lookup(), shell);
+    for (std::string& line : host.driveNotes(files.record())) lines.push_back(std::move(line));
+    if (!options.quiet) {
+        for (const std::string& line : lines) std::fputs(line.c_str(), stderr);
     }
+    if (options.strict && status == kExitCompleted && files.record().written && hasWarning(lines)) return kExitWarnings;
     return status;
 }
 
