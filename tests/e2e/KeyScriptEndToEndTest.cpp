@@ -16,6 +16,7 @@
 
 #include "support/PtySession.h"
 #include "support/RunDirectory.h"
+#include "support/ScriptedProgram.h"
 #include "support/WorkedExamples.h"
 
 namespace meridox {
@@ -35,61 +36,11 @@ std::string withCrLf(const std::string& script) {
     return out;
 }
 
-struct Ended {
-    int status = -1;
-    std::string said;  // on standard error
-};
+using test::Ended;
+using test::Feed;
 
-// How the script is fed to the program.
-struct Feed {
-    bool slowly = false;            // a byte at a time
-    std::vector<std::string> args;  // the program's arguments
-};
-
-// The program with no terminal at all (a session of its own, as under cron),
-// the script fed through a pipe.
 Ended runWithoutATerminal(const test::RunDirectory& dir, const std::string& script, const Feed& feed = {}) {
-    std::vector<char*> argv{const_cast<char*>(MERIDOX_BINARY)};
-    for (const std::string& arg : feed.args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    int in[2], err[2];
-    if (pipe(in) != 0 || pipe(err) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setsid();
-        if (chdir(dir.path().c_str()) != 0) _exit(126);
-        dup2(in[0], 0);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(err[1], 2);
-        close(in[1]);
-        close(err[0]);
-        execv(MERIDOX_BINARY, argv.data());
-        _exit(127);
-    }
-    close(in[0]);
-    close(err[1]);
-    signal(SIGPIPE, SIG_IGN);  // the program may end before the script does
-    std::thread writer([&] {
-        if (feed.slowly) {
-            for (const char ch : script) {
-                if (write(in[1], &ch, 1) != 1) break;
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        } else if (write(in[1], script.data(), script.size()) < 0) {
-            // the program is gone
-        }
-        close(in[1]);
-    });
-    Ended ended;
-    char buf[512];
-    for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;) ended.said.append(buf, static_cast<std::size_t>(n));
-    close(err[0]);
-    writer.join();
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ended.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return ended;
+    return test::runWithoutATerminal(MERIDOX_BINARY, dir.path(), script, feed);
 }
 
 TEST(KeyScriptEndToEnd, WithoutATerminalTheScriptsWriteTheWorkedExamples) {
