@@ -2,6 +2,7 @@
 
 #include "dos/AsciiCase.h"
 #include "host/DoorNotes.h"
+#include "host/FileNameNotes.h"
 
 namespace meridox {
 namespace {
@@ -142,6 +143,7 @@ std::vector<std::string> runNotes(const FileRecord& file, const SetupAnswers& a,
     // The drives are looked at once; what they say comes last.
     std::vector<std::string> existence;
     existenceWarnings(existence, run);
+    fileNameNotes(out, run);
     moveNote(out, run);
     pathWarnings(out, "door", a.doorPath, a.doorDrive, a.doorDir, shell);
     pathWarnings(out, "board", a.boardPath, a.boardDrive, a.boardDir, shell);

@@ -202,6 +202,33 @@ TEST(DosboxNotesEndToEnd, AFolderUnderTwoLettersIsTheBoardsDirectory) {
     EXPECT_EQ(b.read("AFTER.TXT"), "C:\\WC\r\n");
 }
 
+// COM1.BAT: DOS takes the name for the serial port, and the file never runs.
+// A B.BAT: DOSBox runs it only as AB~1.BAT, the name the note gives.
+TEST(DosboxNotesEndToEnd, NamesDosTakesForSomethingElse) {
+    if (!test::haveDosbox()) GTEST_SKIP() << "needs DOSBox (" << test::kDosbox << ")";
+    const struct {
+        const char* batch;
+        const char* called;
+        const char* said;
+        bool runs;
+    } cases[] = {
+        {"c:\\wc\\com1", "COM1.BAT", "warning: COM1.BAT has the name of the DOS device COM1", false},
+        {"c:\\wc\\a b", "AB~1.BAT", "DOSBox shows it as AB~1.BAT\n", true},
+    };
+    for (const auto& c : cases) {
+        DosboxBoard b;
+        // The door leaves a trace: only a file that ran starts it.
+        put(b.c + "/WC/DOORS/QX/QX.BAT", kBatchDoor);
+        put(b.c + "/WC/DOORS/QX/QX.CFG", "");
+        b.configure("1", c.called);
+        const test::Ended ended = b.write(script("2", c.batch, "c:\\wc\\doors\\qx", "c:\\wc", "y\n1", "qx", "qx"));
+        ASSERT_EQ(ended.status, 0) << ended.said;
+        EXPECT_TRUE(says(ended, c.said)) << ended.said;
+        ASSERT_EQ(b.runDosbox(), 0) << c.batch;
+        EXPECT_EQ(fs::exists(b.c + "/WHERE.TXT"), c.runs) << c.batch;
+    }
+}
+
 // A file of that name is replaced, and said so with its old size; --strict
 // ends a run with warnings with status 3, and a run without them with 0.
 TEST(DosboxNotesEndToEnd, TheReplacedFileAndStrict) {

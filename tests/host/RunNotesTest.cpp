@@ -383,6 +383,45 @@ TEST(RunNotes, WhatDosDoesWithTheFile) {
          },
          {"meridox: warning: the board path C:WC has no backslash after the colon: its line CDWC is no DOS command: "
           "DOSBox says \"Illegal command: CDWC.\" and the batch file does not go back to the board\n"}},
+        {"a device's name with an extension", "CALL NUL.BAT left DOSBox waiting until it was killed",
+         [](Board& b) {
+             b.file.dosName = "C:\\WC\\NUL.BAT";
+             b.file.path = "/srv/bbs/wc/NUL.BAT";
+         },
+         {"meridox: warning: NUL.BAT has the name of the DOS device NUL: DOS takes NUL and NUL.BAT for the device and "
+          "never runs the file (CALL NUL.BAT leaves DOSBox waiting without end)\n"}},
+        {"a serial port's name", "CALL COM1.BAT came back without running the file",
+         [](Board& b) {
+             b.file.dosName = "C:\\WC\\COM1.BAT";
+             b.file.path = "/srv/bbs/wc/COM1.BAT";
+         },
+         {"meridox: warning: COM1.BAT has the name of the DOS device COM1: DOS takes COM1 and COM1.BAT for the device "
+          "and never runs the file\n"}},
+        {"a name with a blank", "-",
+         [](Board& b) {
+             b.file.dosName = "C:\\WC\\A B.BAT";
+             b.file.path = "/srv/bbs/wc/A B.BAT";
+         },
+         {"meridox: warning: A B.BAT has a blank, which no DOS name holds: a board cannot run it by that name; DOSBox "
+          "shows it as AB~1.BAT\n"}},
+        {"a full name of 80 bytes", "a file of 79 bytes ran, of 80 did not",
+         [](Board& b) {
+             b.file.dosName = "C:\\WC\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG\\H\\DOORX.BAT";
+             b.file.path = "/srv/bbs/wc/x/DOORX.BAT";
+         },
+         {"meridox: warning: C:\\WC\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG\\H\\DOORX.BAT has 80 bytes, its directory 70: DOSBox runs no batch file of more than 79 "
+          "bytes or in a directory of more than 72\n",
+          "meridox: warning: DOORX.BAT is in C:\\WC\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG\\H, not in the board directory: move it to C:\\WC, as the "
+          "completion note says\n"}},
+        {"a directory of 73 bytes", "a file of 79 bytes in one of 72 ran, in one of 73 it did not",
+         [](Board& b) {
+             b.file.dosName = "C:\\WC\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG\\HHHH\\T.BAT";
+             b.file.path = "/srv/bbs/wc/x/T.BAT";
+         },
+         {"meridox: warning: C:\\WC\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG\\HHHH\\T.BAT has 79 bytes, its directory 73: DOSBox runs no batch file of more than 79 "
+          "bytes or in a directory of more than 72\n",
+          "meridox: warning: T.BAT is in C:\\WC\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG\\HHHH, not in the board directory: move it to C:\\WC, as the "
+          "completion note says\n"}},
         {"one folder as C:\\WC and as H:\\", "-",
          [](Board& b) {
              b.file.dosName = "H:\\DOORX.BAT";
