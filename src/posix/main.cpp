@@ -15,6 +15,7 @@
 #include "host/Entry.h"
 #include "host/DriveNotes.h"
 #include "host/ScriptedRun.h"
+#include "posix/DosboxProcesses.h"
 #include "posix/FdScript.h"
 #include "posix/PosixDirectories.h"
 #include "posix/PosixFileHost.h"
@@ -67,6 +68,7 @@ public:
     void useOptions(const HostOptions& options) override {
         PosixDirectories directories;
         table_ = driveTableFor(options.dosboxConfigs, options.drives, directories);
+        dosboxConfigs_ = options.dosboxConfigs;
         files_.emplace(fileSystem_, table_.map());
     }
     FileHost& files() override { return *files_; }
@@ -75,7 +77,13 @@ public:
         if (table_.empty()) return {"C: / (no drive map: the host's root directory)\n"};
         return driveListing(table_);
     }
-    std::vector<std::string> driveNotes(const FileRecord& file) override { return drivesNotes(table_, file); }
+    std::vector<std::string> driveNotes(const FileRecord& file) override {
+        std::vector<std::string> notes = drivesNotes(table_, file);
+        if (file.written) {
+            for (std::string& line : rescanNotes("/proc", dosboxConfigs_, file.dosName)) notes.push_back(std::move(line));
+        }
+        return notes;
+    }
     int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers) override {
         const ConsoleRun run = [&](ConsoleHost& console) { return runProgram(console, files, &answers); };
         // Standard input a file or a pipe: its bytes are the keys, drawn on
@@ -93,6 +101,7 @@ public:
 
 private:
     DriveTable table_;
+    std::vector<std::string> dosboxConfigs_;
     PosixFileSystem fileSystem_;
     std::optional<PosixFileHost> files_;
 };

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
+#include <chrono>
 
 #include "support/DosboxRun.h"
 #include "support/RunDirectory.h"
@@ -227,6 +229,26 @@ TEST(DosboxNotesEndToEnd, NamesDosTakesForSomethingElse) {
         ASSERT_EQ(b.runDosbox(), 0) << c.batch;
         EXPECT_EQ(fs::exists(b.c + "/WHERE.TXT"), c.runs) << c.batch;
     }
+}
+
+// DOSBox running with the configuration while the file is written: the
+// note asks for RESCAN. The same run with DOSBox ended has no such note.
+TEST(DosboxNotesEndToEnd, AFileWrittenWhileDosboxRunsAsksForRescan) {
+    if (!test::haveDosbox()) GTEST_SKIP() << "needs DOSBox (" << test::kDosbox << ")";
+    DosboxBoard b;
+    put(b.c + "/WC/DOORS/QX/QX.COM", kComDoor);
+    put(b.c + "/WC/DOORS/QX/QX.CFG", "");
+    put(b.config, "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\nmount c " + b.c + "\n");
+    const std::string keys = script("2", "c:\\wc\\doorx", "c:\\wc\\doors\\qx", "c:\\wc", "y\n1", "qx", "qx");
+    std::thread dosbox([&b] { b.runDosbox(3); });  // killed after 3 seconds
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const test::Ended during = b.write(keys);
+    dosbox.join();
+    ASSERT_EQ(during.status, 0) << during.said;
+    EXPECT_TRUE(says(during, "warning: DOSBox runs with this configuration (process ")) << during.said;
+    EXPECT_TRUE(says(during, "): its DIR lists DOORX.BAT only after RESCAN is typed there\n")) << during.said;
+    const test::Ended after = b.write(keys);
+    EXPECT_FALSE(says(after, "RESCAN")) << after.said;
 }
 
 // A file of that name is replaced, and said so with its old size; --strict
