@@ -63,6 +63,12 @@ void ScriptedConsole::readMore() {
         feed(bytes);
     } else if (script_.ended()) {
         for (auto& key : decoder_.elapse(KeyDecoder::kEscapeWait)) keys_.push_back(std::move(key));
+        // A last line without its line end still ends there, as read(1) and
+        // most tools take a file's last line.
+        if (lineOpen_) {
+            for (auto& key : decoder_.feed(std::string(1, keys::kEnter))) keys_.push_back(std::move(key));
+            lineOpen_ = false;
+        }
         ended_ = true;
     }
 }
@@ -90,6 +96,7 @@ void ScriptedConsole::feed(std::string_view bytes) {
         afterCr_ = byte == '\r';
         typed += byte;
     }
+    if (!bytes.empty()) lineOpen_ = bytes.back() != '\n' && bytes.back() != '\r';
     take(typed);
 }
 

@@ -2,7 +2,8 @@
 // The keys of a run read from a script (standard input redirected from a
 // file or a pipe) rather than typed: the bytes a terminal would send, read
 // as the program asks for them, through the same decoder and character set.
-// A line end (LF, CR LF or CR) is one Enter. A script has no typing speed,
+// A line end (LF, CR LF or CR) is one Enter, and so is the end of a script
+// whose last line has none. A script has no typing speed,
 // so an escape sequence is one key however its bytes arrive, and Esc is Esc
 // where no sequence can follow (or as kitty's CSI 27 u). Keys from a script are a
 // stream, not a keyboard: nothing is typed ahead, so no type-ahead group is
@@ -62,6 +63,7 @@ private:
     std::deque<std::string> keys_;
     bool afterCr_ = false;   // the last byte was CR: an LF now ends the same line
     bool afterEsc_ = false;  // the last byte was Esc
+    bool lineOpen_ = false;  // bytes have come since the last line end
     bool ended_ = false;
 };
 

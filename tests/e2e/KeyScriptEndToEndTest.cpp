@@ -142,6 +142,15 @@ TEST(KeyScriptEndToEnd, OnACodePage437TerminalTheScriptsCharactersAreDrawnAsThei
 // question and nothing else, and writes nothing; the break in a script
 // (Ctrl+C as byte 3) ends it with 130, says nothing and writes nothing
 // either.
+// The last line of a script needs no line end: it answers as it stands.
+TEST(KeyScriptEndToEnd, TheLastLineWithoutALineEndStillAnswers) {
+    const test::RunDirectory dir("script");
+    const std::string script = kTypical.substr(0, kTypical.size() - 1);  // "...qx\ny", no line end
+    const Ended ended = runWithoutATerminal(dir, script);
+    EXPECT_EQ(ended.status, 0) << ended.said;
+    EXPECT_EQ(dir.read("DOORX.BAT"), test::kExampleTwoFile);
+}
+
 TEST(KeyScriptEndToEnd, AScriptThatRunsOutOrBreaksWritesNothing) {
     const struct {
         const char* what;
@@ -155,7 +164,9 @@ TEST(KeyScriptEndToEnd, AScriptThatRunsOutOrBreaksWritesNothing) {
          "Is this information correct (Y/N)?"},
         {"empty", "", 1, "Enter Your Choice:"},
         {"a break in the form", "\n\n2\ndoo\x03rx\n", 130, nullptr},
-        {"a lone Esc at the end", "\n\n2\ndoorx\x1b", 1, "BAT File name:"},
+        // Esc erases "doorx" and the script's end ends the line: the empty
+        // name is the answer, and the keys run out at the next question.
+        {"a lone Esc at the end", "\n\n2\ndoorx\x1b", 1, "Enter path to game .EXE file:"},
     };
     for (const auto& c : cases) {
         const test::RunDirectory dir("script");

@@ -46,8 +46,12 @@ Keys keysOf(std::deque<std::string> pieces, ConsoleHost* display = nullptr) {
 const std::string kEnter(1, keys::kEnter);
 
 TEST(ScriptedConsole, EachLineEndIsOneEnter) {
-    EXPECT_EQ(keysOf({"a\nb\r\nc\rd"}), (Keys{"a", kEnter, "b", kEnter, "c", kEnter, "d"}));
-    EXPECT_EQ(keysOf({"a\r", "\nb"}), (Keys{"a", kEnter, "b"})) << "CR LF cut between two reads";
+    EXPECT_EQ(keysOf({"a\nb\r\nc\rd"}), (Keys{"a", kEnter, "b", kEnter, "c", kEnter, "d", kEnter}))
+        << "the last line ends with the script, line end or none";
+    EXPECT_EQ(keysOf({"a\r", "\nb"}), (Keys{"a", kEnter, "b", kEnter})) << "CR LF cut between two reads";
+    EXPECT_EQ(keysOf({"a\n"}), (Keys{"a", kEnter})) << "a line end at the end is not doubled";
+    EXPECT_EQ(keysOf({"a\r\n", ""}), (Keys{"a", kEnter})) << "nor after a read that timed out";
+    EXPECT_EQ(keysOf({}), Keys{}) << "an empty script has no line";
     EXPECT_EQ(keysOf({"\n\n"}), (Keys{kEnter, kEnter})) << "blank lines for any-key prompts";
     EXPECT_EQ(keysOf({"\r\r\n"}), (Keys{kEnter, kEnter}));
     const std::string esc(1, keys::kEsc);
@@ -62,7 +66,7 @@ TEST(ScriptedConsole, ASlowPipeGivesWhatAFileGives) {
     const Keys whole = keysOf({script});
     EXPECT_EQ(whole, (Keys{"a", "b", keys::extended(keys::kLeft), keys::extended(keys::kCtrlRight), "q", "\x01",
                            std::string(1, keys::kEsc), std::string(1, static_cast<char>(130)), kEnter,
-                           std::string(1, keys::kEsc)}));
+                           std::string(1, keys::kEsc), kEnter}));
     std::deque<std::string> slow;
     for (const char byte : script) {
         slow.emplace_back(1, byte);
@@ -79,10 +83,11 @@ TEST(ScriptedConsole, NothingIsTypedAheadAndTheEndIsTheEnd) {
     EXPECT_EQ(console.waitKey(), "x");
     console.discardTypeAhead();
     EXPECT_EQ(console.waitKey(), "y") << "the script is no type-ahead";
+    EXPECT_EQ(console.waitKey(), kEnter) << "the last line's end";
     EXPECT_THROW(console.waitKey(), InputEnded);
     EXPECT_THROW(console.waitKey(), InputEnded) << "and stays ended";
     EXPECT_FALSE(console.stdioIsConsole());
-    EXPECT_EQ(keysOf({std::string(1, '\0')}), Keys{keys::extended(keys::kCtrl2)}) << "a NUL is Ctrl+2";
+    EXPECT_EQ(keysOf({std::string(1, '\0')}), (Keys{keys::extended(keys::kCtrl2), kEnter})) << "a NUL is Ctrl+2";
 }
 
 // On the terminal the screens are drawn; a Ctrl+C typed there stops the
