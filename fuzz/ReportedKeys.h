@@ -28,7 +28,7 @@ inline std::bitset<256> reportedScans() {
     for (std::uint8_t s : {keys::kCtrl2, keys::kShiftTab, keys::kHome, keys::kUp, keys::kPgUp, keys::kLeft,
                            keys::kRight, keys::kEnd, keys::kDown, keys::kPgDn, keys::kIns, keys::kDel,
                            keys::kCtrlPrtSc, keys::kCtrlLeft, keys::kCtrlRight, keys::kCtrlEnd, keys::kCtrlPgDn,
-                           keys::kCtrlHome, keys::kAltMinus, keys::kAltEquals, keys::kCtrlPgUp}) {
+                           keys::kCtrlHome, keys::kAltMinus, keys::kAltEquals, keys::kCtrlPgUp, keys::kNoCp437Form}) {
         scans.set(s);
     }
     for (char letter = 'A'; letter <= 'Z'; ++letter) scans.set(keys::altLetterScan(letter));

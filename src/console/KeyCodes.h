@@ -21,6 +21,9 @@ inline constexpr char kCtrlC = 3;
 
 // Scan codes of the extended keys that are reported.
 inline constexpr std::uint8_t kCtrl2 = 3;  // Ctrl+2 (NUL)
+// No PC key: a character typed at a terminal or in a key script that code
+// page 437 has no form for. The line editor refuses it with the bell.
+inline constexpr std::uint8_t kNoCp437Form = 255;
 inline constexpr std::uint8_t kShiftTab = 15;
 inline constexpr std::uint8_t kF1 = 59;         // F1-F10: 59-68
 inline constexpr std::uint8_t kF11 = 133;

@@ -2,9 +2,19 @@
 
 namespace meridox {
 
-int runScripted(ScriptInput& script, ConsoleHost* display, Charset charset, const ConsoleRun& run) {
+int runScripted(ScriptInput& script, ConsoleHost* display, Charset charset, const ConsoleRun& run, ScriptRecord* record) {
     ScriptedConsole console(script, display, charset);
-    return run(console);
+    const auto keep = [&] {
+        if (record != nullptr) *record = console.record();
+    };
+    try {
+        const int status = run(console);
+        keep();
+        return status;
+    } catch (...) {
+        keep();
+        throw;
+    }
 }
 
 }  // namespace meridox

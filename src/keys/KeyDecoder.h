@@ -41,6 +41,9 @@ public:
     // The terminal's answers found among the bytes so far, in order; taken
     // once. They are no keys.
     std::vector<keyseq::TerminalReply> takeReplies() { return std::exchange(replies_, {}); }
+    // The characters (their bytes as they came) given as the no-form key
+    // since the last call, in order.
+    std::vector<std::string> takeUnmapped() { return std::exchange(unmapped_, {}); }
     // Time has passed with no new byte: once the wait is over, what is held
     // is read the shortest way (a lone Esc is Esc).
     std::vector<std::string> elapse(std::chrono::milliseconds idle);
@@ -69,6 +72,7 @@ private:
     std::optional<keyseq::SequenceTail> tail_;
     bool repliesAwaited_ = false;
     std::vector<keyseq::TerminalReply> replies_;
+    std::vector<std::string> unmapped_;
 };
 
 }  // namespace meridox

@@ -37,8 +37,9 @@ std::optional<std::string> plainByte(unsigned char b) {
     return std::string(1, static_cast<char>(b));
 }
 
-// A UTF-8 character: its code page 437 code, or dropped when it has none or
-// is malformed.
+// A UTF-8 character: its code page 437 code; the no-form key when it has
+// none, so that it is refused rather than lost; dropped when it is
+// malformed.
 Match utf8Char(std::string_view s) {
     const auto lead = static_cast<unsigned char>(s[0]);
     const std::size_t need = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
@@ -51,8 +52,9 @@ Match utf8Char(std::string_view s) {
         ch = (ch << 6) | (b & 0x3F);
     }
     const bool overlong = (need == 3 && ch < 0x800) || (need == 4 && ch < 0x10000);
-    auto code = overlong ? std::nullopt : cp437::fromUnicode(ch);
-    if (!code) return dropped(need);
+    if (overlong) return dropped(need);
+    const auto code = cp437::fromUnicode(ch);
+    if (!code) return complete(need, keys::extended(keys::kNoCp437Form));
     return complete(need, std::string(1, static_cast<char>(*code)));
 }
 

@@ -84,14 +84,14 @@ public:
         }
         return notes;
     }
-    int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers) override {
+    int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers, ScriptRecord& record) override {
         const ConsoleRun run = [&](ConsoleHost& console) { return runProgram(console, files, &answers); };
         // Standard input a file or a pipe: its bytes are the keys, drawn on
         // the controlling terminal when there is one.
         if (!isatty(STDIN_FILENO)) {
             FdScript script(STDIN_FILENO);
             std::optional<TerminalOnTty> tty = displayIfAny<TerminalOnTty>(options.charset, KeySource::Script);
-            return runScripted(script, tty ? &tty->terminal : nullptr, options.charset, run);
+            return runScripted(script, tty ? &tty->terminal : nullptr, options.charset, run, &record);
         }
         // Handed back when this returns, before anything is said on
         // standard error.

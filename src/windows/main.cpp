@@ -38,7 +38,7 @@ public:
         return table_.empty() ? files_->driveList() : driveListing(table_);
     }
     std::vector<std::string> driveNotes(const FileRecord& file) override { return drivesNotes(table_, file); }
-    int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers) override {
+    int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers, ScriptRecord& record) override {
         const ConsoleRun run = [&](ConsoleHost& console) { return runProgram(console, files, &answers); };
         // Standard input a file or a pipe: its bytes are the keys, as a
         // terminal would send them, drawn on the console when there is one.
@@ -47,7 +47,7 @@ public:
         if (input != nullptr && input != INVALID_HANDLE_VALUE && !GetConsoleMode(input, &mode)) {
             HandleScript script(input);
             std::optional<WindowsConsole> console = displayIfAny<WindowsConsole>();
-            return runScripted(script, console ? &*console : nullptr, options.charset, run);
+            return runScripted(script, console ? &*console : nullptr, options.charset, run, &record);
         }
         // Handed back when this returns, before anything is said on
         // standard error.

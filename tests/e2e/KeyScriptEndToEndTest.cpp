@@ -142,6 +142,31 @@ TEST(KeyScriptEndToEnd, OnACodePage437TerminalTheScriptsCharactersAreDrawnAsThei
 // question and nothing else, and writes nothing; the break in a script
 // (Ctrl+C as byte 3) ends it with 130, says nothing and writes nothing
 // either.
+// What the keys did is on record: a refused answer with its line and the
+// question asked again; a character code page 437 has no form for stops the
+// keys there (nothing is written, status 1), where COM¹ once wrote COM.BAT.
+TEST(KeyScriptEndToEnd, RefusedAnswersAndCharactersAreNamed) {
+    {
+        const test::RunDirectory dir("script");
+        const Ended ended = runWithoutATerminal(dir, "\n\n2\ndoorx\nd:\\wc30\\doors\\qx\nd:\\wc30\nx\ny\n4\nqx\nqx\ny\n");
+        EXPECT_EQ(ended.status, 0) << ended.said;
+        EXPECT_NE(ended.said.find("meridox: warning: line 7 of the keys, \"x\", was refused at the question "
+                                  "\"Is this BBS Multi-Node:\", which was asked again\n"),
+                  std::string::npos)
+            << ended.said;
+        EXPECT_EQ(dir.read("DOORX.BAT"), test::kExampleTwoFile);
+    }
+    {
+        const test::RunDirectory dir("script");
+        const Ended ended = runWithoutATerminal(dir, "\n\n2\ncom\xc2\xb9\nd:\\wc30\\doors\\qx\nd:\\wc30\ny\n4\nqx\nqx\ny\n");
+        EXPECT_EQ(ended.status, 1) << ended.said;
+        EXPECT_EQ(ended.said, "meridox: line 4 of the keys, \"com\xc2\xb9\", has \"\xc2\xb9\", which code page 437 has no "
+                              "form for: it was refused with the bell and the keys stop there, at the question \"BAT "
+                              "File name:\"\n");
+        EXPECT_EQ(dir.names(), std::vector<std::string>{}) << "no COM.BAT";
+    }
+}
+
 // The last line of a script needs no line end: it answers as it stands.
 TEST(KeyScriptEndToEnd, TheLastLineWithoutALineEndStillAnswers) {
     const test::RunDirectory dir("script");

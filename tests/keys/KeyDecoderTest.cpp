@@ -253,9 +253,6 @@ const std::vector<Case>& droppedCases() {
         {"row 1 cursor report", "\x1b[1R", {}},
         {"unknown SS3", "\x1bOz", {}},
         {"huge parameter", "\x1b[99999999999999999999~", {}},
-        {"euro sign (no code)", "\xe2\x82\xac", {}},
-        {"smiley picture (a control code)", "\xe2\x98\xba", {}},
-        {"emoji", "\xf0\x9f\x98\x80", {}},
         {"stray continuation byte", "\xa9", {}},
         {"invalid byte", "\xff", {}},
         {"overlong encoding", "\xe0\x81\x81", {}},
@@ -294,6 +291,35 @@ TEST(KeyDecoder, CompleteSequencesWholeAndSplitAtEveryByte) {
             }
         }
     }
+}
+
+// A character code page 437 has no form for is not lost: it is the no-form
+// key, which the editor refuses with the bell, and the decoder keeps its
+// bytes for the notes. Split anywhere, it is held until it is whole.
+TEST(KeyDecoder, ACharacterWithoutACodePage437FormIsTheNoFormKey) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"euro sign", "\xe2\x82\xac"},
+        {"superscript one", "\xc2\xb9"},
+        {"smiley picture (a control code's glyph)", "\xe2\x98\xba"},
+        {"emoji", "\xf0\x9f\x98\x80"},
+    };
+    const Keys expected{keys::extended(keys::kNoCp437Form), "x"};
+    for (const auto& c : cases) {
+        KeyDecoder whole;
+        EXPECT_EQ(whole.feed(c.bytes + "x"), expected) << c.name;
+        EXPECT_EQ(whole.takeUnmapped(), std::vector<std::string>{c.bytes}) << c.name;
+        EXPECT_TRUE(whole.takeUnmapped().empty()) << c.name << ": taken once";
+        for (std::size_t at = 1; at < c.bytes.size(); ++at) {
+            bool held = false;
+            EXPECT_EQ(decodeSplit(c.bytes + "x", at, held), expected) << c.name << " split at " << at;
+            EXPECT_TRUE(held) << c.name << " split at " << at;
+        }
+    }
+    KeyDecoder cp437(Charset::Cp437);
+    EXPECT_EQ(cp437.feed("\xe2\x82\xac"), (Keys{"\xe2", "\x82", "\xac"})) << "code page 437 bytes are all characters";
 }
 
 // Until its last byte has come, a dropped sequence is held too (or, past
