@@ -250,6 +250,28 @@ TEST(KeyScriptEndToEnd, WithATerminalTheScreensAreDrawnAsTheScriptPlays) {
     EXPECT_TRUE(session.screen().cursorVisible());
 }
 
+// In a terminal smaller than 80x25 the script plays on under the size
+// notice, and once the run has ended no notice is left on the screen.
+TEST(KeyScriptEndToEnd, ASmallTerminalIsLeftWithoutTheSizeNotice) {
+    const test::RunDirectory dir("script");
+    std::ofstream(dir.beside("typical.keys"), std::ios::binary) << kTypical;
+    test::PtyOptions o;
+    o.rows = 20;
+    o.cols = 60;
+    o.workdir = dir.path();
+    o.stdinPath = dir.beside("typical.keys");
+    o.stderrPath = dir.beside("stderr");
+    PtySession session(MERIDOX_BINARY, o);
+    ASSERT_EQ(session.waitExit(), 0) << session.screen().dump();
+    session.settle(std::chrono::milliseconds{50});
+    EXPECT_EQ(dir.read("DOORX.BAT"), test::kExampleTwoFile);
+    EXPECT_NE(session.output().find("Please enlarge"), std::string::npos) << "the notice was shown";
+    EXPECT_EQ(session.screen().dump().find("enlarge"), std::string::npos) << session.screen().dump();
+    EXPECT_EQ(session.screen().dump().find("80x25"), std::string::npos) << session.screen().dump();
+    std::string why;
+    EXPECT_TRUE(session.modesRestored(&why)) << why;
+}
+
 // Ctrl+C typed at the terminal stops a script that waits for more keys.
 TEST(KeyScriptEndToEnd, CtrlCAtTheTerminalStopsTheScript) {
     const test::RunDirectory dir("script");
