@@ -1,5 +1,7 @@
 #include "host/ScriptedConsole.h"
 
+#include <algorithm>
+
 #include "console/ExitStatus.h"
 #include "console/KeyCodes.h"
 
@@ -31,6 +33,16 @@ std::vector<std::string> scriptNotes(const ScriptRecord& record) {
     for (const ScriptRefusal& refused : record.refused) {
         notes.push_back("meridox: warning: line " + std::to_string(refused.line) + " of the keys, \"" + shown(refused.text) +
                         "\", was refused at the question \"" + refused.question + "\", which was asked again\n");
+    }
+    if (!record.typedRefused.empty()) {
+        std::vector<std::string> quoted;
+        for (const std::string& ch : record.typedRefused) {
+            if (std::find(quoted.begin(), quoted.end(), "\"" + ch + "\"") == quoted.end()) quoted.push_back("\"" + ch + "\"");
+        }
+        std::string list;
+        for (std::size_t i = 0; i < quoted.size(); ++i) list += (i == 0 ? "" : i + 1 == quoted.size() ? " and " : ", ") + quoted[i];
+        notes.push_back("meridox: note: " + list + ", typed, " + (quoted.size() == 1 ? "has" : "have") +
+                        " no code page 437 form: refused with the bell\n");
     }
     if (const auto& stop = record.stopped) {
         notes.push_back("meridox: line " + std::to_string(stop->line) + " of the keys, \"" + shown(stop->text) + "\", has \"" +

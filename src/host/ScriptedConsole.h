@@ -59,6 +59,9 @@ struct ScriptStop {
 struct ScriptRecord {
     std::vector<ScriptRefusal> refused;
     std::optional<ScriptStop> stopped;
+    // Typed at a terminal, not in a script: the characters code page 437
+    // has no form for, refused with the bell.
+    std::vector<std::string> typedRefused;
 };
 
 // The notes on it, a line each: "meridox: warning: ..." for each refused

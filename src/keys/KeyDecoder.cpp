@@ -42,7 +42,9 @@ void KeyDecoder::decode(std::vector<std::string>& keys) {
     while (at < pending_.size()) {
         keyseq::Match m = keyseq::match(std::string_view(pending_).substr(at), charset_, repliesAwaited_);
         if (m.partial) break;
-        if (m.key == meridox::keys::extended(meridox::keys::kNoCp437Form)) unmapped_.push_back(pending_.substr(at, m.length));
+        if (m.key == meridox::keys::extended(meridox::keys::kNoCp437Form) && unmapped_.size() < kMostUnmapped) {
+            unmapped_.push_back(pending_.substr(at, m.length));
+        }
         if (m.key) keys.push_back(*m.key);
         if (m.reply) replies_.push_back(std::move(*m.reply));
         if (m.overlong) tail_ = keyseq::SequenceTail::after(std::string_view(pending_).substr(at, m.length));

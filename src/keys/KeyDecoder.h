@@ -42,7 +42,8 @@ public:
     // once. They are no keys.
     std::vector<keyseq::TerminalReply> takeReplies() { return std::exchange(replies_, {}); }
     // The characters (their bytes as they came) given as the no-form key
-    // since the last call, in order.
+    // since the last call, in order; the first kMostUnmapped of them.
+    static constexpr std::size_t kMostUnmapped = 64;
     std::vector<std::string> takeUnmapped() { return std::exchange(unmapped_, {}); }
     // Time has passed with no new byte: once the wait is over, what is held
     // is read the shortest way (a lone Esc is Esc).

@@ -96,7 +96,9 @@ public:
         // Handed back when this returns, before anything is said on
         // standard error.
         TerminalOnTty tty(options.charset, KeySource::Terminal);
-        return run(tty.terminal);
+        const int status = run(tty.terminal);
+        record.typedRefused = tty.terminal.refusedCharacters();
+        return status;
     }
 
 private:

@@ -86,11 +86,15 @@ std::optional<std::string> ctrlKey(std::uint16_t vk) {
     return typed ? keys::ctrlKey(*typed) : std::nullopt;
 }
 
+// A character code page 437 has no form for is the no-form key, which the
+// line editor refuses with the bell; a character beyond the first 65536
+// comes as a pair of halves, the first of which stands for it.
 std::optional<std::string> characterKey(char16_t ch) {
-    if (ch >= 0xD800 && ch <= 0xDFFF) return std::nullopt;  // half of a pair: no code page 437 character
+    if (ch >= 0xDC00 && ch <= 0xDFFF) return std::nullopt;  // the second half of a pair
+    if (ch >= 0xD800 && ch <= 0xDBFF) return keys::extended(keys::kNoCp437Form);
     if (ch < 0x20) return byte(ch);
     const auto code = cp437::fromUnicode(ch);
-    if (!code) return std::nullopt;
+    if (!code) return keys::extended(keys::kNoCp437Form);
     return byte(*code);
 }
 

@@ -30,8 +30,10 @@ TEST(ConsoleKeys, KeyEventsGiveThePcKeyCodes) {
         {"Shift+A", {true, 'A', u'A', kShift}, "A"},
         {"e acute", {true, 0, u'\u00e9', 0}, ch(130)},
         {"a box glyph", {true, 0, u'\u2554', 0}, ch(201)},
-        {"a character code page 437 lacks", {true, 0, u'\u20ac', 0}, std::nullopt},
-        {"half a surrogate pair", {true, 0, u'\xd83d', 0}, std::nullopt},
+        // refused with the bell by the editor, not lost
+        {"a character code page 437 lacks", {true, 0, u'\u20ac', 0}, keys::extended(keys::kNoCp437Form)},
+        {"the first half of a surrogate pair", {true, 0, u'\xd83d', 0}, keys::extended(keys::kNoCp437Form)},
+        {"the second half", {true, 0, u'\xde00', 0}, std::nullopt},
         {"Enter", {true, VK_RETURN, u'\r', 0}, ch(13)},
         {"Ctrl+Enter", {true, VK_RETURN, u'\n', kCtrl}, ch(10)},
         {"Esc with its character", {true, VK_ESCAPE, 0x1b, 0}, ch(27)},
