@@ -339,6 +339,27 @@ TEST(RunNotes, WhatDosDoesWithTheFile) {
           "meridox: warning: LORD.BAT is named for the door's program and lies in the board directory C:\\WC: when "
           "CD\\WC\\DOORS\\LORD fails, DOS runs LORD.BAT for LORD there, and the batch file starts itself again without "
           "end\n"}},
+        {"the batch file named for the door, with the door's .EXE beside it in the board directory", "-",
+         [](Board& b) {
+             b.a.exeName = "LORD";
+             b.a.doorPath = "C:\\WC\\DOORS\\QX";
+             b.file.dosName = "C:\\WC\\LORD.BAT";
+             b.file.path = "/srv/bbs/wc/LORD.BAT";
+             b.d.files.insert("/srv/bbs/wc/doors/qx/LORD.EXE");
+             b.d.files.insert("/srv/bbs/wc/LORD.EXE");
+         },
+         {}},
+        {"the batch file in the door's directory, named for the door", "-",
+         [](Board& b) {
+             b.file.dosName = "C:\\WC\\DOORS\\QX\\QX.BAT";
+             b.file.path = "/srv/bbs/wc/doors/qx/QX.BAT";
+             b.d.files.erase("/srv/bbs/wc/doors/qx/QX.EXE");
+             b.d.files.insert("/srv/bbs/wc/doors/qx/QX.BAT");
+         },
+         {"meridox: warning: QX.BAT is in C:\\WC\\DOORS\\QX, not in the board directory: move it to C:\\WC, as the "
+          "completion note says\n",
+          "meridox: warning: the door's program QX is QX.BAT itself: with no QX.COM or QX.EXE in C:\\WC\\DOORS\\QX, DOS "
+          "runs the batch file again, without end\n"}},
         {"the door is a batch file", "QX.BAT ran; the directory stayed C:\\WC\\DOORS\\QX and CAT did not run",
          [](Board& b) {
              b.a.restartCommand = "CAT";
