@@ -131,7 +131,7 @@ repro-packages:
 	cp $(BUILD)-windows-32/meridox-$(VERSION)-windows-32bit.zip $(OUT)/windows-32/
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WINDOWS_BUILD) $(WINDOWS32_BUILD) \
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WINDOWS_BUILD) $(WINDOWS32_BUILD) $(WINDOWS32_TEST_BUILD) \
 	    $(CLANG_BUILD) $(REPRO_BUILD)
 
 # Benchmarks (bench/), run on build/meridox in a pseudo-terminal: bytes
@@ -186,13 +186,20 @@ fuzz-run:
 
 # The Windows console programs, cross-built with mingw-w64 and statically
 # linked: build-windows/meridox.exe (x86-64, for 64-bit Windows) and
-# build-windows-32/meridox.exe (i686, for the 32-bit Windows that runs DOS
-# programs natively). Their tests (the host-independent ones and the Windows
-# host's own) run under wine through ctest, each build in a wine prefix of
-# its own architecture. D: and the share \\meridox\share are directories of
-# the build tree, linked into wine's drives before the server starts.
+# build-windows-32/meridox.exe (i686 without SSE2, for the 32-bit Windows
+# that runs DOS programs natively, from XP SP3 on). Their tests (the
+# host-independent ones and the Windows host's own) run under wine through
+# ctest, each build in a wine prefix of its own architecture. D: and the
+# share \\meridox\share are directories of the build tree, linked into
+# wine's drives before the server starts.
+#
+# The 32-bit program is built by the Win32-threads compilers, whose runtime
+# imports nothing XP lacks; googletest needs the POSIX-threads ones, so the
+# 32-bit tests are built from the same sources in a tree of their own
+# (build-windows-32-test), and check and run the program of build-windows-32.
 WINDOWS_BUILD   ?= build-windows
 WINDOWS32_BUILD ?= build-windows-32
+WINDOWS32_TEST_BUILD ?= $(WINDOWS32_BUILD)-test
 # Many wine processes at once now and then end with the dynamic loader's
 # assertion in dl-fini after the test has passed (seen at -j15, not at -j2):
 # a test that fails that way is run again, one that fails each time fails.
@@ -209,18 +216,24 @@ $(WINDOWS_BUILD)/Makefile: CMakeLists.txt cmake/mingw-w64.cmake cmake/mingw-w64-
 	$(CMAKE) -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64-x86_64.cmake) \
 	    -DCMAKE_BUILD_TYPE=Release -DMERIDOX_TESTS=$(WINDOWS_TESTS)
 
+# A tree set up before the 32-bit program was built with Win32 threads
+# keeps the compilers it found then: it is set up anew.
 $(WINDOWS32_BUILD)/Makefile: CMakeLists.txt cmake/mingw-w64.cmake cmake/mingw-w64-i686.cmake | deps
+	@if grep -qs 'set(CMAKE_CXX_COMPILER ".*-posix")' $(WINDOWS32_BUILD)/CMakeFiles/*/CMakeCXXCompiler.cmake; then \
+	    echo "$(WINDOWS32_BUILD) was set up for the POSIX-threads compilers: setting it up anew"; \
+	    rm -rf $(WINDOWS32_BUILD)/CMakeCache.txt $(WINDOWS32_BUILD)/CMakeFiles; \
+	fi
 	$(CMAKE) -S . -B $(WINDOWS32_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64-i686.cmake) \
-	    -DCMAKE_BUILD_TYPE=Release -DMERIDOX_TESTS=$(WINDOWS_TESTS)
+	    -DCMAKE_BUILD_TYPE=Release -DMERIDOX_TESTS=OFF
 
 windows: $(WINDOWS_BUILD)/Makefile $(WINDOWS32_BUILD)/Makefile
 	$(CMAKE) --build $(WINDOWS_BUILD) -j $(JOBS) --target meridox
 	$(CMAKE) --build $(WINDOWS32_BUILD) -j $(JOBS) --target meridox
 
 # One build's tests: $(1) the build tree, $(2) its toolchain file, $(3) its
-# wine prefix.
+# wine prefix, $(4) more of its configuration.
 define windows_tests
-	$(CMAKE) -S . -B $(1) -DCMAKE_TOOLCHAIN_FILE=$(abspath $(2)) -DCMAKE_BUILD_TYPE=Release -DMERIDOX_TESTS=ON
+	$(CMAKE) -S . -B $(1) -DCMAKE_TOOLCHAIN_FILE=$(abspath $(2)) -DCMAKE_BUILD_TYPE=Release -DMERIDOX_TESTS=ON $(4)
 	WINEPREFIX=$(3) $(CMAKE) --build $(1) -j $(JOBS)
 	WINEPREFIX=$(3) cmake/wine-drive.sh d $(abspath $(1))/drive-d
 	mkdir -p $(1)/shares/share
@@ -230,9 +243,12 @@ define windows_tests
 	    WINEPREFIX=$(3) $(CURDIR)/cmake/wine-drive.sh stop; exit $$status
 endef
 
-test-windows: deps
+WINDOWS32_SHIPPED = -DMERIDOX_WINDOWS_PROGRAM=$(abspath $(WINDOWS32_BUILD))/meridox.exe
+
+test-windows: deps $(WINDOWS32_BUILD)/Makefile
 	$(call windows_tests,$(WINDOWS_BUILD),cmake/mingw-w64-x86_64.cmake,$(WINEPREFIX))
-	$(call windows_tests,$(WINDOWS32_BUILD),cmake/mingw-w64-i686.cmake,$(WINEPREFIX32))
+	$(CMAKE) --build $(WINDOWS32_BUILD) -j $(JOBS) --target meridox
+	$(call windows_tests,$(WINDOWS32_TEST_BUILD),cmake/mingw-w64-i686-posix.cmake,$(WINEPREFIX32),$(WINDOWS32_SHIPPED))
 
 # The two programs in zips named for the Windows each is for, each with the
 # manual page as plain text (meridox.txt), the README and the licence, these

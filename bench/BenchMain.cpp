@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ImageFigures.h"
 #include "RendererFigures.h"
 #include "RunFigures.h"
 #include "StartFigures.h"
@@ -31,6 +32,7 @@ struct Options {
     std::string binary = MERIDOX_BINARY;
     int frameRuns = 21;
     bool eachKey = false;
+    bool imagesOnly = false;  // --images: the disk image figures alone
 };
 
 const char* verdict(bool met) { return met ? "met" : "NOT MET"; }
@@ -181,6 +183,8 @@ Options parse(int argc, char** argv) {
             o.frameRuns = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--keys") == 0) {
             o.eachKey = true;
+        } else if (std::strcmp(argv[i], "--images") == 0) {
+            o.imagesOnly = true;
         } else {
             o.binary = argv[i];
         }
@@ -190,6 +194,10 @@ Options parse(int argc, char** argv) {
 
 int run(int argc, char** argv) {
     Options options = parse(argc, argv);
+    if (options.imagesOnly) {
+        imageWriteTable();
+        return 0;
+    }
     // The program runs in a scratch directory of its own.
     if (char* absolute = realpath(options.binary.c_str(), nullptr)) {
         options.binary = absolute;
@@ -228,6 +236,7 @@ int run(int argc, char** argv) {
     std::printf("\n4. The renderer alone, in this process\n\n");
     rendererOpeningScreens();
     rendererTyping();
+    imageWriteTable();
     return 0;
 }
 

@@ -5,9 +5,9 @@
 // error is one of the documented ones and names what it found on the
 // command line ("needs a value" only for an option that ends it); the
 // options returned are well formed (drive letters A-Z, no empty directory
-// or file), each set only by its own option, and said again in the long
-// forms, with the values attached or as the next argument, they read back
-// the same.
+// or file, a known code page), each set only by its own option, and said
+// again in the long forms, with the values attached or as the next
+// argument, they read back the same.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +28,12 @@ using Args = std::vector<std::string_view>;
 
 constexpr std::size_t kMaxArgs = 64;
 
+std::string codePageList() {
+    std::string list;
+    for (const int number : meridox::CodePage::numbers()) list += (list.empty() ? "" : ", ") + std::to_string(number);
+    return list;
+}
+
 struct Outcome {
     std::optional<HostOptions> options;
     std::optional<std::string> error;
@@ -47,7 +53,9 @@ Outcome parse(const Args& args) {
 
 bool same(const HostOptions& a, const HostOptions& b) {
     return a.help == b.help && a.version == b.version && a.listDrives == b.listDrives && a.quiet == b.quiet &&
-           a.drives == b.drives && a.dosboxConfigs == b.dosboxConfigs && a.charset == b.charset;
+           a.drives == b.drives && a.dosboxConfigs == b.dosboxConfigs && a.charset == b.charset &&
+           a.codePage.has_value() == b.codePage.has_value() &&
+           (!a.codePage || a.codePage->number() == b.codePage->number());
 }
 
 bool given(const Args& args, std::string_view text) {
@@ -76,12 +84,17 @@ void checkError(const Args& args, const std::string& message) {
     if (message.starts_with("option '")) {
         FUZZ_CHECK(message.ends_with("' needs a value"), "the missing value's message");
         FUZZ_CHECK(!args.empty() && args.back() == found, "only an option that ends the command line lacks its value");
-        FUZZ_CHECK(found == "-d" || found == "--drive" || found == "--dosbox" || found == "--charset",
+        FUZZ_CHECK(found == "-d" || found == "--drive" || found == "--dosbox" || found == "--charset" ||
+                       found == "--codepage",
                    "only an option with a value lacks it");
     } else if (message.starts_with("--drive wants ")) {
         FUZZ_CHECK(givenOrAttached(args, quoted(message, "not ")), "a bad --drive value is one given");
     } else if (message.starts_with("unknown character set '")) {
         FUZZ_CHECK(givenOrAttached(args, found), "an unknown character set is one given");
+    } else if (message.starts_with("unknown code page '")) {
+        FUZZ_CHECK(givenOrAttached(args, quoted(message.substr(0, message.rfind("' (") + 1))),
+                   "an unknown code page is one given");
+        FUZZ_CHECK(message.ends_with("(" + codePageList() + ")"), "an unknown code page's message lists the known ones");
     } else if (message.starts_with("unknown option '")) {
         FUZZ_CHECK(given(args, found) && found.starts_with("-"), "an unknown option is an argument given");
     } else if (message.starts_with("takes no operands, but was given '")) {
@@ -114,6 +127,12 @@ void checkOptions(const Args& args, const HostOptions& options) {
         return arg.starts_with("-");
     }));
     FUZZ_CHECK(options.drives.size() + options.dosboxConfigs.size() <= valued, "each drive and file from an option");
+    if (options.codePage) {
+        const std::string number = std::to_string(options.codePage->number());
+        FUZZ_CHECK(givenOrAttached(args, number) || givenOrAttached(args, "cp" + number) ||
+                       givenOrAttached(args, "CP" + number),
+                   "a code page only when given");
+    }
 }
 
 // The options said again in the long forms.
@@ -134,6 +153,7 @@ std::vector<std::string> longForms(const HostOptions& options, bool attached) {
     for (const auto& [letter, dir] : options.drives) valued("--drive", std::string(1, letter) + "=" + dir);
     for (const std::string& file : options.dosboxConfigs) valued("--dosbox", file);
     valued("--charset", options.charset == meridox::Charset::Cp437 ? "cp437" : "utf-8");
+    if (options.codePage) valued("--codepage", std::to_string(options.codePage->number()));
     return out;
 }
 

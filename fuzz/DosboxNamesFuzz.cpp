@@ -10,7 +10,10 @@
 // its own short name (number 1, typed in any case) and by no other number;
 // one that shares them is undecided; a found entry is one of the listing
 // whose short name is the name typed; the answer does not depend on the
-// listing's order or on the typed name's case.
+// listing's order or on the typed name's case. The names of a directory
+// read in order are one for each entry, upper case, without blanks; an 8.3
+// name that no entry before it has is kept, and a later case twin of it is
+// given a numbered name instead.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +31,7 @@ namespace {
 
 using meridox::AliasMatch;
 using meridox::dosboxAliasOf;
+using meridox::dosboxNamesInOrder;
 using meridox::dosboxShortName;
 using meridox::upperAscii;
 
@@ -134,6 +138,28 @@ void checkOwnNames(const Listing& listing, int number) {
     }
 }
 
+void checkNamesInOrder(const Listing& listing) {
+    const std::vector<std::string> names = dosboxNamesInOrder(listing.entries);
+    FUZZ_CHECK(names.size() == listing.entries.size(), "a name for each entry");
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        FUZZ_CHECK(name.find(' ') == std::string::npos, "a directory's name has no blank");
+        FUZZ_CHECK(std::none_of(name.begin(), name.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; }),
+                   "a directory's name is upper case");
+        const std::string& entry = listing.entries[i];
+        if (!fitsEightThree(entry) || entry.find('~') != std::string::npos) continue;
+        std::string kept = upperAscii(entry);
+        if (!kept.empty() && kept.back() == '.') kept.pop_back();
+        const bool taken = std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i), kept) !=
+                           names.begin() + static_cast<std::ptrdiff_t>(i);
+        if (!taken) {
+            FUZZ_CHECK(name == kept, "an 8.3 name no entry before it has is kept");
+        } else {
+            FUZZ_CHECK(name != kept && name.find('~') != std::string::npos, "a later twin is given a numbered name");
+        }
+    }
+}
+
 std::vector<std::string> linesOf(std::string_view text) {
     std::vector<std::string> lines;
     for (std::size_t start = 0; start <= text.size() && lines.size() <= kMaxEntries;) {
@@ -165,5 +191,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& entry : listing.entries) checkShortName(entry, number);
     checkLookups(typed, listing);
     checkOwnNames(listing, number);
+    checkNamesInOrder(listing);
     return 0;
 }

@@ -8,10 +8,12 @@
 // is a letter A-Z whose directory the host has as a directory (Z: only by
 // --drive), from its --drive or from a configuration line as written there;
 // a CD-ROM only by a cdrom mount, a relative directory only from the
-// current directory; images and skipped lines from [autoexec] lines; a
-// listing line a drive, an image and a skipped line; the --drive options
-// only put their letters over what the files give; several files read as
-// one file of their lines in order.
+// current directory; images, skipped and remarked lines from [autoexec]
+// lines or the lines of a batch file they call; the prompt on a drive or
+// image of the table; a listing line a drive, an image, the prompt, a
+// skipped and a remarked line; the --drive options only put their letters
+// over what the files give; several files read as one file of their lines
+// in order. However the lines loop or call, the run ends.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -57,13 +59,31 @@ Outcome run(const std::vector<std::string>& files, const DriveOptions& drives, F
 
 // The error the contract gives before any line runs: the first file that
 // cannot be read, else the first --drive that names no directory.
+// What a --drive may name: a directory, a file (a disk image), or FILE@N
+// for a partition N (1 to 68: four primary ones, 64 logical drives) of a
+// disk image.
+bool isDirectoryOrImage(FakeHost& host, const std::string& path) {
+    const Kind kind = host.probe(path).kind;
+    if (kind == Kind::Directory || kind == Kind::File) return true;
+    const std::size_t at = path.rfind('@');
+    if (kind != Kind::Missing || at == std::string::npos || at + 1 == path.size() || path.size() - at > 3) return false;
+    int number = 0;
+    for (std::size_t i = at + 1; i < path.size(); ++i) {
+        if (path[i] < '0' || path[i] > '9') return false;
+        number = number * 10 + (path[i] - '0');
+    }
+    return number >= 1 && number <= 68 && host.probe(path.substr(0, at)).kind == Kind::File;
+}
+
 std::optional<std::string> firstError(const Setup& setup) {
     FakeHost host = setup.host;
     for (const std::string& name : setup.files) {
-        if (host.unreadable.count(name) != 0) return "cannot read the DOSBox configuration " + name + ": ";
+        if (host.unreadable.count(meridox::expandHome(name, host)) != 0 || host.configs.count(meridox::expandHome(name, host)) == 0) {
+            return "cannot read the DOSBox configuration " + name + ": ";
+        }
     }
     for (const auto& [letter, written] : setup.drives) {
-        if (host.probe(meridox::expandHome(written, host)).kind != Kind::Directory) {
+        if (!isDirectoryOrImage(host, meridox::expandHome(written, host))) {
             return std::string("--drive ") + letter + "=" + written + ": ";
         }
     }
@@ -89,11 +109,34 @@ void checkLines(const Setup& setup, const Lines& lines) {
     }
 }
 
-const std::string* lineAt(const Lines& lines, const std::string& origin) {
+// The line an origin names: an [autoexec] line, or a line of a batch file
+// ("PATH:N (DOS NAME)"), as the host holds it.
+std::optional<std::string> lineAt(const Lines& lines, const std::string& origin, FakeHost& host) {
     for (const auto& [at, line] : lines) {
-        if (at == origin) return &line;
+        if (at == origin) return line;
     }
-    return nullptr;
+    const std::size_t open = origin.find(" (");
+    const std::size_t colon = origin.rfind(':', open);
+    if (open == std::string::npos || colon == std::string::npos) return std::nullopt;
+    const std::string path = origin.substr(0, colon);
+    const auto text = host.configs.find(path);
+    if (text == host.configs.end() || host.probe(path).kind != Kind::File) return std::nullopt;
+    std::size_t number = 0;
+    for (std::size_t i = colon + 1; i < open && number < 100000; ++i) {
+        if (origin[i] < '0' || origin[i] > '9') return std::nullopt;
+        number = number * 10 + static_cast<std::size_t>(origin[i] - '0');
+    }
+    std::size_t start = 0;
+    for (std::size_t n = 1; n < number && start != std::string::npos; ++n) {
+        start = text->second.find('\n', start);
+        if (start != std::string::npos) ++start;
+    }
+    if (start == std::string::npos || number == 0) return std::nullopt;
+    std::string line;
+    for (const char ch : text->second.substr(start, text->second.find('\n', start) - start)) {
+        if (static_cast<unsigned char>(ch) > 31 || ch == '\t' || ch == 0x1b || ch == 8) line += ch;
+    }
+    return line;
 }
 
 std::string lastOptionOrigin(const DriveOptions& drives, char letter) {
@@ -115,13 +158,17 @@ bool fromOption(const Setup& setup, char letter, const meridox::MappedDrive& dri
 // A drive from a mount line, as the line writes its directory.
 void checkMounted(FakeHost& host, char letter, const meridox::MappedDrive& drive, const Lines& lines) {
     FUZZ_CHECK(letter != 'Z', "Z: is DOSBox's own");
-    const std::string* line = lineAt(lines, drive.origin);
-    FUZZ_CHECK(line != nullptr, "a drive comes from an [autoexec] line");
-    FUZZ_CHECK(line->find(drive.written) != std::string::npos, "a drive's directory as its line writes it");
+    const std::optional<std::string> line = lineAt(lines, drive.origin, host);
+    FUZZ_CHECK(line.has_value(), "a drive comes from an [autoexec] line or a batch file's");
+    if (drive.written.find('%') == std::string::npos && line->find('%') == std::string::npos) {
+        FUZZ_CHECK(line->find(drive.written) != std::string::npos, "a drive's directory as its line writes it");
+    }
     FUZZ_CHECK(host.probe(drive.written).resolved == drive.dir ||
                    host.probe(meridox::expandHome(drive.written, host)).resolved == drive.dir,
                "a drive is the directory its line names");
-    if (drive.readOnly) FUZZ_CHECK(line->find("cdrom") != std::string::npos, "read-only only for a CD-ROM");
+    if (drive.readOnly && line->find('%') == std::string::npos) {
+        FUZZ_CHECK(line->find("cdrom") != std::string::npos, "read-only only for a CD-ROM");
+    }
     if (!drive.relativeTo.empty()) {
         FUZZ_CHECK(drive.relativeTo == host.cwd && !host.isAbsolute(drive.written), "relative only to the current directory");
     }
@@ -138,32 +185,54 @@ void checkDrives(const Setup& setup, const DriveTable& table, const Lines& lines
     }
 }
 
-void checkImagesAndSkipped(const DriveTable& table, const Lines& lines) {
+void checkImagesAndSkipped(const Setup& setup, const DriveTable& table, const Lines& lines) {
+    FakeHost host = setup.host;
     for (const auto& [letter, image] : table.images) {
         FUZZ_CHECK(letter >= 'A' && letter <= 'Y', "an image's letter is A-Y");
         FUZZ_CHECK(table.drives.count(letter) == 0, "a letter is a drive or an image, not both");
-        const std::string* line = lineAt(lines, image.origin);
-        FUZZ_CHECK(line != nullptr && meridox::upperAscii(*line).find("IMGMOUNT") != std::string::npos,
+        if (image.origin.starts_with("--drive ")) {
+            FUZZ_CHECK(image.origin == lastOptionOrigin(setup.drives, letter), "an image of a --drive is the last for its letter");
+            FUZZ_CHECK(image.partition >= 0 && image.partition <= 68, "a partition is a primary one or a logical drive");
+            continue;
+        }
+        const std::optional<std::string> line = lineAt(lines, image.origin, host);
+        FUZZ_CHECK(line && (meridox::upperAscii(*line).find("IMGMOUNT") != std::string::npos || line->find('%') != std::string::npos),
                    "an image comes from an IMGMOUNT line");
     }
     for (const meridox::SkippedLine& skipped : table.skipped) {
-        const std::string* line = lineAt(lines, skipped.origin);
-        FUZZ_CHECK(line != nullptr && *line == skipped.line, "a skipped line is an [autoexec] line as written");
+        const std::optional<std::string> line = lineAt(lines, skipped.origin, host);
+        FUZZ_CHECK(line && *line == skipped.line, "a skipped line is a line as written");
         FUZZ_CHECK(!skipped.why.empty(), "a skipped line says why");
+    }
+    for (const meridox::LineRemark& remark : table.remarks) {
+        const std::optional<std::string> line = lineAt(lines, remark.origin, host);
+        FUZZ_CHECK(line && *line == remark.line, "a remarked line is a line as written");
+        FUZZ_CHECK(!remark.why.empty(), "a remarked line says why");
+    }
+    if (table.prompt.letter != 0) {
+        FUZZ_CHECK(table.drives.count(table.prompt.letter) != 0 || table.images.count(table.prompt.letter) != 0,
+                   "the prompt stands on a drive or an image");
+        if (table.drives.count(table.prompt.letter) == 0) FUZZ_CHECK(table.prompt.parts.empty(), "an image's prompt at its root");
     }
 }
 
 void checkListing(const DriveTable& table) {
     const std::vector<std::string> listing = meridox::driveListing(table);
-    FUZZ_CHECK(listing.size() == table.drives.size() + table.images.size() + table.skipped.size(),
-               "one listing line a drive, an image and a skipped line");
+    const std::size_t prompt = table.drives.count(table.prompt.letter) != 0 ? 1 : 0;
+    const std::size_t lineAfter = table.drives.size() + table.images.size() + prompt;
+    FUZZ_CHECK(listing.size() == lineAfter + table.skipped.size() + table.remarks.size(),
+               "one listing line a drive, an image, the prompt, a skipped and a remarked line");
     char previous = 0;
     for (std::size_t i = 0; i < listing.size(); ++i) {
         const std::string& line = listing[i];
         FUZZ_CHECK(line.find('\n') == line.size() - 1, "a listing line is one line");
-        if (i >= table.drives.size() + table.images.size()) {
-            FUZZ_CHECK(line.starts_with("skipped " + table.skipped[i - table.drives.size() - table.images.size()].origin),
-                       "the skipped lines last, in order");
+        if (i >= lineAfter + table.skipped.size()) continue;  // the remarks
+        if (i >= lineAfter) {
+            FUZZ_CHECK(line.starts_with("skipped " + table.skipped[i - lineAfter].origin), "the skipped lines next to last, in order");
+            continue;
+        }
+        if (prompt != 0 && i + 1 == lineAfter) {
+            FUZZ_CHECK(line.starts_with(std::string("prompt ") + table.prompt.letter + ":"), "the prompt after the drives");
             continue;
         }
         FUZZ_CHECK(line.size() >= 2 && line[0] > previous && line[1] == ':', "the drives and images by letter");
@@ -194,6 +263,10 @@ void checkOverride(const Setup& setup, const DriveTable& table) {
         for (const auto& [letter, drive] : table.drives) {
             FUZZ_CHECK(!lastOptionOrigin(setup.drives, letter).empty(), "with no drive from the files, only --drive's");
         }
+        for (const auto& [letter, image] : table.images) {
+            if (image.origin.starts_with("--drive ")) continue;
+            FUZZ_CHECK(false, "with no drive from the files, an image only from --drive");
+        }
         return;
     }
     DriveTable expected = *bare.table;
@@ -201,6 +274,11 @@ void checkOverride(const Setup& setup, const DriveTable& table) {
         if (lastOptionOrigin(setup.drives, letter).empty()) continue;
         expected.drives[letter] = drive;
         expected.images.erase(letter);
+    }
+    for (const auto& [letter, image] : table.images) {
+        if (lastOptionOrigin(setup.drives, letter).empty()) continue;
+        expected.drives.erase(letter);
+        expected.images[letter] = image;
     }
     FUZZ_CHECK(sameDrives(expected, table), "--drive changes only its own letters");
 }
@@ -210,7 +288,8 @@ void checkOneFile(const Setup& setup, const DriveTable& table) {
     if (setup.files.size() < 2) return;
     FakeHost host = setup.host;
     std::string text;
-    for (const std::string& name : setup.files) text += host.configs[name] + "\n[next file]\n";
+    // A header DOSBox knows ends [autoexec], as the end of a file does.
+    for (const std::string& name : setup.files) text += host.configs[meridox::expandHome(name, host)] + "\n[sdl]\n";
     host.configs["all.conf"] = text;
     const Outcome one = run({"all.conf"}, setup.drives, host);
     FUZZ_CHECK(one.table && sameDrives(*one.table, table), "several files read as one");
@@ -237,7 +316,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Setup setup = fuzzhost::setupOf(std::string_view(reinterpret_cast<const char*>(data), size));
     std::vector<meridox::DosboxFile> readable;
     for (const std::string& name : setup.files) {
-        if (setup.host.unreadable.count(name) == 0) readable.push_back({name, setup.host.configs[name]});
+        const std::string at = meridox::expandHome(name, setup.host);
+        if (setup.host.unreadable.count(at) == 0 && setup.host.configs.count(at) != 0) {
+            readable.push_back({name, setup.host.configs[at]});
+        }
     }
     const Lines lines = meridox::autoexecLines(readable);
     checkLines(setup, lines);
@@ -255,9 +337,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    "no other error but no drive from the files");
         return 0;
     }
-    if (!setup.files.empty()) FUZZ_CHECK(!outcome.table->empty(), "files give a drive, or it is an error");
+    if (!setup.files.empty()) {
+        FUZZ_CHECK(!outcome.table->empty() || !outcome.table->images.empty(), "files give a drive, or it is an error");
+    }
     checkDrives(setup, *outcome.table, lines);
-    checkImagesAndSkipped(*outcome.table, lines);
+    checkImagesAndSkipped(setup, *outcome.table, lines);
     checkListing(*outcome.table);
     checkOverride(setup, *outcome.table);
     checkOneFile(setup, *outcome.table);

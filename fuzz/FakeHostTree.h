@@ -14,6 +14,10 @@
 //   link PATH TARGET  a link; it resolves to TARGET
 //   drive X=DIR       a --drive option, read as the command line reads it
 //   unreadable NAME   a configuration named that cannot be read
+//   listed            the host lists directories (in its byte order), so
+//                     that names are found as DOSBox names the entries
+//   batch PATH        a file whose text is the "--- PATH" part: a batch file
+//                     a configuration may call, no configuration itself
 //
 // The configurations are named in the order their lines come.
 #include <algorithm>
@@ -70,6 +74,7 @@ public:
     std::map<std::string, std::string> links;
     std::map<std::string, std::string> configs;
     std::set<std::string> unreadable;
+    bool listed = false;
 
     std::string normal(const std::string& path) const {
         const std::vector<std::string> parts = partsOf(isAbsolute(path) ? path : cwd + "/" + path);
@@ -94,6 +99,18 @@ public:
     std::optional<std::string> homeOf(const std::string& user) override {
         const auto it = homes.find(user);
         return it == homes.end() ? std::nullopt : it->second;
+    }
+    std::optional<std::vector<std::string>> listDirectory(const std::string& path) override {
+        if (!listed) return std::nullopt;
+        const Probe at = probe(path);
+        if (at.kind != Kind::Directory) return std::nullopt;
+        std::vector<std::string> names{".", ".."};
+        for (const auto& [entry, kind] : kinds) {
+            const std::size_t slash = entry.rfind('/');
+            if (slash == std::string::npos || entry == at.resolved) continue;
+            if ((slash == 0 ? std::string("/") : entry.substr(0, slash)) == at.resolved) names.push_back(entry.substr(slash + 1));
+        }
+        return names;
     }
     std::optional<std::string> readFile(const std::string& path, std::string& why) override {
         const auto it = configs.find(path);
@@ -128,6 +145,7 @@ struct Setup {
     FakeHost host;
     std::vector<std::string> files;  // in the order named
     DriveOptions drives;
+    std::set<std::string> batches;  // files that are no configurations
 };
 
 inline std::pair<std::string, std::string> wordAndRest(std::string_view line) {
@@ -144,6 +162,11 @@ inline void readHeaderLine(Setup& setup, std::string_view line) {
     if (word == "file") host.add(rest, Kind::File);
     if (word == "other") host.add(rest, Kind::Other);
     if (word == "unreadable" && host.unreadable.insert(rest).second) setup.files.push_back(rest);
+    if (word == "listed") host.listed = true;
+    if (word == "batch" && host.isAbsolute(rest)) {
+        host.add(rest, Kind::File);
+        setup.batches.insert(host.normal(rest));
+    }
     if (word == "link") {
         const auto [from, to] = wordAndRest(rest);
         if (host.normal(from) != "/") host.links[host.normal(from)] = to;
@@ -172,7 +195,7 @@ inline Setup setupOf(std::string_view text) {
         if (line.starts_with("--- ")) {
             const std::string name(line.substr(4));
             if (setup.host.configs.count(name) != 0 || setup.host.unreadable.count(name) != 0) break;
-            setup.files.push_back(name);
+            if (setup.batches.count(name) == 0) setup.files.push_back(name);
             file = &setup.host.configs[name];
             ++entries;
         } else if (file != nullptr) {

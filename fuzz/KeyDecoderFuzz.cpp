@@ -13,7 +13,9 @@
 // parameters than its sequence had room for; when no pause reaches the
 // escape wait and whether answers are awaited stays as it is, the keys and
 // the answers do not depend on how the bytes were cut; without Esc, plain
-// ASCII (and on a code page 437 terminal, any byte) gives one key per byte.
+// ASCII (and on a code page 437 terminal, any byte) gives one key per byte;
+// read in code page 850 or 866 the bytes give as many keys, the same but
+// for the typed characters.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -27,6 +29,7 @@
 #include "KeyDecoderInput.h"
 #include "KeyDecoderSeeds.h"
 #include "ReportedKeys.h"
+#include "console/CodePage.h"
 #include "console/KeyCodes.h"
 #include "keys/KeyDecoder.h"
 #include "keys/KeyForms.h"
@@ -58,8 +61,8 @@ void append(Keys& all, const Keys& more) { all.insert(all.end(), more.begin(), m
 // awaited until DA1, its answer ends the wait.
 class Feeder {
 public:
-    explicit Feeder(const keyfuzz::Input& in)
-        : decoder_(in.charset), untilDa1_(in.untilDa1), awaited_(in.answersAwaited) {
+    Feeder(const keyfuzz::Input& in, meridox::CodePage codePage)
+        : decoder_(in.charset, KeyDecoder::kEscapeWait, codePage), untilDa1_(in.untilDa1), awaited_(in.answersAwaited) {
         decoder_.awaitReplies(in.answersAwaited);
         heldLimit_ = in.answersAwaited ? keyseq::kMaxControlString : keyseq::kMaxSequence;
     }
@@ -94,8 +97,9 @@ private:
 };
 
 // Feeds the bytes by the plan; `pauseCap` shortens every pause to at most it.
-Decoded decode(const keyfuzz::Input& in, std::string_view plan, milliseconds pauseCap) {
-    Feeder feeder(in);
+Decoded decode(const keyfuzz::Input& in, std::string_view plan, milliseconds pauseCap,
+               meridox::CodePage codePage = meridox::CodePage()) {
+    Feeder feeder(in, codePage);
     std::size_t at = 0;
     for (std::size_t i = 0; at < in.bytes.size(); ++i) {
         const keyfuzz::Step step = plan.empty() ? keyfuzz::Step{in.bytes.size(), milliseconds{0}}
@@ -117,6 +121,21 @@ Decoded decode(const keyfuzz::Input& in, std::string_view plan, milliseconds pau
 bool sameReplies(const std::vector<Reply>& a, const std::vector<Reply>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](const Reply& x, const Reply& y) { return x.kind == y.kind && x.params == y.params; });
+}
+
+// A typed character's key: one byte 128-255 or 127, or the untypable key.
+bool isCharacterKey(const std::string& key) {
+    return key == keys::untypable() || (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 0x7f);
+}
+
+// The same bytes read in another code page of the answers give as many keys,
+// and the same keys but for the characters typed.
+void checkCodePageChangesCharactersAlone(const Keys& in437, const Keys& other) {
+    FUZZ_CHECK(in437.size() == other.size(), "the code page changes no number of keys");
+    for (std::size_t i = 0; i < std::min(in437.size(), other.size()); ++i) {
+        const bool characters = isCharacterKey(in437[i]) && isCharacterKey(other[i]);
+        FUZZ_CHECK(characters || in437[i] == other[i], "the code page changes typed characters alone");
+    }
 }
 
 // Bytes that are one key each: no Esc, and on a UTF-8 terminal ASCII alone.
@@ -150,6 +169,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!in.untilDa1) {
         FUZZ_CHECK(whole.keys == split.keys, "the keys do not depend on how the bytes are cut");
         FUZZ_CHECK(sameReplies(whole.replies, split.replies), "the answers do not depend on how the bytes are cut");
+    }
+    for (const int number : {850, 866}) {
+        const Decoded other = decode(in, {}, shortPause, *meridox::CodePage::numbered(number));
+        checkCodePageChangesCharactersAlone(whole.keys, other.keys);
     }
     if (isOneKeyPerByte(in.bytes, in.charset)) {
         FUZZ_CHECK(whole.keys.size() == in.bytes.size(), "a byte without Esc is one key");

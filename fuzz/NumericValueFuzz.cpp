@@ -1,10 +1,12 @@
 // numericValue on any text: no crash, no undefined behaviour, and the rules
 // that hold whatever the text is.
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "FuzzCheck.h"
 #include "dos/DosFileName.h"
@@ -38,6 +40,28 @@ double digitRunValue(std::string_view text) {
     return value;
 }
 
+// A decimal number as std::from_chars reads it too: digits, a point, an E
+// exponent and a minus sign, nothing else (no blanks, no D, no plus in
+// front).
+bool isPlainDecimal(std::string_view text) {
+    if (text.empty() || text.front() == '+') return false;
+    return text.find_first_not_of("0123456789.eE+-") == std::string_view::npos;
+}
+
+// The reading of a plain decimal is the double nearest to it, which is
+// what from_chars gives on the machine the fuzzer runs on.
+void checkAgainstFromChars(std::string_view text, double value) {
+    double nearest = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), nearest);
+    if (end != text.data() + text.size()) return;  // it reads less of the text
+    if (error == std::errc::result_out_of_range) {
+        FUZZ_CHECK(std::isinf(value) || value == 0.0, "a number past the doubles is an infinity or 0");
+        FUZZ_CHECK(std::signbit(value) == (text.front() == '-'), "a number past the doubles keeps its sign");
+        return;
+    }
+    if (error == std::errc{}) FUZZ_CHECK(sameValue(value, nearest), "a decimal reads as the double nearest to it");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -59,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (start.empty() || !canBeginNumber(start.front())) {
         FUZZ_CHECK(value == 0.0, "a text that cannot begin a number is 0");
     }
+    if (isPlainDecimal(text)) checkAgainstFromChars(text, value);
     if (isShortDigitRun(text)) FUZZ_CHECK(value == digitRunValue(text), "plain digits read as their number");
     return 0;
 }

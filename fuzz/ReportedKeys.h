@@ -1,6 +1,7 @@
 #pragma once
 // What a key code from the keyboard may be: one byte that is not 0, or 0
-// and the scan code of an extended key the keyboard reports.
+// and the scan code of an extended key the keyboard reports (or of the
+// untypable key, a character the code page of the answers lacks).
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +29,7 @@ inline std::bitset<256> reportedScans() {
     for (std::uint8_t s : {keys::kCtrl2, keys::kShiftTab, keys::kHome, keys::kUp, keys::kPgUp, keys::kLeft,
                            keys::kRight, keys::kEnd, keys::kDown, keys::kPgDn, keys::kIns, keys::kDel,
                            keys::kCtrlPrtSc, keys::kCtrlLeft, keys::kCtrlRight, keys::kCtrlEnd, keys::kCtrlPgDn,
-                           keys::kCtrlHome, keys::kAltMinus, keys::kAltEquals, keys::kCtrlPgUp, keys::kNoCp437Form}) {
+                           keys::kCtrlHome, keys::kAltMinus, keys::kAltEquals, keys::kCtrlPgUp, keys::kUntypable}) {
         scans.set(s);
     }
     for (char letter = 'A'; letter <= 'Z'; ++letter) scans.set(keys::altLetterScan(letter));

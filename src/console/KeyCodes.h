@@ -21,9 +21,6 @@ inline constexpr char kCtrlC = 3;
 
 // Scan codes of the extended keys that are reported.
 inline constexpr std::uint8_t kCtrl2 = 3;  // Ctrl+2 (NUL)
-// No PC key: a character typed at a terminal or in a key script that code
-// page 437 has no form for. The line editor refuses it with the bell.
-inline constexpr std::uint8_t kNoCp437Form = 255;
 inline constexpr std::uint8_t kShiftTab = 15;
 inline constexpr std::uint8_t kF1 = 59;         // F1-F10: 59-68
 inline constexpr std::uint8_t kF11 = 133;
@@ -58,6 +55,10 @@ inline constexpr std::uint8_t kAlt0 = 129;
 inline constexpr std::uint8_t kAltMinus = 130;
 inline constexpr std::uint8_t kAltEquals = 131;
 inline constexpr std::uint8_t kCtrlPgUp = 132;
+// A key that types a character the code page of the answers lacks: no PC
+// key has this scan code, and the line editor refuses it with the bell.
+inline constexpr std::uint8_t kUntypable = 255;
+inline std::string untypable() { return extended(kUntypable); }
 
 // The letter keys in the three rows of the keyboard, each row with the scan
 // code of its first key; the codes count on along the row.

@@ -46,6 +46,16 @@ int errorNumberOf(FileStep step, FileFault fault) {
     }
 }
 
+// What a failed replace left where, for the report: nothing when the old
+// file is still under its name.
+std::string leftoverText(const std::string& path, const ReplaceLeftover& left) {
+    if (left.newAt.empty() && left.oldAt.empty()) return {};
+    std::string text = "no file is left at " + path;
+    if (!left.newAt.empty()) text += "; the new content is kept in " + left.newAt;
+    if (!left.oldAt.empty()) text += "; the old content is kept in " + left.oldAt;
+    return text;
+}
+
 // Where the file is: the path to replace, and what stands there now.
 struct Target {
     std::string path;
@@ -162,8 +172,13 @@ public:
         if (target.existing) checkFileStep(FileStep::Keep, files_.keepAttributes(file_.handle, *target.existing));
         checkFileStep(FileStep::Close, files_.close(file_.release()));
         const FileSystem::Handle old = claim != nullptr ? claim->release() : FileSystem::kNoHandle;
-        checkFileStep(FileStep::Replace, files_.replace(path_, target.path, old));
-        committed_ = true;
+        ReplaceLeftover left;
+        const FileFault fault = files_.replace(path_, target.path, old, left);
+        // With the name left empty, the temporary file may hold the only
+        // copy of the new content: it stays, and the report says where.
+        if (fault == FileFault::None || !left.newAt.empty()) committed_ = true;
+        if (fault != FileFault::None) throw RunError(errorNumberOf(FileStep::Replace, fault), RaiseSite::FileReplace,
+                                                     leftoverText(target.path, left));
     }
 
 private:

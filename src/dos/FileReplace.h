@@ -6,7 +6,9 @@
 // keeps what the host gives it) and put over the name only once every byte
 // is written. On any failure the temporary file is removed, the old file
 // stays exactly as it was, and the failure becomes the file layer's error
-// number (RunError).
+// number (RunError). The one exception is a host's replace that failed
+// half-way and left the name empty: then the temporary file stays, and the
+// error's detail says where the new and the old content are.
 #include <string>
 #include <string_view>
 

@@ -58,6 +58,13 @@ struct FileInfo {
     std::uint32_t group = 0;
 };
 
+// Where the contents went when a replace failed half-way and left nothing
+// under the old file's name. Empty when that name still holds the old file.
+struct ReplaceLeftover {
+    std::string newAt;  // the new content, kept there: the temporary file stays
+    std::string oldAt;  // the old content, under a name of its own
+};
+
 class FileSystem {
 public:
     // An open file of the host.
@@ -93,8 +100,11 @@ public:
     // the claim on the old file (kNoHandle: there is no old file). A host
     // that moves no file over an open one lets go of it just before the
     // move, any other just after; either way the claim is gone when this
-    // returns, whether the move succeeded or not.
-    virtual FileFault replace(const std::string& from, const std::string& to, Handle claim) = 0;
+    // returns, whether the move succeeded or not. A host whose replace can
+    // fail half-way, with the old name empty, says in left where each
+    // content is (the file layer then keeps the temporary file); any other
+    // failure leaves the old file as it was.
+    virtual FileFault replace(const std::string& from, const std::string& to, Handle claim, ReplaceLeftover& left) = 0;
     virtual FileFault remove(const std::string& path) = 0;
     // Hastens a directory's new entries to the disk.
     virtual FileFault flushDirectory(const std::string& dir) = 0;

@@ -1,23 +1,20 @@
 #pragma once
 // A DOSBox configuration as far as it says where the drives are: the lines
-// of its [autoexec] section, run one after another as DOSBox's shell runs
-// them, of which MOUNT and IMGMOUNT give drives; any other command is passed
-// over.
+// of its [autoexec] section, gathered as DOSBox's configuration reader
+// gathers them, then run as the batch program DOSBox's shell runs
+// (drivemap/AutoexecShell.h), whose MOUNT and IMGMOUNT lines give drives
+// (drivemap/DosboxMount.h).
 //
-// A mount line is read as DOSBox's MOUNT reads its arguments: words split
-// at blanks, a quoted word taken whole without its quotes; -t, -freesize and
-// -size taken out with their values wherever they stand; then the first word
-// left is the drive letter (a colon after it allowed) and the second the
-// directory. A directory that does not exist, a letter already taken (the
-// first mount of a letter wins, and Z: is DOSBox's own), an unknown type or
-// anything DOSBox answers with its usage text mounts nothing; "mount -u X"
-// frees X for a later line. A relative directory is taken from the current
-// directory, as DOSBox takes it from the one it is started in; "~" and
-// "~user" are tried when the directory as written is not there.
+// A line is trimmed; an empty one, or one that starts with '#' or '%', is
+// no line. A section header names the section the lines after it go to,
+// in any case; a header of a section DOSBox does not know leaves them in
+// the section before it, so that [autoexec] goes on past it. Each file
+// starts in no section.
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "drivemap/AutoexecShell.h"
 #include "drivemap/DriveTable.h"
 
 namespace meridox {
@@ -29,13 +26,14 @@ struct DosboxFile {
 };
 
 // The [autoexec] lines of the files, in order, each with its origin
-// ("FILE:LINE"), trimmed and without the comment lines DOSBox drops.
-std::vector<std::pair<std::string, std::string>> autoexecLines(const std::vector<DosboxFile>& files);
+// ("FILE:LINE").
+std::vector<AutoexecLine> autoexecLines(const std::vector<DosboxFile>& files, const DosboxDialect& dialect = dosbox074());
 
-// Runs the lines in order, as DOSBox's shell would: the drives and images
-// they mount go into the table, and a mount line that mounts nothing into
-// its skipped lines, with why.
-void runAutoexec(const std::vector<std::pair<std::string, std::string>>& lines, HostDirectories& host,
-                 DriveTable& table);
+// Runs the lines as DOSBox's shell would: the drives and images they mount
+// go into the table, a mount line that mounts nothing into its skipped
+// lines with why, the other lines worth a word into its remarks, and where
+// the prompt stands at the end into its prompt.
+void runAutoexec(const std::vector<AutoexecLine>& lines, HostDirectories& host, DriveTable& table,
+                 const DosboxDialect& dialect = dosbox074());
 
 }  // namespace meridox

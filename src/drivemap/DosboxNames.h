@@ -23,4 +23,11 @@ struct AliasMatch {
 };
 AliasMatch dosboxAliasOf(std::string_view typed, const std::vector<std::string>& entries);
 
+// The names DOSBox gives the entries of a directory it reads in this order
+// (the system's directory order, "." and ".." included), one for each: a
+// name that is a DOS name already is kept upper case unless an entry read
+// before has it (a case twin: `doors` then `DOORS` are DOORS and DOORS~1),
+// and the others are numbered as DOSBox numbers them.
+std::vector<std::string> dosboxNamesInOrder(const std::vector<std::string>& entries);
+
 }  // namespace meridox

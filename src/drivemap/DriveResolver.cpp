@@ -42,10 +42,24 @@ DrivePlace drivePlaceOf(const DriveMap& drives, const std::string& hostPath, con
     return place;
 }
 
+DrivePlace startPlaceOf(const DriveTable& table) {
+    const auto writable = [&table](char letter) {
+        const auto drive = table.drives.find(letter);
+        return drive != table.drives.end() && !drive->second.readOnly;
+    };
+    if (writable(table.prompt.letter)) return DrivePlace{table.prompt.letter, table.prompt.parts};
+    if (writable('C')) return DrivePlace{'C', {}};
+    for (const auto& [letter, drive] : table.drives) {
+        if (!drive.readOnly) return DrivePlace{letter, {}};
+    }
+    return {};
+}
+
 PlacedName DriveResolver::place(std::string_view dosName) {
     std::string cwd;
     checkFileStep(FileStep::Look, files_.currentDirectory(cwd));
-    const DrivePlace here = drivePlaceOf(map_, cwd, paths_);
+    DrivePlace here = drivePlaceOf(map_, cwd, paths_);
+    if (here.letter == 0 && start_.letter != 0 && exists(start_.letter)) here = start_;
     DosDrives drives;
     drives.exists = [this](char letter) { return exists(letter); };
     drives.current = here.letter != 0 ? here.letter : fallbackDrive(drives.exists);
@@ -154,6 +168,11 @@ std::vector<std::string> DriveResolver::caseMatches(const std::string& dir, cons
 // The directory part below dir. A part that is missing or no directory is
 // 76; a fault that keeps it from being seen is that fault's error.
 std::string DriveResolver::findDirectory(const std::string& dir, const std::string& part) {
+    if (const std::optional<std::string> twin = twinMatch(dir, part)) {
+        const std::string path = files_.join(dir, *twin);
+        if (directoryAt(path)) return path;
+        throw RunError(kPathNotFound, RaiseSite::PathMissing, path + " is not a directory");
+    }
     const std::string exact = files_.join(dir, part);
     const bool shortName = part.find('~') != std::string::npos;
     FileInfo info;
@@ -186,12 +205,37 @@ std::optional<std::string> DriveResolver::aliasMatch(const std::string& dir, con
     return std::nullopt;
 }
 
+// The entry DOSBox calls part where entries that differ only in case are
+// part's own (one of them is part in some case, or is the one DOSBox calls
+// so): DOSBox tells them apart by the order it reads them in. A directory
+// that cannot be listed is that fault's error, as DOSBox cannot read it
+// either.
+std::optional<std::string> DriveResolver::twinMatch(const std::string& dir, const std::string& part) {
+    if (paths_.caseBlind()) return std::nullopt;
+    std::vector<std::string> entries;
+    checkFileStep(FileStep::List, files_.list(dir, entries));
+    const auto twinned = [&entries](const std::string& entry) {
+        return std::any_of(entries.begin(), entries.end(),
+                           [&entry](const std::string& other) { return other != entry && sameIgnoringAsciiCase(other, entry); });
+    };
+    const std::vector<std::string> names = dosboxNamesInOrder(entries);
+    const std::string wanted = upperAscii(part);
+    std::optional<std::string> named;
+    bool involved = false;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (names[i] == wanted) named = entries[i];
+        if ((names[i] == wanted || sameIgnoringAsciiCase(entries[i], part)) && twinned(entries[i])) involved = true;
+    }
+    return involved ? named : std::nullopt;
+}
+
 // The file's path: on a system that finds names in any case, as spelled;
 // else exactly as spelled when something stands there, else the first entry
 // that matches ignoring case, else as spelled, for a new file.
 std::string DriveResolver::findFilePart(const std::string& dir, const std::string& part) {
     const std::string exact = files_.join(dir, part);
     if (paths_.caseBlind()) return exact;
+    if (const std::optional<std::string> twin = twinMatch(dir, part)) return files_.join(dir, *twin);
     FileInfo info;
     const FileFault fault = files_.inspect(exact, false, info);
     if (fault == FileFault::None) return exact;

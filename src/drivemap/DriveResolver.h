@@ -4,14 +4,18 @@
 //
 // The deepest mapped root that holds the host's current directory is the
 // current drive, and the rest of the path is its current directory, counted
-// in the full name's 129 bytes as DOS counts it; outside every root, C: (or
-// the lowest letter when C: is not mapped) is current, at its root. A name
+// in the full name's 129 bytes as DOS counts it; outside every root, the
+// start place is current: where DOSBox's prompt stands when [autoexec] is
+// done, else C: (or the lowest letter when C: is not mapped) at its root. A name
 // is checked against the mapped letters, and each of its directories is
 // then found below the drive's root as DOSBox finds a name: exactly as
 // spelled; else, where the system does not find names in any case itself,
 // the first entry that matches ignoring case (DOORS finds doors); else as
 // the short name DOSBox gives a host name that is no DOS name (QUEST-~1
-// finds Quest-Door) where that can be told. A system's own short names are
+// finds Quest-Door) where that can be told. Where a directory holds entries
+// that differ only in case (`doors` and `DOORS`), every name there is the one
+// DOSBox gives in the directory's order: DOORS the first, DOORS~1 the next.
+// A system's own short names are
 // not DOSBox's: a name with a "~" that the system finds is taken only when
 // an entry is called so. The file itself is the entry of its name in any
 // case, or a new one as spelled.
@@ -38,6 +42,12 @@ struct DrivePlace {
 };
 DrivePlace drivePlaceOf(const DriveMap& drives, const std::string& hostPath, const PathSpelling& paths);
 
+// Where a name without a drive lands when the host's current directory lies
+// on no drive: where DOSBox's prompt stands when [autoexec] is done, on a
+// drive DOS can write on; else C: or the lowest such letter, at its root;
+// letter 0 when every drive is read-only.
+DrivePlace startPlaceOf(const DriveTable& table);
+
 // A checked DOS name on the host: the root of its drive, and each of its
 // parts as the system spells it (those of the current directory as the
 // system has them, the rest as typed).
@@ -49,8 +59,8 @@ struct PlacedName {
 
 class DriveResolver {
 public:
-    DriveResolver(FileSystem& files, const PathSpelling& paths, DriveMap map = {})
-        : files_(files), paths_(paths), map_(std::move(map)) {}
+    DriveResolver(FileSystem& files, const PathSpelling& paths, DriveMap map = {}, DrivePlace start = {})
+        : files_(files), paths_(paths), map_(std::move(map)), start_(std::move(start)) {}
 
     const DriveMap& map() const { return map_; }
     bool exists(char letter) const { return map_.count(letter) != 0; }
@@ -86,10 +96,12 @@ private:
     bool hasEntry(const std::string& dir, const std::string& part);
     std::vector<std::string> caseMatches(const std::string& dir, const std::string& part);
     std::optional<std::string> aliasMatch(const std::string& dir, const std::string& part);
+    std::optional<std::string> twinMatch(const std::string& dir, const std::string& part);
 
     FileSystem& files_;
     const PathSpelling& paths_;
     DriveMap map_;
+    DrivePlace start_;
 };
 
 }  // namespace meridox

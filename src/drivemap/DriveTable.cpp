@@ -11,7 +11,70 @@ std::string joined(const std::vector<std::string>& names) {
     return text;
 }
 
+// "FILE@N": a file and its partition number, when written so.
+constexpr int kMostPartitions = 68;  // the four primary ones and 64 logical drives
+
+std::optional<std::pair<std::string, int>> partitionSyntax(const std::string& path) {
+    const std::size_t at = path.rfind('@');
+    if (at == std::string::npos || at + 1 == path.size() || path.size() - at > 3) return std::nullopt;
+    int number = 0;
+    for (std::size_t i = at + 1; i < path.size(); ++i) {
+        if (path[i] < '0' || path[i] > '9') return std::nullopt;
+        number = number * 10 + (path[i] - '0');
+    }
+    return std::make_pair(path.substr(0, at), number);
+}
+
+// A --drive that names a file: an image, or an image's partition.
+std::optional<ImageDrive> imageOption(const std::string& option, const std::string& path, HostDirectories& host) {
+    const HostDirectories::Probe found = host.probe(path);
+    if (found.kind == HostDirectories::Kind::File) return ImageDrive{found.resolved, option, 0};
+    if (found.kind != HostDirectories::Kind::Missing) return std::nullopt;
+    const auto partition = partitionSyntax(path);
+    if (!partition) return std::nullopt;
+    const HostDirectories::Probe file = host.probe(partition->first);
+    if (file.kind != HostDirectories::Kind::File) return std::nullopt;
+    if (partition->second < 1 || partition->second > kMostPartitions) {
+        throw DriveMapError{option + ": " + partition->first + " has no partition " + std::to_string(partition->second) +
+                            " (1 to 4 are the primary partitions, 5 on the logical drives)"};
+    }
+    return ImageDrive{file.resolved, option, partition->second};
+}
+
+const char* remarkWord(LineRemark::Kind kind) {
+    switch (kind) {
+        case LineRemark::Kind::Passed: return "passed";
+        case LineRemark::Kind::NotRun: return "not run";
+        case LineRemark::Kind::Assumed: return "assumed";
+        case LineRemark::Kind::Undecided: return "undecided";
+    }
+    return "passed";
+}
+
+std::vector<std::string> lineListing(const DriveTable& table) {
+    std::vector<std::string> lines;
+    for (const SkippedLine& skipped : table.skipped) {
+        lines.push_back("skipped " + skipped.origin + ": " + skipped.line + ": " + skipped.why + "\n");
+    }
+    for (const LineRemark& remark : table.remarks) {
+        lines.push_back(std::string(remarkWord(remark.kind)) + " " + remark.origin + ": " + remark.line + ": " +
+                        remark.why + "\n");
+    }
+    return lines;
+}
+
 }  // namespace
+
+std::optional<HostDirectories::FileBytes> HostDirectories::readBytes(const std::string& path, std::uint64_t offset,
+                                                                      std::size_t count) {
+    std::string why;
+    std::optional<std::string> text = readFile(path, why);
+    if (!text) return std::nullopt;
+    FileBytes out;
+    out.size = text->size();
+    if (offset < text->size()) out.bytes = text->substr(static_cast<std::size_t>(offset), count);
+    return out;
+}
 
 DriveMap DriveTable::map() const {
     DriveMap out;
@@ -28,12 +91,16 @@ std::string expandHome(const std::string& path, HostDirectories& host) {
     return *home + (slash == std::string::npos ? "" : path.substr(slash));
 }
 
+std::string HostDirectories::relativeBase(const std::string&) { return currentDirectory(); }
+
+std::string HostDirectories::dosboxHome(const std::string& path, bool) { return expandHome(path, *this); }
+
 DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
                          const std::vector<std::pair<char, std::string>>& driveOptions, HostDirectories& host) {
     std::vector<DosboxFile> files;
     for (const std::string& name : dosboxFiles) {
         std::string why;
-        std::optional<std::string> text = host.readFile(name, why);
+        std::optional<std::string> text = host.readFile(expandHome(name, host), why);
         if (!text) throw DriveMapError{"cannot read the DOSBox configuration " + name + ": " + why};
         files.push_back(DosboxFile{name, std::move(*text)});
     }
@@ -43,24 +110,30 @@ DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
     for (const auto& [letter, written] : driveOptions) {
         const std::string option = std::string("--drive ") + letter + "=" + written;
         const std::string dir = expandHome(written, host);
+        if (auto image = imageOption(option, dir, host)) {
+            table.drives.erase(letter);
+            table.images[letter] = std::move(*image);
+            continue;
+        }
         const HostDirectories::Probe found = host.probe(dir);
         if (found.kind == HostDirectories::Kind::Missing) throw DriveMapError{option + ": no such directory " + dir};
         if (found.kind != HostDirectories::Kind::Directory) throw DriveMapError{option + ": " + dir + " is not a directory"};
         table.images.erase(letter);
         table.drives[letter] = MappedDrive{found.resolved, option, false, {}, written};
     }
-    if (!files.empty() && table.empty()) {
+    if (!files.empty() && table.empty() && table.images.empty()) {
         const std::string why = lines.empty() ? "it has no [autoexec] line"
                                 : table.skipped.empty() && table.images.empty()
                                     ? "its [autoexec] section mounts no directory"
                                     : "every mount in it was skipped (meridox --list-drives says why)";
         throw DriveMapError{joined(dosboxFiles) + ": no DOS drive results from " +
-                         (files.size() == 1 ? "this configuration: " : "these configurations: ") + why};
+                                (files.size() == 1 ? "this configuration: " : "these configurations: ") + why,
+                            lineListing(table)};
     }
     return table;
 }
 
-std::vector<std::string> driveListing(const DriveTable& table) {
+std::vector<std::string> driveListing(const DriveTable& table, const ImageDescription& describe) {
     std::vector<std::string> lines;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const std::string name = std::string(1, letter) + ":";
@@ -73,13 +146,21 @@ std::vector<std::string> driveListing(const DriveTable& table) {
             }
             lines.push_back(line + "\n");
         } else if (const auto image = table.images.find(letter); image != table.images.end()) {
+            if (auto described = describe ? describe(letter, image->second) : std::nullopt) {
+                lines.push_back(name + " " + *described + "  (" + image->second.origin + ")\n");
+                continue;
+            }
             lines.push_back(name + " the disk image " + image->second.image + "  (" + image->second.origin +
                             "): this program cannot write into it\n");
         }
     }
-    for (const SkippedLine& skipped : table.skipped) {
-        lines.push_back("skipped " + skipped.origin + ": " + skipped.line + ": " + skipped.why + "\n");
+    if (const auto at = table.drives.find(table.prompt.letter); at != table.drives.end()) {
+        std::string dir = std::string(1, table.prompt.letter) + ":";
+        for (const std::string& part : table.prompt.parts) dir += "\\" + part;
+        lines.push_back("prompt " + (table.prompt.parts.empty() ? dir + "\\" : dir) +
+                        ": where DOSBox stands when [autoexec] is done\n");
     }
+    for (std::string& line : lineListing(table)) lines.push_back(std::move(line));
     return lines;
 }
 

@@ -1,13 +1,10 @@
 #include "form/NumericValue.h"
 
-#include <charconv>
 #include <cmath>
-#include <limits>
-#include <optional>
 #include <string>
-#include <system_error>
 
 #include "dos/AsciiCase.h"
+#include "form/NearestDouble.h"
 
 namespace meridox {
 namespace {
@@ -39,8 +36,8 @@ private:
 
     // Appends the run of digits at the cursor (blanks inside skipped) to out;
     // returns how many digits there were.
-    int takeDigits(std::string& out) {
-        int count = 0;
+    long long takeDigits(std::string& out) {
+        long long count = 0;
         while (isDigit(next())) {
             out += text_[pos_++];
             ++count;
@@ -56,19 +53,6 @@ private:
     std::size_t pos_ = 0;
 };
 
-// The decimal place of the mantissa's first non-zero digit (1 for 1 to 9.99,
-// 0 for .1 to .999, -1 for .01 ...), or nothing when every digit is zero.
-std::optional<long long> leadingPlace(std::string_view mantissa) {
-    const auto point = mantissa.find('.');
-    const std::string_view whole = mantissa.substr(0, point);
-    const auto firstWhole = whole.find_first_not_of('0');
-    if (firstWhole != std::string_view::npos) return static_cast<long long>(whole.size() - firstWhole);
-    if (point == std::string_view::npos) return std::nullopt;
-    const auto firstFraction = mantissa.substr(point + 1).find_first_not_of('0');
-    if (firstFraction == std::string_view::npos) return std::nullopt;
-    return -static_cast<long long>(firstFraction);
-}
-
 // The exponent's digits as a number, capped far beyond any double's range.
 long long exponentOf(std::string_view text) {
     const bool negative = !text.empty() && text.front() == '-';
@@ -79,25 +63,21 @@ long long exponentOf(std::string_view text) {
     return negative ? -value : value;
 }
 
-// A reading outside the range of a double: an infinity when it is too large,
-// zero when it is too small.
-double outOfRange(std::string_view mantissa, std::string_view exponent, bool negative) {
-    const auto lead = leadingPlace(mantissa);
-    const double magnitude =
-        lead && *lead + exponentOf(exponent) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    return negative ? -magnitude : magnitude;
-}
-
+// The digits of the number are read as written, then turned into a double
+// once (form/NearestDouble.h), so that no step depends on the precision the
+// floating-point unit keeps.
 double NumberReader::readDecimal() {
     bool negative = false;
     if (next() == '+' || peek() == '-') negative = text_[pos_++] == '-';
-    std::string mantissa;
-    int digits = takeDigits(mantissa);
+    std::string digits;
+    long long count = takeDigits(digits);
+    long long fraction = 0;
     if (next() == '.') {
-        mantissa += text_[pos_++];
-        digits += takeDigits(mantissa);
+        ++pos_;
+        fraction = takeDigits(digits);
+        count += fraction;
     }
-    if (digits == 0) return 0.0;
+    if (count == 0) return 0.0;
     std::string exponentText;
     const char mark = upperAscii(next());
     if (mark == 'E' || mark == 'D') {
@@ -105,10 +85,7 @@ double NumberReader::readDecimal() {
         if (next() == '+' || peek() == '-') exponentText += text_[pos_++];
         if (takeDigits(exponentText) == 0) exponentText.clear();
     }
-    const std::string number = (negative ? "-" : "") + mantissa + (exponentText.empty() ? "" : "e" + exponentText);
-    double value = 0.0;
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-    return result.ec == std::errc::result_out_of_range ? outOfRange(mantissa, exponentText, negative) : value;
+    return nearestDouble(digits, exponentOf(exponentText) - fraction, negative);
 }
 
 double NumberReader::readBased() {
@@ -119,16 +96,15 @@ double NumberReader::readBased() {
         base = letter == 'H' ? 16 : 8;
         ++pos_;
     }
-    double value = 0.0;
+    const std::size_t first = pos_;
     for (; pos_ < text_.size(); ++pos_) {
         const char ch = upperAscii(text_[pos_]);
-        int digit = -1;
-        if (isDigit(ch)) digit = ch - '0';
-        if (base == 16 && ch >= 'A' && ch <= 'F') digit = ch - 'A' + 10;
-        if (digit < 0 || digit >= base) break;
-        value = value * base + digit;
+        const bool octal = ch >= '0' && ch <= '7';
+        const bool decimal = isDigit(ch);
+        const bool hex = ch >= 'A' && ch <= 'F';
+        if (!(base == 8 ? octal : decimal || hex)) break;
     }
-    return value;
+    return nearestDouble(text_.substr(first, pos_ - first), base);
 }
 
 // ! and # are passed over; % and & make the value a whole number of 16 or 32

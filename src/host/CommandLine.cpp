@@ -1,5 +1,7 @@
 #include "host/CommandLine.h"
 
+#include <algorithm>
+
 #include "version/Version.h"
 
 namespace meridox {
@@ -36,6 +38,55 @@ Charset charsetValue(std::string_view value) {
     if (value == "utf-8" || value == "UTF-8" || value == "utf8") return Charset::Utf8;
     if (value == "cp437" || value == "CP437" || value == "437") return Charset::Cp437;
     throw UsageError{"unknown character set '" + std::string(value) + "' (utf-8 or cp437)"};
+}
+
+std::string codePageList() {
+    std::string list;
+    for (const int number : CodePage::numbers()) {
+        if (!list.empty()) list += ", ";
+        list += std::to_string(number);
+    }
+    return list;
+}
+
+// "850", or "cp850" as the code pages are often written.
+CodePage codePageValue(std::string_view value) {
+    std::string_view digits = value;
+    if (digits.size() > 2 && (digits.substr(0, 2) == "cp" || digits.substr(0, 2) == "CP")) digits.remove_prefix(2);
+    int number = 0;
+    bool valid = !digits.empty() && digits.size() <= 5 && digits[0] != '0';
+    for (const char ch : digits) {
+        valid = valid && ch >= '0' && ch <= '9';
+        if (valid) number = number * 10 + (ch - '0');
+    }
+    const std::optional<CodePage> page = valid ? CodePage::numbered(number) : std::nullopt;
+    if (!page) throw UsageError{"unknown code page '" + std::string(value) + "' (" + codePageList() + ")"};
+    return *page;
+}
+
+// An option of --help and what it does, in lines of at most 72 columns.
+std::string optionText(std::string_view option, std::string_view what) {
+    constexpr std::size_t kIndent = 22;
+    constexpr std::size_t kWidth = 72;
+    std::string line = "      ";
+    line.append(option);
+    line.resize(std::max(line.size() + 1, kIndent), ' ');
+    std::string text;
+    bool lineEmpty = true;
+    while (!what.empty()) {
+        const std::size_t end = std::min(what.find(' '), what.size());
+        const std::string_view word = what.substr(0, end);
+        what.remove_prefix(std::min(end + 1, what.size()));
+        if (!lineEmpty && line.size() + 1 + word.size() > kWidth) {
+            text += line + "\n";
+            line = std::string(kIndent, ' ');
+            lineEmpty = true;
+        }
+        if (!lineEmpty) line += ' ';
+        line.append(word);
+        lineEmpty = false;
+    }
+    return text + line + "\n";
 }
 
 }  // namespace
@@ -77,6 +128,8 @@ HostOptions parseCommandLine(const std::vector<std::string_view>& args) {
             options.listDrives = true;
         } else if (name == "--charset") {
             options.charset = charsetValue(in.value(name, attached));
+        } else if (name == "--codepage") {
+            options.codePage = codePageValue(in.value(name, attached));
         } else if (!arg.empty() && arg[0] == '-') {
             throw UsageError{"unknown option '" + std::string(arg) + "'"};
         } else {
@@ -98,7 +151,10 @@ std::string usageText(DriveKind drives) {
         "Asks, on an 80x25 text screen, how a BBS starts a door program and writes\n"
         "the DOS batch file that does it.\n"
         "\n"
-        "  -d, --drive X=DIR   DOS drive X: is the directory DIR (repeatable)\n"
+        "  -d, --drive X=DIR   DOS drive X: is the directory DIR (repeatable); or\n"
+        "                      X=IMAGE, a FAT disk image (raw or fixed VHD),\n"
+        "                      X=IMAGE@N its partition N (1-4 primary, 5 on\n"
+        "                      logical)\n"
         "      --dosbox FILE   the drives a DOSBox configuration's [autoexec]\n"
         "                      section mounts, read as DOSBox reads it\n"
         "                      (repeatable, in order); --drive given as well\n"
@@ -109,6 +165,13 @@ std::string usageText(DriveKind drives) {
                 : "      --charset SET   the character set of a key script's bytes:\n"
                   "                      utf-8 (default) or cp437 (the console itself\n"
                   "                      takes Unicode characters either way)\n";
+    text += optionText("--codepage N",
+                       "the DOS code page of the answers: the batch file's bytes, and the characters that can be "
+                       "typed; " +
+                           codePageList() +
+                           (drives == DriveKind::Mapped
+                                ? " (437 by default)"
+                                : " (by default the system's OEM code page, or 437 when it is none of these)"));
     text +=
         "      --list-drives   show the drives it would use, and the lines it\n"
         "                      could not use, then exit\n"

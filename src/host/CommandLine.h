@@ -1,14 +1,15 @@
 #pragma once
 // The command line of this host. With no arguments the program runs as it
 // always has: one drive C: at the host's root, a UTF-8 terminal. The options
-// say what DOS would know by itself: where its drives are, and what the
-// terminal's character set is.
+// say what DOS would know by itself: where its drives are, what the
+// terminal's character set is, and which code page DOS reads the file in.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "console/CodePage.h"
 #include "console/Cp437.h"
 #include "console/ExitStatus.h"
 
@@ -28,6 +29,9 @@ struct HostOptions {
     // --dosbox FILE, in the order given.
     std::vector<std::string> dosboxConfigs;
     Charset charset = Charset::Utf8;
+    // --codepage N: the DOS code page of the answers (nullopt: the host's
+    // own, which the entry puts here before the host takes the options).
+    std::optional<CodePage> codePage;
 };
 
 // Why the command line cannot be used: the text after "meridox: ".

@@ -25,11 +25,13 @@ int nodesOf(const std::string& count) {
 
 bool perNodeLine(const SetupAnswers& a) { return a.nodeCount != "1"; }
 
-std::string perNodeText(const SetupAnswers& a) { return a.exeName + " " + a.cfgName + "%WCNODEID%.CFG"; }
+std::string perNodeText(const SetupAnswers& a, const NoteText& dos) {
+    return dos(a.exeName + " " + a.cfgName + "%WCNODEID%.CFG");
+}
 
 // What DOS cuts off a name, said after the name it looks for.
-std::string cutText(const std::string& typed, const std::string& dos) {
-    return upperAscii(typed) == dos ? "" : " (DOS cuts " + upperAscii(typed) + " to " + dos + ")";
+std::string cutText(const std::string& typed, const std::string& cut, const NoteText& dos) {
+    return upperAscii(typed) == cut ? "" : " (DOS cuts " + dos(upperAscii(typed)) + " to " + dos(cut) + ")";
 }
 
 // "node 10" or "nodes 10 to 12".
@@ -57,9 +59,11 @@ void restartNote(std::vector<std::string>& out, const NoteContext& run) {
                           run.drives.findFile(*run.boardHost, dosFileName(a.exeName, "EXE")))) {
         return;  // DOS takes a .COM or .EXE before the batch file
     }
-    out.push_back(warningLine(name + " is named for the door's program and lies in the board directory " + fileDir +
-                              ": when CD" + upperAscii(a.doorDir) + " fails, DOS runs " + name + " for " +
-                              upperAscii(a.exeName) + " there, and the batch file starts itself again without end"));
+    const NoteText& dos = run.dos;
+    out.push_back(warningLine(dos(name) + " is named for the door's program and lies in the board directory " +
+                              dos(fileDir) + ": when " + dos("CD" + upperAscii(a.doorDir)) + " fails, DOS runs " +
+                              dos(name) + " for " + dos(upperAscii(a.exeName)) +
+                              " there, and the batch file starts itself again without end"));
 }
 
 // The door's program as DOS finds it in the door's directory.
@@ -70,21 +74,22 @@ void programNote(std::vector<std::string>& out, const NoteContext& run) {
     const std::string exe = dosFileName(a.exeName, "EXE");
     if (run.drives.findFile(*run.doorHost, com) || run.drives.findFile(*run.doorHost, exe)) return;
     const std::string bat = dosFileName(a.exeName, "BAT");
+    const NoteText& dos = run.dos;
     if (const std::optional<std::string> batch = run.drives.findFile(*run.doorHost, bat)) {
         if (isTheFile(run, *batch)) {
-            out.push_back(warningLine("the door's program " + upperAscii(a.exeName) + " is " + bat +
-                                      " itself: with no " + com + " or " + exe + " in " + run.doorDos +
+            out.push_back(warningLine("the door's program " + dos(upperAscii(a.exeName)) + " is " + dos(bat) +
+                                      " itself: with no " + dos(com) + " or " + dos(exe) + " in " + dos(run.doorDos) +
                                       ", DOS runs the batch file again, without end"));
             return;
         }
         std::string skipped = "the batch file never changes back to the board directory";
-        if (!a.restartCommand.empty()) skipped += " nor runs " + a.restartCommand;
-        out.push_back(warningLine("the door's program is the batch file " + bat + " in " + run.doorDos +
+        if (!a.restartCommand.empty()) skipped += " nor runs " + dos(a.restartCommand);
+        out.push_back(warningLine("the door's program is the batch file " + dos(bat) + " in " + dos(run.doorDos) +
                                   ": DOS runs it without CALL and does not come back, so " + skipped));
         return;
     }
-    out.push_back(warningLine("neither " + exe + " nor " + com + " is in the door directory " + run.doorDos +
-                              cutText(a.exeName, exe.substr(0, exe.size() - 4))));
+    out.push_back(warningLine("neither " + dos(exe) + " nor " + dos(com) + " is in the door directory " +
+                              dos(run.doorDos) + cutText(a.exeName, exe.substr(0, exe.size() - 4), dos)));
 }
 
 // The fixed line's one file.
@@ -92,7 +97,8 @@ void fixedFileNote(std::vector<std::string>& out, const NoteContext& run) {
     const std::string& name = run.answers.cfgName;
     const std::string file = dosFileName(name, "CFG");
     if (run.drives.findFile(*run.doorHost, file)) return;
-    out.push_back(warningLine("the door directory " + run.doorDos + " holds no " + file + cutText(name + ".CFG", file)));
+    out.push_back(warningLine("the door directory " + run.dos(run.doorDos) + " holds no " + run.dos(file) +
+                              cutText(name + ".CFG", file, run.dos)));
 }
 
 // Node n's file as the line names it, and as DOS opens it.
@@ -101,7 +107,7 @@ std::string nodeDosFile(const std::string& name, int node) { return dosFileName(
 
 // Nodes whose file name DOS cuts, each run of them by the file they open
 // instead: "nodes 10 to 12 open QUESTDR1.CFG (node 1's)".
-void cutNodesNote(std::vector<std::string>& out, const SetupAnswers& a, int nodes) {
+void cutNodesNote(std::vector<std::string>& out, const SetupAnswers& a, int nodes, const NoteText& dos) {
     const std::string& name = a.cfgName;
     std::map<std::string, int> ownerOf;  // a DOS name that is some node's own
     for (int node = 1; node <= nodes; ++node) {
@@ -112,7 +118,7 @@ void cutNodesNote(std::vector<std::string>& out, const SetupAnswers& a, int node
     const auto close = [&](int last) {
         if (first == 0) return;
         const std::string opened = nodeDosFile(name, first);
-        std::string group = nodeRange(first, last) + (first == last ? " opens " : " open ") + opened;
+        std::string group = nodeRange(first, last) + (first == last ? " opens " : " open ") + dos(opened);
         if (const auto owner = ownerOf.find(opened); owner != ownerOf.end()) {
             group += " (node " + std::to_string(owner->second) + "'s)";
         }
@@ -127,13 +133,13 @@ void cutNodesNote(std::vector<std::string>& out, const SetupAnswers& a, int node
     close(nodes);
     if (groups.empty()) return;
     out.push_back(warningLine("DOS cuts a file name to 8 characters before its extension: with the line " +
-                              perNodeText(a) + ", " + listed(groups)));
+                              perNodeText(a, dos) + ", " + listed(groups)));
 }
 
 // Each node's file, by the name DOS opens: QX1.CFG up to the node count.
 void nodeFilesNote(std::vector<std::string>& out, const NoteContext& run, int nodes) {
     const std::string& name = run.answers.cfgName;
-    cutNodesNote(out, run.answers, nodes);
+    cutNodesNote(out, run.answers, nodes, run.dos);
     std::vector<std::string> missing;
     for (int node = 1; node <= nodes; ++node) {
         const std::string file = nodeDosFile(name, node);
@@ -141,7 +147,7 @@ void nodeFilesNote(std::vector<std::string>& out, const NoteContext& run, int no
         if (!run.drives.findFile(*run.doorHost, file)) missing.push_back(file);
     }
     if (missing.empty()) return;
-    out.push_back(warningLine("the door directory " + run.doorDos + " holds no " + listed(missing) +
+    out.push_back(warningLine("the door directory " + run.dos(run.doorDos) + " holds no " + run.dos(listed(missing)) +
                               " for the nodes' configuration line"));
 }
 
@@ -151,10 +157,11 @@ void uncountedNodesNote(std::vector<std::string>& out, const NoteContext& run) {
     const std::string& name = run.answers.cfgName;
     const std::string fixed = dosFileName(name, "CFG");
     if (!run.drives.findFile(*run.doorHost, fixed) || run.drives.findFile(*run.doorHost, nodeDosFile(name, 1))) return;
-    out.push_back(warningLine("the line " + perNodeText(run.answers) + " opens a file for each node (" +
-                              nodeDosFile(name, 1) + " for node 1, " + nodeDosFile(name, 2) +
-                              " for node 2, and so on), but the door directory " + run.doorDos + " holds only " +
-                              fixed));
+    const NoteText& dos = run.dos;
+    out.push_back(warningLine("the line " + perNodeText(run.answers, dos) + " opens a file for each node (" +
+                              dos(nodeDosFile(name, 1)) + " for node 1, " + dos(nodeDosFile(name, 2)) +
+                              " for node 2, and so on), but the door directory " + dos(run.doorDos) + " holds only " +
+                              dos(fixed)));
 }
 
 void configurationNotes(std::vector<std::string>& out, const NoteContext& run) {
@@ -175,9 +182,9 @@ void doorNotes(std::vector<std::string>& out, const NoteContext& run) {
     configurationNotes(out, run);
 }
 
-void nodeNumberNote(std::vector<std::string>& out, const SetupAnswers& a) {
+void nodeNumberNote(std::vector<std::string>& out, const SetupAnswers& a, const NoteText& dos) {
     if (a.boardChoice != "3" || !perNodeLine(a) || a.cfgName.empty()) return;
-    out.push_back(warningLine("the line " + perNodeText(a) +
+    out.push_back(warningLine("the line " + perNodeText(a, dos) +
                               " takes the node's number from WCNODEID, which a Wildcat board sets and other boards "
                               "do not: set it for each node (SET WCNODEID=1 on node 1) before the batch file runs"));
 }

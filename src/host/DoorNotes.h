@@ -16,6 +16,6 @@ namespace meridox {
 void doorNotes(std::vector<std::string>& out, const NoteContext& run);
 
 // A per-node line whose %WCNODEID% the board does not set.
-void nodeNumberNote(std::vector<std::string>& out, const SetupAnswers& a);
+void nodeNumberNote(std::vector<std::string>& out, const SetupAnswers& a, const NoteText& dos);
 
 }  // namespace meridox

@@ -1,6 +1,5 @@
 #include "host/Entry.h"
 
-#include <cstdio>
 #include <exception>
 
 #include "console/ConsoleHost.h"
@@ -12,8 +11,10 @@
 namespace meridox {
 namespace {
 
-int usageError(const std::string& message) {
-    std::fputs(usageErrorText(message).c_str(), stderr);
+using Stream = EntryHost::Stream;
+
+int usageError(EntryHost& host, const std::string& message) {
+    host.write(Stream::Error, usageErrorText(message));
     return kExitUsage;
 }
 
@@ -26,7 +27,7 @@ int runAndSay(EntryHost& host, const HostOptions& options) {
     try {
         status = host.runOnConsole(options, files, answers, script);
     } catch (const NoConsole& none) {
-        std::fprintf(stderr, "meridox: %s\n", none.what());
+        host.write(Stream::Error, "meridox: " + std::string(none.what()) + "\n");
         return kExitRunError;
     } catch (const InputEnded& early) {
         ended = "meridox: the keys ended before the question \"" + early.question + "\" was answered\n";
@@ -35,22 +36,22 @@ int runAndSay(EntryHost& host, const HostOptions& options) {
         ended = "meridox: " + std::string(error.what()) + "\n";
         status = kExitRunError;
     }
-    const std::vector<std::string> keyNotes = scriptNotes(script);
+    const std::vector<std::string> keyNotes = scriptNotes(script, options.codePage.value_or(CodePage()).number());
     // Keys that stopped at a character say so themselves, as the end of the
     // run is said even with -q.
     for (std::size_t i = 0; i < keyNotes.size(); ++i) {
         const bool stop = script.stopped && i + 1 == keyNotes.size();
-        if (!options.quiet || stop) std::fputs(keyNotes[i].c_str(), stderr);
+        if (!options.quiet || stop) host.write(Stream::Error, keyNotes[i]);
     }
-    if (!script.stopped) std::fputs(ended.c_str(), stderr);
+    if (!script.stopped && !ended.empty()) host.write(Stream::Error, ended);
     // Nothing more is said of a run that never got as far as the file.
     if (!files.record().attempted) return status;
     const DosShell shell = options.dosboxConfigs.empty() ? DosShell::MsDos : DosShell::Dosbox;
-    std::vector<std::string> lines = runNotes(files.record(), answers, host.lookup(), shell);
+    std::vector<std::string> lines = runNotes(files.record(), answers, host.lookup(), shell, host.noteText());
     lines.insert(lines.begin(), keyNotes.begin(), keyNotes.end());  // already said; counted for --strict
     for (std::string& line : host.driveNotes(files.record())) lines.push_back(std::move(line));
     if (!options.quiet) {
-        for (std::size_t i = keyNotes.size(); i < lines.size(); ++i) std::fputs(lines[i].c_str(), stderr);
+        for (std::size_t i = keyNotes.size(); i < lines.size(); ++i) host.write(Stream::Error, lines[i]);
     }
     if (options.strict && status == kExitCompleted && files.record().written && hasWarning(lines)) return kExitWarnings;
     return status;
@@ -63,21 +64,27 @@ int runEntry(const std::vector<std::string_view>& args, EntryHost& host) {
     try {
         options = parseCommandLine(args);
         if (options.help) {
-            std::fputs(usageText(host.driveKind()).c_str(), stdout);
+            host.write(Stream::Output, usageText(host.driveKind()));
             return kExitCompleted;
         }
         if (options.version) {
-            std::fputs(versionText().c_str(), stdout);
+            host.write(Stream::Output, versionText());
             return kExitCompleted;
         }
+        if (!options.codePage) options.codePage = host.defaultCodePage();
         host.useOptions(options);
     } catch (const UsageError& error) {
-        return usageError(error.message);
+        return usageError(host, error.message);
     } catch (const DriveMapError& error) {
-        return usageError(error.message);
+        // --list-drives shows what the files say even when no drive results
+        // from them; the exit status is then still the usage error's.
+        if (options.listDrives) {
+            for (const std::string& line : error.listing) host.write(Stream::Output, line);
+        }
+        return usageError(host, error.message);
     }
     if (options.listDrives) {
-        for (const std::string& line : host.driveList()) std::fputs(line.c_str(), stdout);
+        for (const std::string& line : host.driveList()) host.write(Stream::Output, line);
         return kExitCompleted;
     }
     return runAndSay(host, options);

@@ -3,6 +3,7 @@
 // --help and --version, the run on the host's console and files, and the
 // notes on standard error once the console has been handed back. A host
 // fills in what only it knows: its drives and its console.
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "dos/DosLookup.h"
 #include "dos/FileHost.h"
 #include "host/CommandLine.h"
+#include "host/NoteText.h"
 #include "host/RecordingFileHost.h"
 #include "host/ScriptedConsole.h"
 
@@ -22,6 +24,16 @@ public:
 
     // Whose drives the program writes on, for --help.
     virtual DriveKind driveKind() const = 0;
+    // The code page of the answers without --codepage.
+    virtual CodePage defaultCodePage() const { return CodePage(); }
+    // How the notes spell DOS texts, once the options are taken.
+    virtual NoteText noteText() const { return NoteText(); }
+    // Text for the operator (UTF-8, or on a POSIX host the file system's
+    // bytes) on standard output or standard error.
+    enum class Stream { Output, Error };
+    virtual void write(Stream stream, const std::string& text) {
+        std::fputs(text.c_str(), stream == Stream::Output ? stdout : stderr);
+    }
     // Takes the options that concern this host's drives and makes its file
     // host; throws UsageError or DriveMapError for options it cannot use.
     virtual void useOptions(const HostOptions& options) = 0;

@@ -19,36 +19,37 @@ constexpr std::size_t kDosboxFullName = 79;
 constexpr std::size_t kDosboxDirectory = 72;
 constexpr std::size_t kMsDosDirectory = 2 + 64;
 
-void deviceNote(std::vector<std::string>& out, const std::string& name) {
+void deviceNote(std::vector<std::string>& out, const std::string& name, const NoteText& dos) {
     const std::string device = upperAscii(name.substr(0, name.find('.')));
     for (const std::string_view known : kDevices) {
         if (device != known) continue;
-        std::string text = name + " has the name of the DOS device " + device + ": DOS takes " + device + " and " +
-                           name + " for the device and never runs the file";
-        if (device == "NUL") text += " (CALL " + name + " leaves DOSBox waiting without end)";
+        std::string text = dos(name) + " has the name of the DOS device " + device + ": DOS takes " + device + " and " +
+                           dos(name) + " for the device and never runs the file";
+        if (device == "NUL") text += " (CALL " + dos(name) + " leaves DOSBox waiting without end)";
         out.push_back(warningLine(text));
         return;
     }
 }
 
-void blankNote(std::vector<std::string>& out, const std::string& name, const std::string& hostName, DosShell shell) {
+void blankNote(std::vector<std::string>& out, const std::string& name, const std::string& hostName, DosShell shell,
+               const NoteText& dos) {
     if (name.find(' ') == std::string::npos) return;
-    std::string text = name + " has a blank, which no DOS name holds: a board cannot run it by that name";
+    std::string text = dos(name) + " has a blank, which no DOS name holds: a board cannot run it by that name";
     if (shell == DosShell::Dosbox) {
         if (const auto alias = dosboxShortName(hostName, 1)) text += "; DOSBox shows it as " + *alias;
     }
     out.push_back(warningLine(text));
 }
 
-void lengthNote(std::vector<std::string>& out, const std::string& full, DosShell shell) {
+void lengthNote(std::vector<std::string>& out, const std::string& full, DosShell shell, const NoteText& dos) {
     const std::size_t dir = dosDirectoryOf(full).size();
     const std::string size = " has " + std::to_string(full.size()) + " bytes, its directory " + std::to_string(dir);
     if (shell == DosShell::Dosbox && (full.size() > kDosboxFullName || dir > kDosboxDirectory)) {
-        out.push_back(warningLine(full + size + ": DOSBox runs no batch file of more than " +
+        out.push_back(warningLine(dos(full) + size + ": DOSBox runs no batch file of more than " +
                                   std::to_string(kDosboxFullName) + " bytes or in a directory of more than " +
                                   std::to_string(kDosboxDirectory)));
     } else if (shell == DosShell::MsDos && dir > kMsDosDirectory) {
-        out.push_back(warningLine(full + size + ": a DOS directory holds " + std::to_string(kMsDosDirectory - 2) +
+        out.push_back(warningLine(dos(full) + size + ": a DOS directory holds " + std::to_string(kMsDosDirectory - 2) +
                                   " bytes after its drive, so DOS cannot reach the file"));
     }
 }
@@ -60,9 +61,9 @@ void fileNameNotes(std::vector<std::string>& out, const NoteContext& run) {
     const std::string name = dosBaseName(run.file.dosName);
     const std::size_t slash = run.file.path.find_last_of("/\\");
     const std::string hostName = slash == std::string::npos ? run.file.path : run.file.path.substr(slash + 1);
-    deviceNote(out, name);
-    blankNote(out, name, hostName, run.shell);
-    lengthNote(out, run.file.dosName, run.shell);
+    deviceNote(out, name, run.dos);
+    blankNote(out, name, hostName, run.shell, run.dos);
+    lengthNote(out, run.file.dosName, run.shell, run.dos);
 }
 
 }  // namespace meridox

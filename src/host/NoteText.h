@@ -1,15 +1,39 @@
 #pragma once
-// The pieces the notes after a run are made of: what they know of the run,
-// and how a DOS name, a DOS directory and a list are written in them.
+// The pieces the notes after a run are made of: how a DOS text is spelled
+// in them, what they know of the run, and how a DOS name, a DOS directory
+// and a list are written in them.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "answers/SetupAnswers.h"
+#include "console/CodePage.h"
 #include "dos/DosLookup.h"
 #include "host/RecordingFileHost.h"
 
 namespace meridox {
+
+// How what is said outside the screens (the notes on standard error) spells
+// a DOS text: as its bytes, on a POSIX host, whose names are those same
+// bytes (as DOSBox on Linux takes them), so that a note is in the file
+// system's encoding throughout; or in UTF-8 by the code page of the
+// answers, on Windows, where every other part of a note (a Windows path, a
+// configuration's line) is Unicode.
+class NoteText {
+public:
+    // DOS texts as their bytes.
+    NoteText() = default;
+    // DOS texts in UTF-8 from this code page.
+    explicit NoteText(CodePage codePage) : codePage_(codePage) {}
+
+    std::string operator()(std::string_view dosText) const {
+        return codePage_ ? codePage_->utf8(dosText) : std::string(dosText);
+    }
+
+private:
+    std::optional<CodePage> codePage_;
+};
 
 // Which DOS runs the file: its shell's messages and what it accepts.
 enum class DosShell {
@@ -19,12 +43,14 @@ enum class DosShell {
 
 // The run as the notes see it: the file, the confirmed answers, the drives,
 // and the door's and the board's directories as DOS writes them and, where
-// they were found, as the host has them.
+// they were found, as the host has them. The DOS texts are kept as DOS has
+// them and spelled by `dos` as a note is made.
 struct NoteContext {
     const FileRecord& file;
     const SetupAnswers& answers;
     DosLookup& drives;
     DosShell shell;
+    const NoteText& dos;
     std::string doorDos;
     std::string boardDos;
     std::optional<std::string> doorHost;

@@ -18,9 +18,11 @@ namespace meridox {
 // A note that asks the operator to act begins "meridox: warning:", one that
 // only says what happened "meridox: note:". Nothing when the run never got
 // as far as writing. The shell is the DOS that runs the file: its messages
-// are quoted, and what it accepts is not warned of.
+// are quoted, and what it accepts is not warned of. The DOS names and
+// answers in them are spelled as `dos` says; the host's paths are the
+// host's own.
 std::vector<std::string> runNotes(const FileRecord& file, const SetupAnswers& confirmed, DosLookup& drives,
-                                  DosShell shell = DosShell::MsDos);
+                                  DosShell shell = DosShell::MsDos, const NoteText& dos = NoteText());
 
 // Whether any of these lines is a warning.
 bool hasWarning(const std::vector<std::string>& lines);

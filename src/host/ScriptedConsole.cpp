@@ -28,7 +28,8 @@ std::string shown(const std::string& text) {
 
 }  // namespace
 
-std::vector<std::string> scriptNotes(const ScriptRecord& record) {
+std::vector<std::string> scriptNotes(const ScriptRecord& record, int codePage) {
+    const std::string page = "code page " + std::to_string(codePage);
     std::vector<std::string> notes;
     for (const ScriptRefusal& refused : record.refused) {
         notes.push_back("meridox: warning: line " + std::to_string(refused.line) + " of the keys, \"" + shown(refused.text) +
@@ -42,11 +43,11 @@ std::vector<std::string> scriptNotes(const ScriptRecord& record) {
         std::string list;
         for (std::size_t i = 0; i < quoted.size(); ++i) list += (i == 0 ? "" : i + 1 == quoted.size() ? " and " : ", ") + quoted[i];
         notes.push_back("meridox: note: " + list + ", typed, " + (quoted.size() == 1 ? "has" : "have") +
-                        " no code page 437 form: refused with the bell\n");
+                        " no " + page + " form: refused with the bell\n");
     }
     if (const auto& stop = record.stopped) {
         notes.push_back("meridox: line " + std::to_string(stop->line) + " of the keys, \"" + shown(stop->text) + "\", has \"" +
-                        stop->character + "\", which code page 437 has no form for: it was refused with the bell and " +
+                        stop->character + "\", which " + page + " has no form for: it was refused with the bell and " +
                         "the keys stop there" +
                         (stop->question.empty() ? std::string() : ", at the question \"" + stop->question + "\"") + "\n");
     }
@@ -83,7 +84,7 @@ std::string ScriptedConsole::waitKey() {
         if (!keys_.empty()) {
             Key key = std::move(keys_.front());
             keys_.pop_front();
-            if (key.key == keys::extended(keys::kNoCp437Form)) stopAt(key);
+            if (key.key == keys::untypable()) stopAt(key);
             if (key.key == std::string(1, keys::kEnter)) answerLine_ = key.line;
             return std::move(key.key);
         }
@@ -128,7 +129,7 @@ void ScriptedConsole::take(std::string& typed) {
     std::vector<std::string> unmapped = decoder_.takeUnmapped();
     std::size_t next = 0;
     for (std::size_t i = first; i < keys_.size() && next < unmapped.size(); ++i) {
-        if (keys_[i].key == keys::extended(keys::kNoCp437Form)) keys_[i].character = std::move(unmapped[next++]);
+        if (keys_[i].key == keys::untypable()) keys_[i].character = std::move(unmapped[next++]);
     }
     typed.clear();
 }

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/CodePage.h"
 #include "console/ConsoleHost.h"
 #include "console/Cp437.h"
 #include "keys/KeyDecoder.h"
@@ -45,9 +46,9 @@ struct ScriptRefusal {
     std::string question;
 };
 
-// A character of the script that code page 437 has no form for: the
-// editor refuses it with the bell, and as a script cannot hear the bell,
-// the keys stop there.
+// A character of the script that the code page of the answers has no form
+// for: the editor refuses it with the bell, and as a script cannot hear the
+// bell, the keys stop there.
 struct ScriptStop {
     int line = 0;
     std::string text;
@@ -59,14 +60,15 @@ struct ScriptStop {
 struct ScriptRecord {
     std::vector<ScriptRefusal> refused;
     std::optional<ScriptStop> stopped;
-    // Typed at a terminal, not in a script: the characters code page 437
-    // has no form for, refused with the bell.
+    // Typed at a terminal, not in a script: the characters the code page of
+    // the answers has no form for, refused with the bell.
     std::vector<std::string> typedRefused;
 };
 
 // The notes on it, a line each: "meridox: warning: ..." for each refused
-// answer, then why the keys stopped, when they did.
-std::vector<std::string> scriptNotes(const ScriptRecord& record);
+// answer, then why the keys stopped, when they did. `codePage` is the
+// number of the code page of the answers, which the refused characters lack.
+std::vector<std::string> scriptNotes(const ScriptRecord& record, int codePage = 437);
 
 class ScriptedConsole : public ConsoleHost {
 public:
@@ -74,8 +76,9 @@ public:
     // (its typed Ctrl+C, its signals).
     static constexpr std::chrono::milliseconds kDisplayLook{20};
 
-    ScriptedConsole(ScriptInput& script, ConsoleHost* display, Charset charset)
-        : script_(script), display_(display), decoder_(charset) {}
+    // The script's characters are given their codes in `codePage`.
+    ScriptedConsole(ScriptInput& script, ConsoleHost* display, Charset charset, CodePage codePage = CodePage())
+        : script_(script), display_(display), decoder_(charset, KeyDecoder::kEscapeWait, codePage) {}
 
     void present(const ScreenCells& cells, const CursorView& cursor) override;
     std::string pollKey() override;

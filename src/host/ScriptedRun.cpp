@@ -2,8 +2,9 @@
 
 namespace meridox {
 
-int runScripted(ScriptInput& script, ConsoleHost* display, Charset charset, const ConsoleRun& run, ScriptRecord* record) {
-    ScriptedConsole console(script, display, charset);
+int runScripted(ScriptInput& script, ConsoleHost* display, Charset charset, const ConsoleRun& run, CodePage codePage,
+                ScriptRecord* record) {
+    ScriptedConsole console(script, display, charset, codePage);
     const auto keep = [&] {
         if (record != nullptr) *record = console.record();
     };

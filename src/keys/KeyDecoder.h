@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/CodePage.h"
 #include "console/Cp437.h"
 #include "keys/KeySequences.h"
 
@@ -27,9 +28,12 @@ public:
     static constexpr std::chrono::milliseconds kAnswerWait{500};
 
     // On a code page 437 terminal a byte 128-255 is the character of that
-    // code; on a UTF-8 one it starts a UTF-8 character.
-    explicit KeyDecoder(Charset charset = Charset::Utf8, std::chrono::milliseconds escapeWait = kEscapeWait)
-        : charset_(charset), wait_(escapeWait) {}
+    // code; on a UTF-8 one it starts a UTF-8 character. A typed character
+    // is the key of its code in `codePage`, or keys::untypable when that
+    // code page lacks it.
+    explicit KeyDecoder(Charset charset = Charset::Utf8, std::chrono::milliseconds escapeWait = kEscapeWait,
+                        CodePage codePage = CodePage())
+        : charset_(charset), wait_(escapeWait), codePage_(codePage) {}
 
     // The keys these bytes complete, in order. New bytes restart the wait.
     std::vector<std::string> feed(std::string_view bytes);
@@ -41,8 +45,9 @@ public:
     // The terminal's answers found among the bytes so far, in order; taken
     // once. They are no keys.
     std::vector<keyseq::TerminalReply> takeReplies() { return std::exchange(replies_, {}); }
-    // The characters (their bytes as they came) given as the no-form key
-    // since the last call, in order; the first kMostUnmapped of them.
+    // The characters given as the untypable key since the last call, in
+    // order, the first kMostUnmapped of them: each as its bytes came, or in
+    // UTF-8 when it came inside a sequence.
     static constexpr std::size_t kMostUnmapped = 64;
     std::vector<std::string> takeUnmapped() { return std::exchange(unmapped_, {}); }
     // Time has passed with no new byte: once the wait is over, what is held
@@ -64,9 +69,11 @@ private:
     void decode(std::vector<std::string>& keys);
     void expire(std::vector<std::string>& keys);
     std::size_t skipTail(std::size_t at);
+    std::string refusedText(const keyseq::Match& m, std::size_t at) const;
 
     Charset charset_;
     std::chrono::milliseconds wait_;
+    CodePage codePage_;
     std::chrono::milliseconds idle_{0};
     std::string pending_;
     // Set while the rest of an overlong sequence is being dropped.

@@ -61,7 +61,10 @@ inline constexpr std::string_view kLinuxFunctionFinals = "ABCDE";
 inline constexpr std::string_view kKeypadFinals = "jklmnopqrstuvwxyMX";
 inline constexpr std::string_view kKeypadChars = "*+,-./0123456789\r=";
 
-// kitty's codes for keys that have no character.
+// kitty's codes for keys that have no character: all in the private use
+// area, U+E000 to U+F8FF.
+inline constexpr int kKittyFirstKey = 0xE000;
+inline constexpr int kKittyLastKey = 0xF8FF;
 inline constexpr int kKittyPrintScreen = 57361;
 inline constexpr int kKittyPause = 57362;
 inline constexpr int kKittyKeypad0 = 57399;  // to 57408, keypad 9

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "console/CodePage.h"
 #include "console/Cp437.h"
 #include "console/KeyCodes.h"
 #include "console/PcKeyboard.h"
@@ -37,9 +38,37 @@ std::optional<std::string> plainByte(unsigned char b) {
     return std::string(1, static_cast<char>(b));
 }
 
-// A UTF-8 character: its code page 437 code; the no-form key when it has
-// none, so that it is refused rather than lost; dropped when it is
-// malformed.
+// A typed character beyond ASCII, carried as its code point until `match`
+// gives it its code in the code page of the answers: 0, a mark no scan code
+// has, and the four bytes of the code point.
+constexpr char kTypedMark = '\xFE';
+constexpr std::size_t kTypedKeyLength = 6;
+
+std::string typedKey(char32_t ch) {
+    std::string key{'\0', kTypedMark};
+    for (int shift = 0; shift < 32; shift += 8) key += static_cast<char>((ch >> shift) & 0xFF);
+    return key;
+}
+
+// The character a typed key carries; 0 for any other key.
+char32_t typedCharacter(const std::optional<std::string>& key) {
+    if (!key || key->size() != kTypedKeyLength || (*key)[0] != '\0' || (*key)[1] != kTypedMark) return 0;
+    char32_t ch = 0;
+    for (int i = 3; i >= 0; --i) ch = (ch << 8) | static_cast<unsigned char>((*key)[2 + static_cast<std::size_t>(i)]);
+    return ch;
+}
+
+// A key as the code page of the answers has it: a typed character its code,
+// or the untypable key when the code page lacks it; any other key itself.
+std::optional<std::string> inCodePage(std::optional<std::string> key, const CodePage& codePage) {
+    const char32_t ch = typedCharacter(key);
+    if (ch == 0) return key;
+    const std::optional<std::uint8_t> code = codePage.codeOf(ch);
+    return code ? std::string(1, static_cast<char>(*code)) : keys::untypable();
+}
+
+// A UTF-8 character, or dropped when it is malformed or encodes no
+// character.
 Match utf8Char(std::string_view s) {
     const auto lead = static_cast<unsigned char>(s[0]);
     const std::size_t need = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
@@ -52,10 +81,9 @@ Match utf8Char(std::string_view s) {
         ch = (ch << 6) | (b & 0x3F);
     }
     const bool overlong = (need == 3 && ch < 0x800) || (need == 4 && ch < 0x10000);
-    if (overlong) return dropped(need);
-    const auto code = cp437::fromUnicode(ch);
-    if (!code) return complete(need, keys::extended(keys::kNoCp437Form));
-    return complete(need, std::string(1, static_cast<char>(*code)));
+    const bool noCharacter = (ch >= 0xD800 && ch <= 0xDFFF) || ch > 0x10FFFF;  // a UTF-16 half, past Unicode
+    if (overlong || noCharacter) return dropped(need);
+    return complete(need, typedKey(ch));
 }
 
 // ---- Control sequences ------------------------------------------------------
@@ -122,13 +150,17 @@ std::string byteKey(int code) { return std::string(1, static_cast<char>(code)); 
 // or the extended key it is when it types none.
 std::optional<std::string> kittyKeypadKey(int code, Modifiers mods);
 
-// The character a code types: its code page 437 code; none for a control
-// code or a character code page 437 lacks.
+// The character a code types; none for a control code, for a code that is
+// no character (half of a UTF-16 pair), and for kitty's codes of keys that
+// type nothing (Caps Lock, media keys...), which it puts in the private use
+// area.
 std::optional<std::string> typedChar(int code) {
-    if (code < 0x20) return std::nullopt;
+    if (code < 0x20 || code == 0x7f) return std::nullopt;
     if (code < 0x7f) return byteKey(code);
-    const auto cp = cp437::fromUnicode(static_cast<char32_t>(code));
-    return cp ? std::optional(byteKey(*cp)) : std::nullopt;
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    const bool kittyKey = code >= kKittyFirstKey && code <= kKittyLastKey;
+    if (surrogate || kittyKey) return std::nullopt;
+    return typedKey(static_cast<char32_t>(code));
 }
 
 // A key named by its code (Unicode, or a key of its own such as Esc or
@@ -338,15 +370,25 @@ Match escape(std::string_view s, bool replyAwaited) {
 
 }  // namespace
 
-Match match(std::string_view s, Charset charset, bool replyAwaited) {
+Match match(std::string_view s, Charset charset, bool replyAwaited, const CodePage& codePage) {
     const auto b = static_cast<unsigned char>(s[0]);
+    Match m;
     if (b == kEsc) {
         // Alt with a character of code page 437: dropped, as in UTF-8.
         if (charset == Charset::Cp437 && s.size() >= 2 && static_cast<unsigned char>(s[1]) >= 0x80) return dropped(2);
-        return escape(s, replyAwaited);
+        m = escape(s, replyAwaited);
+    } else if (b >= 0x80 && charset == Charset::Cp437) {
+        const std::optional<std::uint8_t> code = codePage.codeOfCp437(b);
+        m = complete(1, code ? std::string(1, static_cast<char>(*code)) : keys::untypable());
+        if (!code) m.refused = CodePage().charOf(b);  // the character as code page 437 has it
+        return m;
+    } else {
+        m = b >= 0x80 ? utf8Char(s) : complete(1, plainByte(b));
     }
-    if (b >= 0x80) return charset == Charset::Cp437 ? complete(1, std::string(1, static_cast<char>(b))) : utf8Char(s);
-    return complete(1, plainByte(b));
+    m.refused = typedCharacter(m.key);
+    m.key = inCodePage(std::move(m.key), codePage);
+    if (m.key != keys::untypable()) m.refused = 0;
+    return m;
 }
 
 bool replyStart(std::string_view s) {

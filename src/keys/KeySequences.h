@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/CodePage.h"
 #include "console/Cp437.h"
 
 namespace meridox::keyseq {
@@ -29,6 +30,8 @@ struct Match {
     std::size_t length = 0;        // bytes taken when not partial
     std::optional<std::string> key;  // the key code; nullopt: dropped
     std::optional<TerminalReply> reply;
+    // For the untypable key: the character it was typed as.
+    char32_t refused = 0;
     // An unfinished sequence dropped for its length: the rest of it, up to
     // its final byte, is still to come and is dropped too.
     bool overlong = false;
@@ -67,7 +70,10 @@ struct SequenceTail {
 // control string (an answer some terminals give) that is read to its end
 // and dropped, rather than being Alt+P and text; one too long to be held
 // until its end is dropped as an overlong sequence.
-Match match(std::string_view bytes, Charset charset = Charset::Utf8, bool replyAwaited = false);
+// A typed character is given its code in `codePage`; one it lacks is the
+// untypable key (keys::untypable), which the line editor refuses.
+Match match(std::string_view bytes, Charset charset = Charset::Utf8, bool replyAwaited = false,
+            const CodePage& codePage = CodePage());
 
 // Whether held bytes (an incomplete start) can be the beginning of an
 // answer: Esc, Esc [, a CSI with the private marker ? or > and parameters

@@ -63,7 +63,7 @@ bool isBellExtended(std::uint8_t scan) {
         case keys::kUp: case keys::kDown: case keys::kCtrlHome: case keys::kCtrlPgUp:
         case keys::kCtrlPgDn: case keys::kPgUp: case keys::kPgDn: case keys::kShiftTab:
         case keys::kCtrlPrtSc: case keys::kCtrl2: case keys::kAltMinus: case keys::kAltEquals:
-        case keys::kNoCp437Form:
+        case keys::kUntypable:
             return true;
         default:
             return isAltLetter(scan) || inRange(scan, keys::kAlt1, keys::kAlt0) ||

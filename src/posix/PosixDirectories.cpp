@@ -1,5 +1,6 @@
 #include "posix/PosixDirectories.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -58,6 +59,46 @@ std::optional<std::string> PosixDirectories::readFile(const std::string& path, s
             return std::nullopt;
         }
     }
+}
+
+// In readdir's order, which is the order DOSBox reads the directory in.
+std::optional<std::vector<std::string>> PosixDirectories::listDirectory(const std::string& path) {
+    DIR* stream = ::opendir(path.c_str());
+    if (stream == nullptr) return std::nullopt;
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(stream)) names.emplace_back(entry->d_name);
+    const int error = errno;
+    ::closedir(stream);
+    if (error != 0) return std::nullopt;
+    return names;
+}
+
+// Only the part asked for: a disk image may be large.
+std::optional<HostDirectories::FileBytes> PosixDirectories::readBytes(const std::string& path, std::uint64_t offset,
+                                                                       std::size_t count) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    FileBytes out;
+    out.size = static_cast<std::uint64_t>(info.st_size);
+    out.bytes.resize(count);
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fd, out.bytes.data() + got, count - got, static_cast<off_t>(offset + got));
+        if (n > 0) {
+            got += static_cast<std::size_t>(n);
+        } else if (n == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    ::close(fd);
+    out.bytes.resize(got);
+    return out;
 }
 
 }  // namespace meridox

@@ -14,6 +14,8 @@ public:
     // "" is $HOME, else the user's entry in the password database.
     std::optional<std::string> homeOf(const std::string& user) override;
     std::optional<std::string> readFile(const std::string& path, std::string& why) override;
+    std::optional<FileBytes> readBytes(const std::string& path, std::uint64_t offset, std::size_t count) override;
+    std::optional<std::vector<std::string>> listDirectory(const std::string& path) override;
 };
 
 }  // namespace meridox

@@ -30,8 +30,8 @@ namespace meridox {
 
 class PosixFileHost : public FileHost, public DosLookup {
 public:
-    explicit PosixFileHost(FileSystem& files, DriveMap drives = {})
-        : files_(files), resolver_(files, paths_, std::move(drives)) {}
+    explicit PosixFileHost(FileSystem& files, DriveMap drives = {}, DrivePlace start = {})
+        : files_(files), resolver_(files, paths_, std::move(drives), std::move(start)) {}
     // The resolver holds this host's own path spelling.
     PosixFileHost(const PosixFileHost&) = delete;
     PosixFileHost& operator=(const PosixFileHost&) = delete;

@@ -163,7 +163,9 @@ FileFault PosixFileSystem::keepAttributes(Handle file, const FileInfo& old) {
 
 FileFault PosixFileSystem::close(Handle file) { return result(::close(fdOf(file))); }
 
-FileFault PosixFileSystem::replace(const std::string& from, const std::string& to, Handle claim) {
+// A rename either happens or leaves both names as they were: nothing is
+// ever left over.
+FileFault PosixFileSystem::replace(const std::string& from, const std::string& to, Handle claim, ReplaceLeftover&) {
     const FileFault fault = result(::rename(from.c_str(), to.c_str()));
     if (claim != kNoHandle) ::close(fdOf(claim));
     return fault;

@@ -25,7 +25,7 @@ public:
     FileFault close(Handle file) override;
     // rename(2), then the claim closed: the lock on the old file is held
     // until the new one stands in its place.
-    FileFault replace(const std::string& from, const std::string& to, Handle claim) override;
+    FileFault replace(const std::string& from, const std::string& to, Handle claim, ReplaceLeftover& left) override;
     FileFault remove(const std::string& path) override;
     FileFault flushDirectory(const std::string& dir) override;
 

@@ -12,8 +12,8 @@ class PosixTerminal : private PosixLink, public VtConsole {
 public:
     // Keys are read from inFd, the screen written to outFd (see PosixLink).
     PosixTerminal(int inFd, int outFd, Charset charset = Charset::Utf8, KeySource keys = KeySource::Terminal,
-                  Erase erase = Erase::InColour)
-        : PosixLink(inFd, outFd, keys), VtConsole(static_cast<PosixLink&>(*this), charset, erase) {}
+                  Erase erase = Erase::InColour, CodePage codePage = CodePage())
+        : PosixLink(inFd, outFd, keys), VtConsole(static_cast<PosixLink&>(*this), charset, erase, codePage) {}
 
     using VtConsole::stdioIsConsole;
 };

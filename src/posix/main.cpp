@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "posix/PosixDirectories.h"
 #include "posix/PosixFileHost.h"
 #include "posix/PosixFileSystem.h"
+#include "posix/PosixImageFiles.h"
 #include "posix/PosixTerminal.h"
 #include "setup/RunSetup.h"
 
@@ -56,8 +58,8 @@ Erase terminalErase() {
 // A console on the controlling terminal: opened before the console and
 // closed after it is handed back.
 struct TerminalOnTty {
-    TerminalOnTty(Charset charset, KeySource keys)
-        : terminal(tty.fd(), tty.fd(), charset, keys, terminalErase()) {}
+    TerminalOnTty(Charset charset, KeySource keys, CodePage codePage)
+        : terminal(tty.fd(), tty.fd(), charset, keys, terminalErase(), codePage) {}
     ControllingTerminal tty;
     PosixTerminal terminal;
 };
@@ -69,16 +71,26 @@ public:
         PosixDirectories directories;
         table_ = driveTableFor(options.dosboxConfigs, options.drives, directories);
         dosboxConfigs_ = options.dosboxConfigs;
-        files_.emplace(fileSystem_, table_.map());
+        files_.emplace(fileSystem_, table_.map(), startPlaceOf(table_));
+        std::set<char> letters;
+        for (const auto& [letter, drive] : table_.drives) letters.insert(letter);
+        images_.emplace(*files_, *files_, imageFiles_, openImageDrives(table_, imageFiles_), std::move(letters));
+        // The notes' table: an image written into is a drive like another.
+        notesTable_ = table_;
+        for (const auto& [letter, volume] : images_->volumes()) notesTable_.images.erase(letter);
     }
-    FileHost& files() override { return *files_; }
-    DosLookup& lookup() override { return *files_; }
+    FileHost& files() override { return *images_; }
+    DosLookup& lookup() override { return *images_; }
     std::vector<std::string> driveList() override {
-        if (table_.empty()) return {"C: / (no drive map: the host's root directory)\n"};
-        return driveListing(table_);
+        if (table_.empty() && table_.images.empty()) return {"C: / (no drive map: the host's root directory)\n"};
+        return driveListing(table_, [this](char letter, const ImageDrive&) -> std::optional<std::string> {
+            const auto volume = images_->volumes().find(letter);
+            if (volume == images_->volumes().end()) return std::nullopt;
+            return imageDescription(volume->second, imageFiles_);
+        });
     }
     std::vector<std::string> driveNotes(const FileRecord& file) override {
-        std::vector<std::string> notes = drivesNotes(table_, file);
+        std::vector<std::string> notes = drivesNotes(notesTable_, file);
         if (file.written) {
             for (std::string& line : rescanNotes("/proc", dosboxConfigs_, file.dosName)) notes.push_back(std::move(line));
         }
@@ -86,16 +98,17 @@ public:
     }
     int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers, ScriptRecord& record) override {
         const ConsoleRun run = [&](ConsoleHost& console) { return runProgram(console, files, &answers); };
+        const CodePage codePage = options.codePage.value_or(CodePage());
         // Standard input a file or a pipe: its bytes are the keys, drawn on
         // the controlling terminal when there is one.
         if (!isatty(STDIN_FILENO)) {
             FdScript script(STDIN_FILENO);
-            std::optional<TerminalOnTty> tty = displayIfAny<TerminalOnTty>(options.charset, KeySource::Script);
-            return runScripted(script, tty ? &tty->terminal : nullptr, options.charset, run, &record);
+            std::optional<TerminalOnTty> tty = displayIfAny<TerminalOnTty>(options.charset, KeySource::Script, codePage);
+            return runScripted(script, tty ? &tty->terminal : nullptr, options.charset, run, codePage, &record);
         }
         // Handed back when this returns, before anything is said on
         // standard error.
-        TerminalOnTty tty(options.charset, KeySource::Terminal);
+        TerminalOnTty tty(options.charset, KeySource::Terminal, codePage);
         const int status = run(tty.terminal);
         record.typedRefused = tty.terminal.refusedCharacters();
         return status;
@@ -104,8 +117,11 @@ public:
 private:
     DriveTable table_;
     std::vector<std::string> dosboxConfigs_;
+    DriveTable notesTable_;
     PosixFileSystem fileSystem_;
     std::optional<PosixFileHost> files_;
+    PosixImageFiles imageFiles_;
+    std::optional<ImageDrives> images_;
 };
 
 }  // namespace

@@ -17,8 +17,8 @@ constexpr int kAvailableReads = 64;
 
 }  // namespace
 
-VtConsole::VtConsole(TerminalLink& link, Charset charset, Erase erase)
-    : link_(link), renderer_(charset, erase), decoder_(charset), lastTick_(link.now()) {
+VtConsole::VtConsole(TerminalLink& link, Charset charset, Erase erase, CodePage codePage)
+    : link_(link), renderer_(charset, erase), decoder_(charset, KeyDecoder::kEscapeWait, codePage), lastTick_(link.now()) {
     prepareGiveBack();
     updateSize();
     takeEarlyInput();

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "console/CodePage.h"
 #include "console/ConsoleHost.h"
 #include "console/Cp437.h"
 #include "console/TypeAhead.h"
@@ -45,7 +46,10 @@ public:
     // The link stays the caller's and must outlive the console. The
     // character set is the terminal's: what its cells are sent as and what
     // its typed bytes 128-255 are; `erase` how it erases cells.
-    explicit VtConsole(TerminalLink& link, Charset charset = Charset::Utf8, Erase erase = Erase::InColour);
+    // Typed characters are given their codes in `codePage`; the screen is
+    // drawn in code page 437 glyphs whatever it is.
+    explicit VtConsole(TerminalLink& link, Charset charset = Charset::Utf8, Erase erase = Erase::InColour,
+                       CodePage codePage = CodePage());
     ~VtConsole() override;
     VtConsole(const VtConsole&) = delete;
     VtConsole& operator=(const VtConsole&) = delete;
@@ -57,8 +61,8 @@ public:
     void discardTypeAhead() override;
     void pause(std::chrono::milliseconds length) override;
     bool stdioIsConsole() const override { return link_.stdioIsConsole(); }
-    // The characters typed that code page 437 has no form for (refused with
-    // the bell), since the last call.
+    // The characters typed that the code page of the answers has no form for
+    // (refused with the bell), since the last call.
     std::vector<std::string> refusedCharacters() { return decoder_.takeUnmapped(); }
 
 private:

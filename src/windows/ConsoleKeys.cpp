@@ -86,23 +86,23 @@ std::optional<std::string> ctrlKey(std::uint16_t vk) {
     return typed ? keys::ctrlKey(*typed) : std::nullopt;
 }
 
-// A character code page 437 has no form for is the no-form key, which the
-// line editor refuses with the bell; a character beyond the first 65536
-// comes as a pair of halves, the first of which stands for it.
-std::optional<std::string> characterKey(char16_t ch) {
-    if (ch >= 0xDC00 && ch <= 0xDFFF) return std::nullopt;  // the second half of a pair
-    if (ch >= 0xD800 && ch <= 0xDBFF) return keys::extended(keys::kNoCp437Form);
+// A character beyond the first plane comes as the two halves of a UTF-16
+// pair, one event each: no code page has it, and the first half is the one
+// key refused for it.
+std::optional<std::string> characterKey(char16_t ch, const CodePage& codePage) {
+    if (ch >= 0xD800 && ch <= 0xDBFF) return keys::untypable();
+    if (ch >= 0xDC00 && ch <= 0xDFFF) return std::nullopt;
     if (ch < 0x20) return byte(ch);
-    const auto code = cp437::fromUnicode(ch);
-    if (!code) return keys::extended(keys::kNoCp437Form);
+    const auto code = codePage.codeOf(ch);
+    if (!code) return keys::untypable();
     return byte(*code);
 }
 
 }  // namespace
 
-std::optional<std::string> keyOf(const KeyEvent& e) {
+std::optional<std::string> keyOf(const KeyEvent& e, const CodePage& codePage) {
     // A character entered with Alt and the numeric pad arrives as Alt is let go.
-    if (!e.down) return e.virtualKey == VK_MENU && e.character != 0 ? characterKey(e.character) : std::nullopt;
+    if (!e.down) return e.virtualKey == VK_MENU && e.character != 0 ? characterKey(e.character, codePage) : std::nullopt;
     if (e.virtualKey == VK_CANCEL) return keys::ctrlBreak();
     if (isModifierAlone(e.virtualKey)) return std::nullopt;
     Modifiers mods = modsOf(e.controlState);
@@ -114,7 +114,7 @@ std::optional<std::string> keyOf(const KeyEvent& e) {
     if (mods.alt) return altKey(e.virtualKey);
     if (e.virtualKey == VK_SNAPSHOT) return mods.ctrl ? std::optional(keys::extended(keys::kCtrlPrtSc)) : std::nullopt;
     if (mods.ctrl && e.character == 0) return ctrlKey(e.virtualKey);
-    if (e.character != 0) return characterKey(e.character);
+    if (e.character != 0) return characterKey(e.character, codePage);
     return std::nullopt;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // The Windows console's key events as the program's key codes: one byte for
-// a character (code page 437), or 0 followed by the PC scan code of an
+// a character (its code in the code page of the answers), or 0 followed by
+// the PC scan code of an
 // extended key. The console reports each key with its virtual-key code,
 // the character it types (UTF-16) and the state of the modifier keys, so
 // the PC codes follow from those directly.
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "console/CodePage.h"
 
 namespace meridox::winkeys {
 
@@ -20,7 +23,7 @@ struct KeyEvent {
 
 // The key code of a key event; nullopt for an event that is no key of the
 // program's (a key let go, a modifier alone, a key the PC keyboard set does
-// not report, a character code page 437 does not have).
-std::optional<std::string> keyOf(const KeyEvent& event);
+// not report). A character the code page lacks is keys::untypable.
+std::optional<std::string> keyOf(const KeyEvent& event, const CodePage& codePage = CodePage());
 
 }  // namespace meridox::winkeys

@@ -11,12 +11,13 @@ constexpr DWORD kPipeLook = 5;  // milliseconds between looks at a pipe
 
 // Whether a pipe has bytes (or has ended) within the time.
 bool HandleScript::waitForBytes(std::optional<std::chrono::milliseconds> within) {
-    const ULONGLONG until = within ? GetTickCount64() + static_cast<ULONGLONG>(within->count()) : 0;
+    const DWORD start = GetTickCount();
+    const DWORD limit = within ? static_cast<DWORD>(std::clamp<long long>(within->count(), 0, MAXDWORD)) : 0;
     for (;;) {
         DWORD waiting = 0;
         if (!PeekNamedPipe(handle_, nullptr, 0, nullptr, &waiting, nullptr)) return true;  // ended: read says so
         if (waiting > 0) return true;
-        if (within && GetTickCount64() >= until) return false;
+        if (within && ticksReached(start, GetTickCount(), limit)) return false;
         Sleep(kPipeLook);
     }
 }

@@ -8,6 +8,13 @@
 
 namespace meridox {
 
+// Whether limit milliseconds have gone from the tick count start to the
+// tick count now. GetTickCount, which Windows XP has too, counts the
+// milliseconds since the system started in 32 bits, which wrap after 49.7
+// days: the difference of two counts, taken in 32 bits, is right across
+// the wrap.
+inline bool ticksReached(DWORD start, DWORD now, DWORD limit) { return static_cast<DWORD>(now - start) >= limit; }
+
 class HandleScript : public ScriptInput {
 public:
     explicit HandleScript(HANDLE handle) : handle_(handle), pipe_(GetFileType(handle) == FILE_TYPE_PIPE) {}

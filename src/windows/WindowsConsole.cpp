@@ -131,7 +131,7 @@ HANDLE openConsole(const wchar_t* name) {
 
 }  // namespace
 
-WindowsConsole::WindowsConsole() {
+WindowsConsole::WindowsConsole(CodePage codePage) : codePage_(codePage) {
     in_ = openConsole(L"CONIN$");
     out_ = openConsole(L"CONOUT$");
     CONSOLE_SCREEN_BUFFER_INFO info{};
@@ -344,7 +344,8 @@ void WindowsConsole::takeRecords() {
             const KEY_EVENT_RECORD& k = record.Event.KeyEvent;
             const auto key = winkeys::keyOf(winkeys::KeyEvent{k.bKeyDown != 0, k.wVirtualKeyCode,
                                                               static_cast<char16_t>(k.uChar.UnicodeChar),
-                                                              k.dwControlKeyState});
+                                                              k.dwControlKeyState},
+                                              codePage_);
             if (!key) continue;
             for (WORD n = std::max<WORD>(k.wRepeatCount, 1); n > 0; --n) typeAhead_.add(*key, keysHeldBack());
         }

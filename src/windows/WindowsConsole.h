@@ -24,6 +24,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/CodePage.h"
 #include "console/ConsoleHost.h"
 #include "console/TypeAhead.h"
 
@@ -31,7 +32,8 @@ namespace meridox {
 
 class WindowsConsole : public ConsoleHost {
 public:
-    WindowsConsole();
+    // Typed characters are given their codes in `codePage`.
+    explicit WindowsConsole(CodePage codePage = CodePage());
     ~WindowsConsole() override;
     WindowsConsole(const WindowsConsole&) = delete;
     WindowsConsole& operator=(const WindowsConsole&) = delete;
@@ -68,6 +70,7 @@ private:
     bool keysHeldBack() const { return presented_ && tooSmall(); }
     void restore();
 
+    CodePage codePage_;
     HANDLE in_ = INVALID_HANDLE_VALUE;
     HANDLE out_ = INVALID_HANDLE_VALUE;
     DWORD savedInMode_ = 0;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "windows/WindowsFileSystem.h"
@@ -25,6 +26,16 @@ std::optional<std::wstring> fullPathOf(const std::wstring& path) {
     }
     while (buffer.size() > 3 && (buffer.back() == L'\\' || buffer.back() == L'/')) buffer.pop_back();
     return buffer;
+}
+
+// Bytes in the ANSI code page as UTF-16.
+std::wstring ansiToUtf16(const std::string& bytes) {
+    if (bytes.empty()) return {};
+    const int size = static_cast<int>(bytes.size());
+    const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+    if (length > 0) MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, wide.data(), length);
+    return wide;
 }
 
 }  // namespace
@@ -62,6 +73,21 @@ std::string WindowsDirectories::currentDirectory() {
     }
 }
 
+std::string WindowsDirectories::relativeBase(const std::string& relative) {
+    const bool driveRelative = relative.size() >= 2 && relative[1] == ':';
+    const bool rooted = !relative.empty() && (relative[0] == '\\' || relative[0] == '/');
+    if (!driveRelative && !rooted) return currentDirectory();
+    const std::optional<std::wstring> base = fullPathOf(driveRelative ? utf16Of(relative.substr(0, 2)) : L"\\");
+    return base ? utf8Of(*base) : currentDirectory();
+}
+
+std::string WindowsDirectories::dosboxHome(const std::string& path, bool image) {
+    const bool home = path == "~" || path.starts_with("~\\");
+    const wchar_t* value = image && home ? _wgetenv(L"HOME") : nullptr;
+    if (value == nullptr) return path;
+    return utf8Of(value) + path.substr(1);
+}
+
 std::optional<std::string> WindowsDirectories::homeOf(const std::string& user) {
     if (!user.empty()) return std::nullopt;
     const wchar_t* profile = _wgetenv(L"USERPROFILE");
@@ -81,7 +107,7 @@ std::optional<std::string> WindowsDirectories::readFile(const std::string& path,
     DWORD got = 0;
     while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
     CloseHandle(file);
-    return text;
+    return utf8Of(ansiToUtf16(text));
 }
 
 }  // namespace meridox

@@ -13,8 +13,16 @@ public:
     // A drive and its root ("C:\", "C:/") or a share ("\\server\share").
     bool isAbsolute(const std::string& path) const override;
     std::string currentDirectory() override;
+    // "D:BBS" is taken from the current directory of D:, "\BBS" from the
+    // root of the current drive.
+    std::string relativeBase(const std::string& relative) override;
     // "" is %USERPROFILE%; no other user's home is known.
     std::optional<std::string> homeOf(const std::string& user) override;
+    // DOSBox on Windows takes a MOUNT directory as written, "~" and all;
+    // IMGMOUNT puts %HOME% for a "~" alone or before a backslash.
+    std::string dosboxHome(const std::string& path, bool image) override;
+    // The bytes in the ANSI code page, as DOSBox on Windows reads them (and
+    // as Notepad saves them by default), given back in UTF-8.
     std::optional<std::string> readFile(const std::string& path, std::string& why) override;
 };
 

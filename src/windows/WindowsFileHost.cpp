@@ -46,20 +46,20 @@ PlacedName WindowsFileHost::place(std::string_view dosName) {
     drives.exists = driveExists;
     drives.current = here.drive != 0 ? here.drive : fallbackDrive(drives.exists);
     WindowsPlace taken;  // the current directory the name starts from, if any
-    drives.currentDirectory = [&here, &taken, current = drives.current](char letter) {
+    drives.currentDirectory = [&here, &taken, current = drives.current, this](char letter) {
         if (here.drive == 0 && letter == current) {
             taken = here;
             return DriveDirectory{here.parts, false, true};
         }
         taken = letter == here.drive ? here : directoryOfDrive(letter);
-        return DriveDirectory{dosSpellings(taken.parts), true, false};
+        return DriveDirectory{dosSpellings(taken.parts, paths_.codePage()), true, false};
     };
     PlacedName placed;
     placed.name = checkNameOnDrives(dosName, drives);
     const DosFileName& name = placed.name;
     placed.root = name.hostRooted ? taken.root : driveRoot(name.drive);
     for (std::size_t i = 0; i < name.parts.size(); ++i) {
-        placed.parts.push_back(i < name.hostParts ? taken.parts[i] : windowsSpelling(name.parts[i]));
+        placed.parts.push_back(i < name.hostParts ? taken.parts[i] : windowsSpelling(name.parts[i], paths_.codePage()));
     }
     return placed;
 }

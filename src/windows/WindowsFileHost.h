@@ -44,8 +44,9 @@ class WindowsFileHost : public FileHost, public DosLookup {
 public:
     // Without a map the drives are the system's; with one (the operator's
     // DOSBox drives), the letters are directories of the system.
-    explicit WindowsFileHost(FileSystem& files, DriveMap map = {})
-        : files_(files), resolver_(files, paths_, std::move(map)) {}
+    // DOS names are spelled in Unicode by `codePage`.
+    explicit WindowsFileHost(FileSystem& files, DriveMap map = {}, CodePage codePage = CodePage(), DrivePlace start = {})
+        : files_(files), paths_(codePage), resolver_(files, paths_, std::move(map), std::move(start)) {}
     // The resolver holds this host's own path spelling.
     WindowsFileHost(const WindowsFileHost&) = delete;
     WindowsFileHost& operator=(const WindowsFileHost&) = delete;

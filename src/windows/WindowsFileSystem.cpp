@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <string>
 
 #include "dos/AsciiCase.h"
 #include "dos/DriveLetters.h"
+#include "windows/VistaCalls.h"
 
 namespace meridox {
 namespace {
@@ -103,6 +105,86 @@ std::wstring apiPath(const std::string& path) {
     if (wide.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + wide.substr(2);
     if (wide.size() >= 3 && wide[1] == L':' && wide[2] == L'\\') return L"\\\\?\\" + wide;
     return wide;
+}
+
+// Whether nothing stands at a path: only a name that is not found is gone,
+// not one that cannot be looked at.
+bool isGone(const std::wstring& path) {
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+void removeIfThere(const std::wstring& path) {
+    if (!isGone(path)) DeleteFileW(path.c_str());
+}
+
+// What a failed move or replace reports; refused by a program that holds
+// the file open is Locked.
+FileFault moveFault(DWORD error, const std::wstring& target) {
+    if (error == ERROR_ACCESS_DENIED && heldOpenElsewhere(target)) return FileFault::Locked;
+    const FileFault fault = windowsFault(error);
+    return fault == FileFault::None ? FileFault::Refused : fault;
+}
+
+// The errors of a file system that has no ReplaceFileW (some network
+// shares): the call changed nothing, and a plain move does the work.
+bool replaceUnsupported(DWORD error) {
+    switch (error) {
+        case ERROR_INVALID_FUNCTION:
+        case ERROR_NOT_SUPPORTED:
+        case ERROR_CALL_NOT_IMPLEMENTED:
+        case ERROR_INVALID_PARAMETER: return true;
+        default: return false;
+    }
+}
+
+// A name beside the temporary file for ReplaceFileW's backup of the old
+// file, one that no file has: the temporary file's own, which is unique,
+// with ".old".
+std::string backupName(const std::string& from) {
+    std::string name = from + ".old";
+    for (int i = 2; i < 10 && !isGone(apiPath(name)); ++i) name = from + ".old" + std::to_string(i);
+    return name;
+}
+
+// The names a replace works on, in the wide API's form.
+struct ReplaceNames {
+    std::wstring source;
+    std::wstring target;
+    std::wstring backup;
+};
+
+// After ReplaceFileW failed with the old name empty (the old file under
+// the backup name, or gone): the new file is moved into place, or else
+// kept, visible, where it is; either way both contents stay under a name
+// the leftover gives.
+FileFault fillEmptyName(DWORD error, const ReplaceNames& names, ReplaceLeftover& left) {
+    if (!isGone(names.source)) {
+        if (MoveFileExW(names.source.c_str(), names.target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            removeIfThere(names.backup);
+            return FileFault::None;
+        }
+        error = GetLastError();
+        const DWORD attributes = GetFileAttributesW(names.source.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES) {
+            SetFileAttributesW(names.source.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
+        }
+        left.newAt = utf8Of(withoutLongPrefix(names.source));
+    }
+    if (!isGone(names.backup)) left.oldAt = utf8Of(withoutLongPrefix(names.backup));
+    return moveFault(error, names.target);
+}
+
+// After ReplaceFileW failed: as its documentation says for each error, the
+// old file is still under its name (the new one beside it), or the name is
+// empty. What stands where is looked at rather than taken from the error.
+FileFault afterFailedReplace(DWORD error, const ReplaceNames& names, ReplaceLeftover& left) {
+    if (isGone(names.target)) return fillEmptyName(error, names, left);
+    removeIfThere(names.backup);  // a copy of what is still under the name
+    // The new file gone from its own name can only have gone to the old one.
+    if (isGone(names.source)) return FileFault::None;
+    return moveFault(error, names.target);
 }
 
 std::size_t lastSeparator(const std::string& path) {
@@ -216,8 +298,8 @@ FileFault WindowsFileSystem::resolveLink(const std::string& path, std::string& t
     std::wstring buffer(MAX_PATH, L'\0');
     DWORD length = 0;
     for (;;) {
-        length = GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                           FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        length = finalPathName(file, buffer.data(), static_cast<DWORD>(buffer.size()),
+                               FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
         if (length < buffer.size()) break;
         buffer.resize(length);  // the size it needs, its terminator included
     }
@@ -290,30 +372,50 @@ FileFault WindowsFileSystem::flush(Handle file) { return result(FlushFileBuffers
 FileFault WindowsFileSystem::keepAttributes(Handle file, const FileInfo& old) {
     FILE_BASIC_INFO basic{};  // times of 0 stay as they are
     basic.FileAttributes = (old.attributes & kKeptAttributes) | FILE_ATTRIBUTE_ARCHIVE;
-    return result(SetFileInformationByHandle(handleOf(file), FileBasicInfo, &basic, sizeof basic));
+    return result(setBasicInfo(handleOf(file), basic));
 }
 
 FileFault WindowsFileSystem::close(Handle file) { return result(CloseHandle(handleOf(file))); }
 
-// An old file is replaced with ReplaceFileW, which keeps what a move loses:
-// its security, owner, creation time and other streams. A new file is moved
-// into place, shown again first (it was hidden while it was a temporary).
-FileFault WindowsFileSystem::replace(const std::string& from, const std::string& to, Handle claim) {
-    const std::wstring source = apiPath(from);
-    const std::wstring target = apiPath(to);
-    bool done = false;
+bool systemReplaceFile(const std::wstring& replaced, const std::wstring& replacement, const std::wstring& backup) {
+    return ReplaceFileW(replaced.c_str(), replacement.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                        nullptr) != 0;
+}
+
+// A new file is moved into place, shown again first (it was hidden while it
+// was a temporary).
+FileFault WindowsFileSystem::replace(const std::string& from, const std::string& to, Handle claim,
+                                     ReplaceLeftover& left) {
     if (claim != kNoHandle) {
         CloseHandle(handleOf(claim));
-        done = ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
-    } else {
-        SetFileAttributesW(source.c_str(), FILE_ATTRIBUTE_ARCHIVE);
-        done = MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+        return replaceOld(from, to, left);
     }
-    if (done) return FileFault::None;
+    const std::wstring source = apiPath(from);
+    const std::wstring target = apiPath(to);
+    SetFileAttributesW(source.c_str(), FILE_ATTRIBUTE_ARCHIVE);
+    if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return FileFault::None;
+    return moveFault(GetLastError(), target);
+}
+
+// An old file is replaced with ReplaceFileW, which keeps what a move loses:
+// its security, creation time and other streams. The backup name lets no
+// failure half-way lose the old content; the backup goes once the new file
+// is in place. A file system without ReplaceFileW gets a plain move over
+// the old file: the new file has the old one's attributes already, and the
+// security its directory gives.
+FileFault WindowsFileSystem::replaceOld(const std::string& from, const std::string& to, ReplaceLeftover& left) {
+    const ReplaceNames names{apiPath(from), apiPath(to), apiPath(backupName(from))};
+    if (replaceCall_(names.target, names.source, names.backup)) {
+        removeIfThere(names.backup);
+        return FileFault::None;
+    }
     const DWORD error = GetLastError();
-    if (error == ERROR_ACCESS_DENIED && heldOpenElsewhere(target)) return FileFault::Locked;
-    const FileFault fault = windowsFault(error);
-    return fault == FileFault::None ? FileFault::Refused : fault;
+    if (!replaceUnsupported(error)) return afterFailedReplace(error, names, left);
+    if (MoveFileExW(names.source.c_str(), names.target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        removeIfThere(names.backup);
+        return FileFault::None;
+    }
+    return moveFault(GetLastError(), names.target);
 }
 
 FileFault WindowsFileSystem::remove(const std::string& path) { return result(DeleteFileW(apiPath(path).c_str())); }

@@ -10,8 +10,10 @@
 // every handle shares deleting), so replace() closes the claim on the file
 // to be replaced just before the move. Every Handle is the HANDLE itself.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "dos/FileSystem.h"
 
@@ -24,9 +26,19 @@ FileFault windowsFault(std::uint32_t error);
 std::wstring utf16Of(std::string_view utf8);
 std::string utf8Of(std::wstring_view utf16);
 
+// ReplaceFileW as the file system calls it: the old file's name, the new
+// file's and the backup's, in the wide API's form. False on failure, with
+// the calling thread's last error set, and the files left as ReplaceFileW
+// leaves them.
+using ReplaceCall = std::function<bool(const std::wstring& replaced, const std::wstring& replacement,
+                                       const std::wstring& backup)>;
+
+// The system's ReplaceFileW.
+bool systemReplaceFile(const std::wstring& replaced, const std::wstring& replacement, const std::wstring& backup);
+
 class WindowsFileSystem : public FileSystem {
 public:
-    WindowsFileSystem() = default;
+    explicit WindowsFileSystem(ReplaceCall replaceCall = systemReplaceFile) : replaceCall_(std::move(replaceCall)) {}
     WindowsFileSystem(const WindowsFileSystem&) = delete;
     WindowsFileSystem& operator=(const WindowsFileSystem&) = delete;
 
@@ -58,10 +70,12 @@ public:
     FileFault keepAttributes(Handle file, const FileInfo& old) override;
     FileFault close(Handle file) override;
     // The claim closed, then ReplaceFileW over an old file (its security,
-    // owner, creation time and streams kept), MoveFileExW for a new one.
-    // Refused by a program that holds the old file open (in any sharing) is
-    // Locked.
-    FileFault replace(const std::string& from, const std::string& to, Handle claim) override;
+    // creation time and streams kept, not its owner), with a backup name
+    // beside it so that no failure half-way loses either content; where
+    // the file system does not support ReplaceFileW, MoveFileExW over it.
+    // MoveFileExW for a new file. Refused by a program that holds the old
+    // file open (in any sharing) is Locked.
+    FileFault replace(const std::string& from, const std::string& to, Handle claim, ReplaceLeftover& left) override;
     FileFault remove(const std::string& path) override;
     // Nothing to do: the move writes through to the disk before it returns.
     FileFault flushDirectory(const std::string& dir) override;
@@ -69,6 +83,11 @@ public:
     std::string join(const std::string& dir, const std::string& name) const override;
     std::string parent(const std::string& path) const override;
     std::string baseName(const std::string& path) const override;
+
+private:
+    FileFault replaceOld(const std::string& from, const std::string& to, ReplaceLeftover& left);
+
+    ReplaceCall replaceCall_;
 };
 
 }  // namespace meridox

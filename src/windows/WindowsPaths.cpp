@@ -11,8 +11,6 @@
 namespace meridox {
 namespace {
 
-constexpr std::uint8_t kNoBreakSpace = 255;
-
 bool isLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
 
 }  // namespace
@@ -45,7 +43,7 @@ WindowsPlace placeOf(std::string_view path) {
     return place;
 }
 
-std::string dosSpelling(std::string_view part) {
+std::string dosSpelling(std::string_view part, const CodePage& codePage) {
     std::string text;
     const std::wstring wide = utf16Of(part);
     for (std::size_t i = 0; i < wide.size(); ++i) {
@@ -55,28 +53,27 @@ std::string dosSpelling(std::string_view part) {
             continue;
         }
         const bool pair = ch >= 0xD800 && ch <= 0xDBFF && i + 1 < wide.size();
-        if (pair) ++i;  // a character beyond the first plane: none of code page 437's
-        const std::optional<std::uint8_t> code = pair ? std::nullopt : cp437::fromUnicode(ch);
+        if (pair) ++i;  // a character beyond the first plane: none of any code page's
+        const std::optional<std::uint8_t> code = pair ? std::nullopt : codePage.codeOf(ch);
         text += code ? static_cast<char>(*code) : '?';
     }
     return text;
 }
 
-std::vector<std::string> dosSpellings(const std::vector<std::string>& parts) {
+std::vector<std::string> dosSpellings(const std::vector<std::string>& parts, const CodePage& codePage) {
     std::vector<std::string> spelled;
-    for (const auto& part : parts) spelled.push_back(dosSpelling(part));
+    for (const auto& part : parts) spelled.push_back(dosSpelling(part, codePage));
     return spelled;
 }
 
-std::string windowsSpelling(std::string_view part) {
+std::string windowsSpelling(std::string_view part, const CodePage& codePage) {
     std::string text;
     for (const char byte : part) {
         const auto code = static_cast<std::uint8_t>(byte);
-        if (code < 0x80) {
-            text += byte;
-        } else {
-            text += cp437::encodeUtf8(code == kNoBreakSpace ? U'\u00A0' : cp437::toUnicode(code));
-        }
+        const char32_t ch = code < 0x80 ? code : codePage.charOf(code);
+        // A code without a character (three of code page 857's) keeps the
+        // character code page 437 draws for it.
+        text += code < 0x80 ? std::string(1, byte) : cp437::encodeUtf8(ch != 0 ? ch : cp437::toUnicode(code));
     }
     return text;
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,12 +11,15 @@
 #include "host/Entry.h"
 #include "host/DriveNotes.h"
 #include "host/ScriptedRun.h"
+#include "windows/CriticalErrors.h"
 #include "windows/WindowsDirectories.h"
 #include "windows/HandleScript.h"
 #include "setup/RunSetup.h"
+#include "windows/StandardText.h"
 #include "windows/WindowsConsole.h"
 #include "windows/WindowsFileHost.h"
 #include "windows/WindowsFileSystem.h"
+#include "windows/WindowsImageFiles.h"
 
 namespace meridox {
 namespace {
@@ -23,6 +27,10 @@ namespace {
 class WindowsEntry final : public EntryHost {
 public:
     DriveKind driveKind() const override { return DriveKind::System; }
+    // The code page a DOS program run on this system reads and writes in.
+    CodePage defaultCodePage() const override {
+        return CodePage::numbered(static_cast<int>(GetOEMCP())).value_or(CodePage());
+    }
     // Without --drive and --dosbox the drives are the system's own; with
     // them (a board that runs in DOSBox), the mapped directories.
     void useOptions(const HostOptions& options) override {
@@ -30,41 +38,64 @@ public:
             WindowsDirectories directories;
             table_ = driveTableFor(options.dosboxConfigs, options.drives, directories);
         }
-        files_.emplace(fileSystem_, table_.map());
+        files_.emplace(fileSystem_, table_.map(), options.codePage.value_or(CodePage()), startPlaceOf(table_));
+        noteText_ = NoteText(options.codePage.value_or(CodePage()));
+        std::set<char> letters;
+        for (const auto& [letter, drive] : table_.drives) letters.insert(letter);
+        images_.emplace(*files_, *files_, imageFiles_, openImageDrives(table_, imageFiles_), std::move(letters));
+        // The notes' table: an image written into is a drive like another.
+        notesTable_ = table_;
+        for (const auto& [letter, volume] : images_->volumes()) notesTable_.images.erase(letter);
     }
-    FileHost& files() override { return *files_; }
-    DosLookup& lookup() override { return *files_; }
+    // The notes in Unicode, whatever the code page of the answers.
+    NoteText noteText() const override { return noteText_; }
+    void write(Stream stream, const std::string& text) override {
+        writeStandardText(stream == Stream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE, text);
+    }
+    FileHost& files() override { return *images_; }
+    DosLookup& lookup() override { return *images_; }
     std::vector<std::string> driveList() override {
-        return table_.empty() ? files_->driveList() : driveListing(table_);
+        if (table_.empty() && table_.images.empty()) return files_->driveList();
+        return driveListing(table_, [this](char letter, const ImageDrive&) -> std::optional<std::string> {
+            const auto volume = images_->volumes().find(letter);
+            if (volume == images_->volumes().end()) return std::nullopt;
+            return imageDescription(volume->second, imageFiles_);
+        });
     }
-    std::vector<std::string> driveNotes(const FileRecord& file) override { return drivesNotes(table_, file); }
+    std::vector<std::string> driveNotes(const FileRecord& file) override { return drivesNotes(notesTable_, file, noteText_); }
     int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers, ScriptRecord& record) override {
         const ConsoleRun run = [&](ConsoleHost& console) { return runProgram(console, files, &answers); };
+        const CodePage codePage = options.codePage.value_or(CodePage());
         // Standard input a file or a pipe: its bytes are the keys, as a
         // terminal would send them, drawn on the console when there is one.
         const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
         DWORD mode = 0;
         if (input != nullptr && input != INVALID_HANDLE_VALUE && !GetConsoleMode(input, &mode)) {
             HandleScript script(input);
-            std::optional<WindowsConsole> console = displayIfAny<WindowsConsole>();
-            return runScripted(script, console ? &*console : nullptr, options.charset, run, &record);
+            std::optional<WindowsConsole> console = displayIfAny<WindowsConsole>(codePage);
+            return runScripted(script, console ? &*console : nullptr, options.charset, run, codePage, &record);
         }
         // Handed back when this returns, before anything is said on
         // standard error.
-        WindowsConsole console;
+        WindowsConsole console(codePage);
         return run(console);
     }
 
 private:
     DriveTable table_;
+    DriveTable notesTable_;
     WindowsFileSystem fileSystem_;
     std::optional<WindowsFileHost> files_;
+    NoteText noteText_;
+    WindowsImageFiles imageFiles_;
+    std::optional<ImageDrives> images_;
 };
 
 }  // namespace
 }  // namespace meridox
 
 int wmain(int argc, wchar_t** argv) {
+    meridox::failCriticalErrorsQuietly();
     std::vector<std::string> texts;
     for (int i = 1; i < argc; ++i) texts.push_back(meridox::utf8Of(std::wstring_view(argv[i])));
     const std::vector<std::string_view> args(texts.begin(), texts.end());

@@ -58,5 +58,37 @@ TEST(DosboxAlias, OnlyAnEntryAloneWithItsFirstLettersCanBeToldForSure) {
     }
 }
 
+// A directory as Linux read it, in its order, and the names DOSBox 0.74
+// showed for each entry when it listed that directory: case twins numbered
+// in that order, long names numbered among those of the same first letters,
+// a DOS name of its own kept.
+TEST(DosboxNamesInOrder, AsDosboxNamedADirectory) {
+    const std::vector<std::string> entries{".",     "..",          "quest-door",     "my file", "Quest-Door",
+                                           "doors", "A.TXT",       "abcdef~1",       "QUEST-DUNGEON",
+                                           "x.y.z", "Doors",       "DOORS",          "ABCDEFGHIJ.TXT",
+                                           "a.txt", "abcdefghijk.txt", ".hidden.conf"};
+    // (what it calls "." and ".." is its own; they are read all the same)
+    const std::vector<std::string> names{"QUEST-~1",     "MYFILE~1", "QUEST-~2",
+                                         "DOORS", "A.TXT",    "ABCDEF~1",     "QUEST-~3", "X.Y.Z",
+                                         "DOORS~1", "DOORS~2", "ABCDEF~1.TXT", "A~1.TXT", "ABCDEF~2.TXT",
+                                         "HIDDEN~1.CON"};
+    const std::vector<std::string> named = dosboxNamesInOrder(entries);
+    ASSERT_EQ(named.size(), entries.size());
+    EXPECT_EQ(std::vector<std::string>(named.begin() + 2, named.end()), names);
+}
+
+TEST(DosboxNamesInOrder, TheFirstOfCaseTwinsKeepsTheName) {
+    const struct {
+        std::vector<std::string> entries;
+        std::vector<std::string> names;
+    } cases[] = {
+        {{"doors", "DOORS"}, {"DOORS", "DOORS~1"}},
+        {{"DOORS", "doors"}, {"DOORS", "DOORS~1"}},
+        {{"qx.cfg", "QX.CFG", "Qx.Cfg"}, {"QX.CFG", "QX~1.CFG", "QX~2.CFG"}},
+        {{"WC30", "doors"}, {"WC30", "DOORS"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dosboxNamesInOrder(c.entries), c.names) << c.entries.front();
+}
+
 }  // namespace
 }  // namespace meridox

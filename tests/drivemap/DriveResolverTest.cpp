@@ -38,6 +38,9 @@ public:
 
     std::string cwd = "/";
     std::map<std::string, std::string> systemShortNames;  // path -> the path it stands for
+    // A directory's entries in the order the system lists them (else byte
+    // order).
+    std::map<std::string, std::vector<std::string>> listOrder;
 
     FileFault currentDirectory(std::string& path) override {
         path = cwd;
@@ -52,6 +55,10 @@ public:
     }
     FileFault list(const std::string& dir, std::vector<std::string>& names) override {
         if (dirs_.count(dir) == 0) return FileFault::Missing;
+        if (const auto order = listOrder.find(dir); order != listOrder.end()) {
+            names = order->second;
+            return FileFault::None;
+        }
         for (const auto* set : {&dirs_, &files_}) {
             for (const std::string& path : *set) {
                 if (path != "/" && parent(path) == dir) names.push_back(baseName(path));
@@ -77,7 +84,9 @@ public:
     FileFault flush(Handle) override { return FileFault::Refused; }
     FileFault keepAttributes(Handle, const FileInfo&) override { return FileFault::Refused; }
     FileFault close(Handle) override { return FileFault::Refused; }
-    FileFault replace(const std::string&, const std::string&, Handle) override { return FileFault::Refused; }
+    FileFault replace(const std::string&, const std::string&, Handle, ReplaceLeftover&) override {
+        return FileFault::Refused;
+    }
     FileFault remove(const std::string&) override { return FileFault::Refused; }
     FileFault flushDirectory(const std::string&) override { return FileFault::Refused; }
 
@@ -172,6 +181,82 @@ TEST(DriveResolver, NamesLandAsDosboxFindsThem) {
         DriveResolver resolver(files, paths, kMap);
         EXPECT_EQ(landing(resolver, c.dosName), c.lands) << c.dosName << " from " << c.cwd;
     }
+}
+
+// Folders that differ only in case, as unzipping leaves them: DOSBox calls
+// the first in the directory's order DOORS and the next DOORS~1, and so do
+// the names here, whichever spelling is first; files likewise.
+TEST(DriveResolver, CaseTwinsAreTheOnesDosboxNames) {
+    const std::set<std::string> dirs{"/", "/c", "/c/WC", "/c/WC/doors", "/c/WC/DOORS", "/c/WC/doors/qx"};
+    const std::set<std::string> files{"/c/WC/run.bat", "/c/WC/RUN.BAT"};
+    const struct {
+        std::vector<std::string> order;  // of /c/WC
+        const char* dosName;
+        const char* lands;
+    } cases[] = {
+        {{"doors", "DOORS", "run.bat", "RUN.BAT"}, "\\WC\\DOORS\\QX\\X.BAT", "C:\\WC\\DOORS\\QX\\X.BAT /c/WC/doors/qx/X.BAT"},
+        {{"doors", "DOORS", "run.bat", "RUN.BAT"}, "\\WC\\DOORS~1\\X.BAT", "C:\\WC\\DOORS~1\\X.BAT /c/WC/DOORS/X.BAT"},
+        {{"DOORS", "doors", "RUN.BAT", "run.bat"}, "\\WC\\DOORS\\X.BAT", "C:\\WC\\DOORS\\X.BAT /c/WC/DOORS/X.BAT"},
+        {{"DOORS", "doors", "RUN.BAT", "run.bat"}, "\\WC\\doors~1\\qx\\X.BAT", "C:\\WC\\DOORS~1\\QX\\X.BAT /c/WC/doors/qx/X.BAT"},
+        {{"doors", "DOORS", "run.bat", "RUN.BAT"}, "\\WC\\RUN.BAT", "C:\\WC\\RUN.BAT /c/WC/run.bat"},
+        {{"doors", "DOORS", "run.bat", "RUN.BAT"}, "\\WC\\RUN~1.BAT", "C:\\WC\\RUN~1.BAT /c/WC/RUN.BAT"},
+        {{"DOORS", "doors", "RUN.BAT", "run.bat"}, "\\WC\\run.bat", "C:\\WC\\RUN.BAT /c/WC/RUN.BAT"},
+        {{"doors", "DOORS", "run.bat", "RUN.BAT"}, "\\WC\\DOORS~2\\X.BAT", "error 76: no directory /c/WC/DOORS~2"},
+    };
+    const SlashPaths paths(false);
+    for (const auto& c : cases) {
+        MemoryFiles memory(dirs, files, false);
+        memory.cwd = "/home";
+        memory.listOrder["/c/WC"] = c.order;
+        DriveResolver resolver(memory, paths, DriveMap{{'C', "/c"}});
+        EXPECT_EQ(landing(resolver, c.dosName), c.lands) << c.dosName << " with " << c.order.front() << " first";
+    }
+}
+
+// Outside every mapped directory a name lands where the start place says:
+// where DOSBox's prompt stood, its directory counted.
+TEST(DriveResolver, OutsideTheMapANameStartsWhereThePromptStood) {
+    const SlashPaths paths(false);
+    MemoryFiles files(kDirs, kFiles, false);
+    files.cwd = "/home";
+    DriveResolver atWc(files, paths, kMap, DrivePlace{'C', {"WC"}});
+    EXPECT_EQ(landing(atWc, "X.BAT"), "C:\\WC\\X.BAT /dos/c/WC/X.BAT");
+    EXPECT_EQ(landing(atWc, "E:X.BAT"), "E:\\X.BAT /srv/X.BAT");
+    DriveResolver onE(files, paths, kMap, DrivePlace{'E', {}});
+    EXPECT_EQ(landing(onE, "X.BAT"), "E:\\X.BAT /srv/X.BAT");
+    // inside a mapped directory the host's own place counts
+    files.cwd = "/dos/c/doors";
+    EXPECT_EQ(landing(atWc, "X.BAT"), "C:\\doors\\X.BAT /dos/c/doors/X.BAT");
+}
+
+TEST(StartPlace, WhereThePromptStandsOnADriveDosCanWriteOn) {
+    DriveTable table;
+    table.drives['C'] = MappedDrive{"/c", "x", false, {}, "/c"};
+    table.drives['D'] = MappedDrive{"/d", "x", false, {}, "/d"};
+    table.drives['A'] = MappedDrive{"/cd", "x", true, {}, "/cd"};
+    const struct {
+        char prompt;
+        std::vector<std::string> parts;
+        char letter;
+        std::size_t depth;
+    } cases[] = {
+        {'D', {"WC"}, 'D', 1},
+        {'A', {}, 'C', 0},   // a CD-ROM is never the start
+        {0, {}, 'C', 0},     // on DOSBox's Z:
+        {'Q', {}, 'C', 0},   // no such drive
+    };
+    for (const auto& c : cases) {
+        table.prompt = DrivePrompt{c.prompt, c.parts};
+        const DrivePlace start = startPlaceOf(table);
+        EXPECT_EQ(start.letter, c.letter) << c.prompt;
+        EXPECT_EQ(start.parts.size(), c.depth) << c.prompt;
+    }
+    // No C:: the lowest letter DOS can write on, not the CD-ROM's A:.
+    table.drives.erase('C');
+    table.prompt = {};
+    EXPECT_EQ(startPlaceOf(table).letter, 'D');
+    table.drives.erase('D');
+    EXPECT_EQ(startPlaceOf(table).letter, 0);
 }
 
 // A system that finds names in any case finds them itself, as spelled; a

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/DosboxRun.h"
 #include "support/PtySession.h"
@@ -57,6 +58,56 @@ TEST(DosboxEndToEnd, TheWrittenFileStartsTheDoorInItsDirectoryWithTheNodesConfig
 
     ASSERT_EQ(test::runDosbox(dir.path(), config, dir.beside("home")), 0) << readAll(dir.beside("home") + "/dosbox.log");
     EXPECT_EQ(readAll(c + "/WHERE.TXT"), "D:\\WC30\\DOORS\\QX\r\nQX3.CFG\r\n");
+}
+
+// A board whose [autoexec] jumps over its old D: with GOTO and ends at
+// D:\WC30, and whose door folder was unzipped twice, as doors/ and DOORS/:
+// the file, named with no drive and typed from outside every mapped folder,
+// lands where DOSBox's prompt stands, and the door path DOORS~1 is the twin
+// DOSBox calls so (the second in the directory's order). DOSBox then runs
+// the file, which starts the door in that twin.
+TEST(DosboxEndToEnd, AGotoBoardsFileLandsWhereDosboxStandsAndItsTwinFolderIsTheOneDosboxNames) {
+    if (!test::haveDosbox()) GTEST_SKIP() << "needs DOSBox (" << test::kDosbox << ")";
+    test::RunDirectory dir("dosboxgoto");
+    const std::string c = dir.path() + "/c";
+    const std::string board = dir.path() + "/d/WC30";
+    fs::create_directories(c);
+    fs::create_directories(dir.path() + "/old/WC30");
+    fs::create_directories(dir.beside("home"));
+    for (const char* twin : {"doors", "DOORS"}) {
+        fs::create_directories(board + "/" + twin + "/QX");
+        std::ofstream(board + "/" + twin + "/QX/QX.BAT")
+            << "@echo off\r\ncd > c:\\where.txt\r\necho %1 >> c:\\where.txt\r\necho " << twin << " >> c:\\where.txt\r\n";
+    }
+    // DOSBox reads the directory in the system's order: the second twin in
+    // it is DOORS~1.
+    std::vector<std::string> order;
+    for (const auto& entry : fs::directory_iterator(board)) order.push_back(entry.path().filename().string());
+    ASSERT_EQ(order.size(), 2u);
+    const std::string config = dir.path() + "/dosbox.conf";
+    std::ofstream(config) << "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\nmount c c\n"
+                          << "goto newdoors\nmount d old\n:newdoors\nmount d d\nset WCNODEID=3\nd:\ncd \\WC30\n"
+                          << "if exist DOORX.BAT call DOORX.BAT\nexit\n";
+
+    test::PtyOptions o;
+    o.workdir = dir.path();
+    o.stderrPath = dir.beside("stderr");
+    o.args = {"--dosbox", "dosbox.conf"};
+    test::PtySession session(MERIDOX_BINARY, o);
+    test::TypedRun run;
+    run.batchName = "doorx";
+    run.doorPath = "D:\\WC30\\DOORS~1\\QX";
+    std::string why;
+    ASSERT_TRUE(test::typeUpToTheConfirmation(session, run, &why)) << why;
+    ASSERT_TRUE(test::typeThroughTheClosingScreens(session, &why)) << why;
+    ASSERT_EQ(session.waitExit(), 0) << readAll(dir.beside("stderr"));
+    std::string expected(test::kExampleTwoFile);
+    expected.replace(expected.find("DOORS"), 5, "DOORS~1");
+    ASSERT_EQ(readAll(board + "/DOORX.BAT"), expected) << readAll(dir.beside("stderr"));
+    EXPECT_FALSE(fs::exists(dir.path() + "/old/WC30/DOORX.BAT"));
+
+    ASSERT_EQ(test::runDosbox(dir.path(), config, dir.beside("home")), 0) << readAll(dir.beside("home") + "/dosbox.log");
+    EXPECT_EQ(readAll(c + "/WHERE.TXT"), "D:\\WC30\\DOORS~1\\QX\r\nQX3.CFG\r\n" + order[1] + "\r\n");
 }
 
 }  // namespace

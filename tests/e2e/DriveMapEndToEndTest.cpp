@@ -225,6 +225,26 @@ TEST_F(DriveMapEndToEnd, OutsideTheMapANameIsOnCAndAnEmptyMapIsRefused) {
     EXPECT_NE(errors().find(config + ": no DOS drive results from this configuration"), std::string::npos) << errors();
 }
 
+// --list-drives lists the lines of a configuration from which no drive
+// results all the same, then says so and exits as a usage error does; the
+// configuration named with "~" is the one in $HOME.
+TEST_F(DriveMapEndToEnd, TheListingOfAConfigurationWithNoDriveSaysWhyAndExitsTwo) {
+    place("home");
+    std::ofstream(dir.beside("home") + "/x.conf") << "[autoexec]\nmount c /no/such/dir\nexit\nmount d /\n";
+    test::PtyOptions o;
+    o.workdir = dir.path();
+    o.stdoutPath = dir.beside("stdout");
+    o.stderrPath = dir.beside("stderr");
+    o.environment = {"HOME=" + dir.beside("home")};
+    o.args = {"--dosbox=~/x.conf", "--list-drives"};
+    PtySession list(MERIDOX_BINARY, o);
+    ASSERT_EQ(list.waitExit(), 2);
+    EXPECT_EQ(readAll(dir.beside("stdout")),
+              "skipped ~/x.conf:2: mount c /no/such/dir: no such directory /no/such/dir (DOSBox mounts nothing for it)\n"
+              "skipped ~/x.conf:4: mount d /: DOSBox never runs this line (an EXIT before it ends DOSBox's shell)\n");
+    EXPECT_NE(errors().find("meridox: ~/x.conf: no DOS drive results from this configuration"), std::string::npos) << errors();
+}
+
 TEST_F(DriveMapEndToEnd, AFailedWriteNamesTheHostPathAndWhatIsMissing) {
     const std::string c = place("c");
     start({"--drive", "C=" + c});

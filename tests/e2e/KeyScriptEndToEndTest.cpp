@@ -67,6 +67,40 @@ TEST(KeyScriptEndToEnd, WithoutATerminalTheScriptsWriteTheWorkedExamples) {
     }
 }
 
+// The door path's o stroke and e acute are written in the code page of the
+// answers; where it lacks the o stroke, the key is refused, and the keys
+// stop there (a script cannot hear the bell): status 1, no file, and a note
+// naming the character and the code page.
+TEST(KeyScriptEndToEnd, TheAnswersAreWrittenInTheirCodePage) {
+    const std::string script = "\n\n2\ndoorx\nd:\\wc30\\\xc3\xb8l\xc3\xa9\nd:\\wc30\ny\n4\nqx\nqx\ny\n";
+    const auto file = [](std::string_view door) {
+        return "@ECHO OFF\r\nD:\r\nCD\\WC30\\" + std::string(door) +
+               "\r\nQX QX%WCNODEID%.CFG\r\nD:\r\nCD\\WC30\r\n\r\n";
+    };
+    const std::string stopped = "line 5 of the keys, \"d:\\wc30\\\xc3\xb8l\xc3\xa9\", has \"\xc3\xb8\", which code page ";
+    const struct {
+        std::vector<std::string> args;
+        std::string bytes;  // empty: the keys stop at the o stroke
+        std::string lacking;
+    } cases[] = {
+        {{}, "", "437"},
+        {{"--codepage", "437"}, "", "437"},
+        {{"--codepage", "850"}, file("\x9bL\x82"), ""},
+        {{"--codepage=865"}, file("\x9bL\x82"), ""},
+        {{"--codepage", "866"}, "", "866"},
+    };
+    for (const auto& c : cases) {
+        const test::RunDirectory dir("script");
+        const Ended ended = runWithoutATerminal(dir, script, Feed{false, c.args});
+        const std::string named = c.args.empty() ? "default" : c.args.back();
+        EXPECT_EQ(ended.status, c.bytes.empty() ? 1 : 0) << named << ": " << ended.said;
+        EXPECT_EQ(dir.read("DOORX.BAT"), c.bytes) << named;
+        if (!c.lacking.empty()) {
+            EXPECT_NE(ended.said.find(stopped + c.lacking + " has no form for"), std::string::npos) << named << ": " << ended.said;
+        }
+    }
+}
+
 TEST(KeyScriptEndToEnd, ASlowPipeGivesWhatAFileGives) {
     const test::RunDirectory dir("script");
     const Ended ended = runWithoutATerminal(dir, withCrLf(kTypical), {.slowly = true, .args = {}});

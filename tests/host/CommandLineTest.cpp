@@ -8,6 +8,16 @@ namespace {
 using Args = std::vector<std::string_view>;
 using Drives = std::vector<std::pair<char, std::string>>;
 
+// A text with its line ends and the blanks that indent its lines as one blank.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    for (const char ch : text) {
+        const bool blank = ch == ' ' || ch == '\n';
+        if (!blank || out.empty() || out.back() != ' ') out += blank ? ' ' : ch;
+    }
+    return out;
+}
+
 TEST(CommandLine, OptionsInEveryFormTheyAreGiven) {
     EXPECT_FALSE(parseCommandLine({}).help);
     EXPECT_TRUE(parseCommandLine({"-h"}).help);
@@ -33,6 +43,23 @@ TEST(CommandLine, OptionsInEveryFormTheyAreGiven) {
     EXPECT_EQ(parseCommandLine({"--charset=utf-8"}).charset, Charset::Utf8);
 }
 
+// No --codepage leaves the choice to the host; each form names its page.
+TEST(CommandLine, TheCodePageOfTheAnswers) {
+    EXPECT_FALSE(parseCommandLine({}).codePage);
+    const struct {
+        Args args;
+        int number;
+    } cases[] = {
+        {{"--codepage", "850"}, 850}, {{"--codepage=852"}, 852}, {{"--codepage", "cp866"}, 866},
+        {{"--codepage=CP437"}, 437},  {{"--codepage", "858", "--codepage", "437"}, 437},
+    };
+    for (const auto& c : cases) {
+        const std::optional<CodePage> page = parseCommandLine(c.args).codePage;
+        ASSERT_TRUE(page) << c.args[0];
+        EXPECT_EQ(page->number(), c.number) << c.args[0];
+    }
+}
+
 TEST(CommandLine, WhatIsWrongIsNamed) {
     const struct {
         Args args;
@@ -46,6 +73,14 @@ TEST(CommandLine, WhatIsWrongIsNamed) {
         {{"--dosbox"}, "option '--dosbox' needs a value"},
         {{"--dosbox="}, "--dosbox needs a configuration file"},
         {{"--charset", "ebcdic"}, "unknown character set 'ebcdic'"},
+        {{"--codepage", "1252"}, "unknown code page '1252' (437, 737, 775, 850, 852,"},
+        {{"--codepage", "85O"}, "unknown code page '85O'"},
+        {{"--codepage", "cp"}, "unknown code page 'cp'"},
+        {{"--codepage", "-850"}, "unknown code page '-850'"},
+        {{"--codepage", "00000000850"}, "unknown code page '00000000850'"},
+        {{"--codepage", "0850"}, "unknown code page '0850'"},
+        {{"--codepage="}, "unknown code page ''"},
+        {{"--codepage"}, "option '--codepage' needs a value"},
         {{"--help=yes"}, "unknown option '--help=yes'"},
         {{"--quiet=yes"}, "unknown option '--quiet=yes'"},
         {{"--strict=yes"}, "unknown option '--strict=yes'"},
@@ -66,15 +101,28 @@ TEST(CommandLine, WhatIsWrongIsNamed) {
 
 TEST(CommandLine, HelpNamesEveryOptionOfItsHostAndTheExitStatuses) {
     const std::string posix = usageText(DriveKind::Mapped);
-    for (const char* option : {"--drive", "-d,", "--dosbox", "--charset", "--list-drives", "--quiet", "--help",
-                               "--version", "--strict", "Exit status", "2 for", "3 with --strict"}) {
+    for (const char* option : {"--drive", "-d,", "--dosbox", "--charset", "--codepage N", "(437 by default)",
+                               "--list-drives", "--quiet", "--help", "--version", "--strict", "Exit status", "2 for",
+                               "3 with --strict"}) {
         EXPECT_NE(posix.find(option), std::string::npos) << option;
     }
     const std::string windows = usageText(DriveKind::System);
-    for (const char* option : {"--drive", "--dosbox", "--list-drives", "--charset", "key script"}) {
+    for (const char* option : {"--drive", "--dosbox", "--list-drives", "--charset", "key script", "--codepage N"}) {
         EXPECT_NE(windows.find(option), std::string::npos) << option;
     }
+    EXPECT_NE(oneLine(windows).find("by default the system's OEM code page, or 437 when it is none of these"),
+              std::string::npos)
+        << windows;
     EXPECT_NE(windows.find("the drives are the system's own"), std::string::npos) << windows;
+    for (const std::string& text : {posix, windows}) {
+        for (const int number : CodePage::numbers()) {
+            EXPECT_NE(text.find(std::to_string(number)), std::string::npos) << number;
+        }
+        std::size_t start = 0;
+        for (std::size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start)) {
+            EXPECT_LT(end - start, 80u) << text.substr(start, end - start);
+        }
+    }
     EXPECT_EQ(versionText(), "meridox 2.0\n");
     EXPECT_EQ(usageErrorText("unknown option '-x'"),
               "meridox: unknown option '-x'\nTry 'meridox --help' for more information.\n");

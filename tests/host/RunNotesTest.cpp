@@ -487,6 +487,50 @@ TEST(RunNotes, WarningsAreToldFromTheOtherLines) {
     EXPECT_TRUE(hasWarning(runNotes(b.file, b.a, b.d, b.shell)));
 }
 
+// A board whose names hold an o stroke, typed in code page 850 (0x9D, and
+// 0x9B in lower case), on a host whose paths are UTF-8: spelled in UTF-8,
+// every DOS text in the notes reads as the host's paths do; as bytes they
+// stay the bytes the file holds.
+TEST(RunNotes, DosTextsAreSpelledAsTheHostSaysAndItsPathsAreItsOwn) {
+    SetupAnswers a = typical();
+    a.doorPath = "D:\\WC30\\DOORS\\Q\x9b";
+    a.doorDir = "\\WC30\\DOORS\\Q\x9b";
+    a.boardPath = "D:W\x9d";
+    a.boardDir = "W\x9d";
+    a.cfgName = "Q\x9d";
+    TableDrives d;
+    d.dirs = {{"D:\\WC30\\DOORS\\Q\x9b", "C:\\BBS\\DOORS\\Q\u00f8"}};
+    FileRecord file = written();
+    file.dosName = "D:\\WC30\\D\x9dORX.BAT";
+    file.path = "C:\\BBS\\WC30\\D\u00d8ORX.BAT";
+
+    const Lines inUtf8{
+        "meridox: wrote D:\\WC30\\D\u00d8ORX.BAT as C:\\BBS\\WC30\\D\u00d8ORX.BAT (69 bytes)\n",
+        "meridox: warning: the board path D:W\u00d8 has no backslash after the colon: its line CDW\u00d8 is no DOS "
+        "command: DOS says \"Bad command or file name\" and the batch file does not go back to the board\n",
+        "meridox: warning: neither QX.EXE nor QX.COM is in the door directory D:\\WC30\\DOORS\\Q\u00f8\n",
+        "meridox: warning: the door directory D:\\WC30\\DOORS\\Q\u00f8 holds no Q\u00d81.CFG, Q\u00d82.CFG, "
+        "Q\u00d83.CFG and Q\u00d84.CFG for the nodes' configuration line\n",
+    };
+    EXPECT_EQ(runNotes(file, a, d, DosShell::MsDos, NoteText(*CodePage::numbered(850))), inUtf8);
+
+    const Lines asBytes = runNotes(file, a, d);
+    ASSERT_EQ(asBytes.size(), inUtf8.size());
+    EXPECT_EQ(asBytes[0], "meridox: wrote D:\\WC30\\D\x9dORX.BAT as C:\\BBS\\WC30\\D\u00d8ORX.BAT (69 bytes)\n");
+    EXPECT_NE(asBytes[3].find("the door directory D:\\WC30\\DOORS\\Q\x9b holds no Q\x9d" "1.CFG"), std::string::npos)
+        << asBytes[3];
+
+    // Where the DOS name spelled in UTF-8 is the host's path, it is said once.
+    file.path = "D:\\WC30\\D\u00d8ORX.BAT";
+    EXPECT_EQ(runNotes(file, a, d, DosShell::MsDos, NoteText(*CodePage::numbered(850)))[0],
+              "meridox: wrote D:\\WC30\\D\u00d8ORX.BAT (69 bytes)\n");
+
+    // The file replaced is named in the same spelling.
+    file.oldBytes = 7;
+    EXPECT_EQ(runNotes(file, a, d, DosShell::MsDos, NoteText(*CodePage::numbered(850)))[1],
+              "meridox: note: it replaced the file D:\\WC30\\D\u00d8ORX.BAT that was there (7 bytes)\n");
+}
+
 // A file host that passes everything on and records what became of it.
 struct ScriptedFiles : FileHost {
     bool failResolve = false;

@@ -198,6 +198,12 @@ const std::vector<Case>& completeCases() {
         {"full block", "\xe2\x96\x88", {ch(static_cast<char>(219))}},
         {"house", "\xe2\x8c\x82", {ch(static_cast<char>(127))}},
         {"no-break space", "\xc2\xa0", {ch(static_cast<char>(255))}},
+        // A character code page 437 lacks is refused, with the bell, by the
+        // line editor.
+        {"euro sign", "\xe2\x82\xac", {ext(keys::kUntypable)}},
+        {"smiley picture (the glyph of a control code)", "\xe2\x98\xba", {ext(keys::kUntypable)}},
+        {"emoji", "\xf0\x9f\x98\x80", {ext(keys::kUntypable)}},
+        {"kitty text a character code page 437 lacks", "\x1b[8364;;8364u", {ext(keys::kUntypable)}},
     };
     return cases;
 }
@@ -241,7 +247,6 @@ const std::vector<Case>& droppedCases() {
         {"xterm level 2 Shift+Space", "\x1b[27;2;32~", {}},
         {"xterm level 2 Shift with a control code", "\x1b[27;2;1~", {}},
         {"kitty text a control code", "\x1b[97;;1u", {}},
-        {"kitty text a character without code", "\x1b[8364;;8364u", {}},
         {"kitty Caps Lock key", "\x1b[57358u", {}},
         {"kitty left Shift key", "\x1b[57441;2u", {}},
         {"kitty key released", "\x1b[99;5:3u", {}},
@@ -256,6 +261,8 @@ const std::vector<Case>& droppedCases() {
         {"stray continuation byte", "\xa9", {}},
         {"invalid byte", "\xff", {}},
         {"overlong encoding", "\xe0\x81\x81", {}},
+        {"a UTF-16 half in UTF-8", "\xed\xa0\x80", {}},
+        {"past the last code point", "\xf4\x90\x80\x80", {}},
         // Longer than the decoder holds while it waits for the final byte:
         // however the reads cut it, its tail never comes out as typed keys.
         {"sequence of 83 bytes", "\x1b[" + [] {
@@ -293,10 +300,11 @@ TEST(KeyDecoder, CompleteSequencesWholeAndSplitAtEveryByte) {
     }
 }
 
-// A character code page 437 has no form for is not lost: it is the no-form
-// key, which the editor refuses with the bell, and the decoder keeps its
-// bytes for the notes. Split anywhere, it is held until it is whole.
-TEST(KeyDecoder, ACharacterWithoutACodePage437FormIsTheNoFormKey) {
+// A character code page 437 has no form for is not lost: it is the
+// untypable key, which the editor refuses with the bell, and the decoder
+// keeps its bytes for the notes. Split anywhere, it is held until it is
+// whole.
+TEST(KeyDecoder, ACharacterWithoutACodePage437FormIsTheUntypableKey) {
     const struct {
         const char* name;
         std::string bytes;
@@ -306,7 +314,7 @@ TEST(KeyDecoder, ACharacterWithoutACodePage437FormIsTheNoFormKey) {
         {"smiley picture (a control code's glyph)", "\xe2\x98\xba"},
         {"emoji", "\xf0\x9f\x98\x80"},
     };
-    const Keys expected{keys::extended(keys::kNoCp437Form), "x"};
+    const Keys expected{keys::untypable(), "x"};
     for (const auto& c : cases) {
         KeyDecoder whole;
         EXPECT_EQ(whole.feed(c.bytes + "x"), expected) << c.name;
@@ -320,6 +328,30 @@ TEST(KeyDecoder, ACharacterWithoutACodePage437FormIsTheNoFormKey) {
     }
     KeyDecoder cp437(Charset::Cp437);
     EXPECT_EQ(cp437.feed("\xe2\x82\xac"), (Keys{"\xe2", "\x82", "\xac"})) << "code page 437 bytes are all characters";
+}
+
+// The character the notes name for the untypable key: as it came when it
+// came as text, in UTF-8 when it came inside a key's sequence, whose escape
+// and numbers are no text to show.
+TEST(KeyDecoder, TheRefusedCharacterIsKeptAsTextForTheNotes) {
+    const struct {
+        const char* name;
+        int codePage;
+        Charset charset;
+        std::string bytes;
+        std::string kept;
+    } cases[] = {
+        {"437: UTF-8 De", 437, Charset::Utf8, "\xd0\x94", "\xd0\x94"},
+        {"437: De as kitty's text", 437, Charset::Utf8, "\x1b[1076:1044;2;1044u", "\xd0\x94"},
+        {"437: de by modifyOtherKeys", 437, Charset::Utf8, "\x1b[27;1;1076~", "\xd0\xb4"},
+        {"850: a code page 437 terminal's alpha, its byte", 850, Charset::Cp437, "\xe0", "\xe0"},
+        {"866: e acute in UTF-8", 866, Charset::Utf8, "\xc3\xa9", "\xc3\xa9"},
+    };
+    for (const auto& c : cases) {
+        KeyDecoder decoder(c.charset, KeyDecoder::kEscapeWait, *CodePage::numbered(c.codePage));
+        EXPECT_EQ(decoder.feed(c.bytes), Keys{keys::untypable()}) << c.name;
+        EXPECT_EQ(decoder.takeUnmapped(), std::vector<std::string>{c.kept}) << c.name;
+    }
 }
 
 // Until its last byte has come, a dropped sequence is held too (or, past
@@ -515,6 +547,39 @@ TEST(KeyDecoder, CodePage437BytesAreTheirCodes) {
     EXPECT_EQ(decoder.feed("\x1b\x82x"), Keys{"x"});
     EXPECT_EQ(decoder.feed("\x1b[D"), Keys{ext(75)}) << "sequences as on any terminal";
     EXPECT_EQ(KeyDecoder().feed("\xC3\xA9"), Keys{"\x82"}) << "and UTF-8 as before";
+}
+
+// With the answers in another code page, a typed character is its code
+// there, by whichever form it came, and one that code page lacks is the
+// untypable key; what is no character stays as it was.
+TEST(KeyDecoder, TypedCharactersTakeTheirCodesInTheCodePageOfTheAnswers) {
+    const struct {
+        const char* name;
+        int codePage;
+        Charset charset;
+        std::string bytes;
+        Keys keys;
+    } cases[] = {
+        {"850: e acute where 437 has it", 850, Charset::Utf8, "\xc3\xa9", {"\x82"}},
+        {"850: O stroke, which 437 lacks", 850, Charset::Utf8, "\xc3\x98", {"\x9d"}},
+        {"850: alpha, which it lacks", 850, Charset::Utf8, "\xce\xb1", {ext(keys::kUntypable)}},
+        {"852: l stroke", 852, Charset::Utf8, "\xc5\x82", {"\x88"}},
+        {"866: De, kitty's text", 866, Charset::Utf8, "\x1b[1076:1044;2;1044u", {"\x84"}},
+        {"866: de, modifyOtherKeys", 866, Charset::Utf8, "\x1b[27;1;1076~", {"\xa4"}},
+        {"866: e acute, which it lacks", 866, Charset::Utf8, "\xc3\xa9", {ext(keys::kUntypable)}},
+        {"858: euro", 858, Charset::Utf8, "\xe2\x82\xac", {"\xd5"}},
+        {"850: a code page 437 terminal's yen", 850, Charset::Cp437, "\x9d", {"\xbe"}},
+        {"850: a code page 437 terminal's alpha", 850, Charset::Cp437, "\xe0", {ext(keys::kUntypable)}},
+        {"866: ASCII and keys as ever", 866, Charset::Utf8, "a\x1b[D\r", {"a", ext(keys::kLeft), "\r"}},
+        {"866: Alt with a character dropped", 866, Charset::Utf8, "\x1b\xd0\x94x", {"x"}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<CodePage> page = CodePage::numbered(c.codePage);
+        ASSERT_TRUE(page) << c.codePage;
+        KeyDecoder decoder(c.charset, KeyDecoder::kEscapeWait, *page);
+        EXPECT_EQ(decoder.feed(c.bytes), c.keys) << c.name;
+        EXPECT_FALSE(decoder.holding()) << c.name;
+    }
 }
 
 }  // namespace

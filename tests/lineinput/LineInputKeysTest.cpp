@@ -109,6 +109,7 @@ const std::vector<KeyCase>& keyCases() {
         {"Alt+F5", "abc", 1, false, ext(keys::kAltF1 + 4), "abc", 1, false, true},
         {"Shift+F11", "abc", 1, false, ext(keys::kShiftF11), "abc", 1, false, true},
         {"Alt+F12", "abc", 1, true, ext(keys::kAltF12), "abc", 1, true, true},
+        {"a character the code page lacks", "abc", 1, true, keys::untypable(), "abc", 1, true, true},
         {"Alt+Esc ignored", "abc", 1, true, ext(test::kAltEscScan), "abc", 1, true, false},
         {"Alt+Backspace ignored", "abc", 1, false, ext(test::kAltBackspaceScan), "abc", 1, false, false},
         {"Alt+Enter ignored", "abc", 1, false, ext(test::kAltEnterScan), "abc", 1, false, false},

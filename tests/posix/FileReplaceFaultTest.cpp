@@ -192,6 +192,33 @@ TEST_F(FileReplaceFaultTest, FailingFlushOfTheDirectoryIsNotAnErrorOnceTheFileIs
     EXPECT_EQ(ScratchDir::read(dir / "X.BAT"), kNew);
 }
 
+// A replace that stops half-way with the name empty: the temporary file is
+// the only copy of the new content, so it stays, and the error names where
+// the new and the old content are.
+TEST_F(FileReplaceFaultTest, AReplaceStoppedHalfWayKeepsBothContentsAndNamesThem) {
+    const std::string file = dir / "X.BAT";
+    ScratchDir::write(file, std::string(kOld), kOldMode);
+    FaultyFileSystem files(real, FileStep::Replace, FileFault::Refused);
+    files.stopHalfWay(".OLD");
+    PosixFileHost host(files);
+    std::string detail;
+    try {
+        host.replace(HostFile{"X.BAT", file}, kNew);
+        FAIL() << "no error";
+    } catch (const RunError& error) {
+        EXPECT_EQ(error.number(), kPathFileAccessError);
+        detail = error.detail();
+    }
+    const std::vector<std::string> names = dir.entries();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[1], "X.BAT.OLD");
+    const std::string kept = dir / names[0];
+    EXPECT_EQ(ScratchDir::read(kept), kNew);
+    EXPECT_EQ(ScratchDir::read(file + ".OLD"), kOld);
+    EXPECT_EQ(detail, "no file is left at " + file + "; the new content is kept in " + kept +
+                          "; the old content is kept in " + file + ".OLD");
+}
+
 TEST_F(FileReplaceFaultTest, CurrentDirectoryGoneIsPathNotFound) {
     FaultyFileSystem files(real, FileStep::Look, FileFault::Missing);
     PosixFileHost host(files);

@@ -1,6 +1,7 @@
 // Mapped drives on this host: a DOSBox configuration read from the disk,
 // and names resolved on the drives from where the program was started.
 #include "posix/PosixDirectories.h"
+#include "posix/PosixImageFiles.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,9 +46,35 @@ TEST(PosixDirectories, AConfigurationReadFromTheDisk) {
     ASSERT_EQ(table->skipped.size(), 1u);
     EXPECT_NE(table->skipped[0].why.find("no such directory gone"), std::string::npos) << table->skipped[0].why;
 
+    // A file is a disk image drive; one that holds no FAT file system is
+    // refused when the image is opened.
     ScratchDir::write(dir / "file", "x");
-    EXPECT_THROW(driveTableFor({}, {{'E', dir / "file"}}, directories), DriveMapError);
+    const DriveTable image = driveTableFor({}, {{'E', dir / "file"}}, directories);
+    ASSERT_EQ(image.images.count('E'), 1u);
+    EXPECT_EQ(image.images.at('E').image, dir / "file");
+    PosixImageFiles imageFiles;
+    EXPECT_THROW(openImageDrives(image, imageFiles), DriveMapError);
     EXPECT_THROW(driveTableFor({dir / "none.conf"}, {}, directories), DriveMapError);
+}
+
+// As DOSBox on Linux, the configuration's bytes are the file system's: a
+// folder named in Latin-1 bytes is mounted by a line in those bytes, and one
+// named in UTF-8 by a line in UTF-8; neither byte string is read as the
+// other.
+TEST(PosixDirectories, AConfigurationsBytesAreTheFileSystems) {
+    ScratchDir dir;
+    const std::string latin1 = "Caf\xE9";
+    const std::string utf8 = "Cr\xC3\xA8me";
+    for (const std::string& sub : {latin1, utf8}) ASSERT_EQ(::mkdir((dir / sub).c_str(), 0755), 0);
+    ScratchDir::write(dir / "dosbox.conf", "[autoexec]\nmount c \"" + (dir / latin1) + "\"\nmount d \"" + (dir / utf8) +
+                                               "\"\nmount e \"" + (dir / "Cr\xE8me") + "\"\n");
+    PosixDirectories directories;
+    std::optional<DriveTable> table;
+    EXPECT_NO_THROW(table = driveTableFor({dir / "dosbox.conf"}, {}, directories));
+    ASSERT_TRUE(table.has_value());
+    EXPECT_EQ(table->map(), (DriveMap{{'C', dir / latin1}, {'D', dir / utf8}}));
+    ASSERT_EQ(table->skipped.size(), 1u) << "Cr\xE8me in Latin-1 is no folder here";
+    EXPECT_EQ(table->skipped[0].line, "mount e \"" + (dir / "Cr\xE8me") + "\"");
 }
 
 // Names on mapped drives, resolved from a current directory: C: is dir/c

@@ -126,15 +126,25 @@ TEST_F(PosixFileHostTest, ExistingFileDifferingOnlyInCaseIsReplacedNotTwinned) {
     EXPECT_EQ(ScratchDir::read(dir / "DoorX.bat"), kBytes);
 }
 
-TEST_F(PosixFileHostTest, DirectoryIsFoundCaseInsensitivelyAndExactSpellingComesFirst) {
+// Folders that differ only in case are the ones DOSBox names so, in the
+// order the system lists them: the first is DOORS, whatever its spelling,
+// the next DOORS~1.
+TEST_F(PosixFileHostTest, DirectoryIsFoundCaseInsensitivelyAndCaseTwinsAsDosboxNamesThem) {
     ASSERT_EQ(::mkdir((dir / "doors").c_str(), 0755), 0);
     ASSERT_EQ(writeError(dosName("DOORS\\QX.BAT")), 0);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"doors"});
     EXPECT_EQ(ScratchDir::entries(dir / "doors"), std::vector<std::string>{"QX.BAT"});
 
     ASSERT_EQ(::mkdir((dir / "DOORS").c_str(), 0755), 0);
+    std::vector<std::string> order;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) order.push_back(entry.path().filename().string());
+    ASSERT_EQ(order.size(), 2u);
     ASSERT_EQ(writeError(dosName("Doors/QX2.BAT")), 0);
-    EXPECT_EQ(ScratchDir::entries(dir / "DOORS"), std::vector<std::string>{"QX2.BAT"});
+    ASSERT_EQ(writeError(dosName("DOORS~1\\QX3.BAT")), 0);
+    EXPECT_EQ(ScratchDir::entries(dir / order[1]), std::vector<std::string>{"QX3.BAT"});
+    std::vector<std::string> first = ScratchDir::entries(dir / order[0]);
+    std::erase(first, std::string("QX.BAT"));
+    EXPECT_EQ(first, std::vector<std::string>{"QX2.BAT"});
 }
 
 TEST_F(PosixFileHostTest, MissingDirectoryIsPathNotFound) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dos/FileSystem.h"
@@ -19,6 +20,10 @@ public:
 
     // Makes the failing write take this many bytes before it fails.
     void takeBeforeFailing(std::size_t bytes) { partial_ = bytes; }
+    // Makes the failing replace stop half-way, as a host's replace can: the
+    // old file moved to its name with this suffix, the new one left where
+    // it is, and both said in the leftover.
+    void stopHalfWay(std::string oldSuffix) { halfWaySuffix_ = std::move(oldSuffix); }
     int calls(FileStep step) const {
         auto it = calls_.find(step);
         return it == calls_.end() ? 0 : it->second;
@@ -63,9 +68,14 @@ public:
         return fault(FileStep::Close) ? fault_ : real;
     }
     // A failing replace still lets go of the claim, as the seam promises.
-    FileFault replace(const std::string& from, const std::string& to, Handle claim) override {
-        if (!fault(FileStep::Replace)) return real_.replace(from, to, claim);
+    FileFault replace(const std::string& from, const std::string& to, Handle claim, ReplaceLeftover& left) override {
+        if (!fault(FileStep::Replace)) return real_.replace(from, to, claim, left);
         if (claim != kNoHandle) real_.close(claim);
+        if (halfWaySuffix_.empty()) return fault_;
+        ReplaceLeftover moved;
+        if (real_.replace(to, to + halfWaySuffix_, kNoHandle, moved) != FileFault::None) return fault_;
+        left.newAt = from;
+        left.oldAt = to + halfWaySuffix_;
         return fault_;
     }
     FileFault remove(const std::string& path) override {
@@ -88,6 +98,7 @@ private:
     FileFault fault_;
     int nth_;
     std::size_t partial_ = 0;
+    std::string halfWaySuffix_;
     std::map<FileStep, int> calls_;
 };
 

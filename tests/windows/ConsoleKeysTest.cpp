@@ -30,10 +30,10 @@ TEST(ConsoleKeys, KeyEventsGiveThePcKeyCodes) {
         {"Shift+A", {true, 'A', u'A', kShift}, "A"},
         {"e acute", {true, 0, u'\u00e9', 0}, ch(130)},
         {"a box glyph", {true, 0, u'\u2554', 0}, ch(201)},
-        // refused with the bell by the editor, not lost
-        {"a character code page 437 lacks", {true, 0, u'\u20ac', 0}, keys::extended(keys::kNoCp437Form)},
-        {"the first half of a surrogate pair", {true, 0, u'\xd83d', 0}, keys::extended(keys::kNoCp437Form)},
-        {"the second half", {true, 0, u'\xde00', 0}, std::nullopt},
+        // Refused, with the bell, by the line editor.
+        {"a character code page 437 lacks", {true, 0, u'\u20ac', 0}, keys::untypable()},
+        {"the first half of a surrogate pair", {true, 0, u'\xd83d', 0}, keys::untypable()},
+        {"the second half of it", {true, 0, u'\xde00', 0}, std::nullopt},
         {"Enter", {true, VK_RETURN, u'\r', 0}, ch(13)},
         {"Ctrl+Enter", {true, VK_RETURN, u'\n', kCtrl}, ch(10)},
         {"Esc with its character", {true, VK_ESCAPE, 0x1b, 0}, ch(27)},
@@ -83,6 +83,31 @@ TEST(ConsoleKeys, KeyEventsGiveThePcKeyCodes) {
         {"keypad 5 with Num Lock", {true, VK_NUMPAD5, u'5', NUMLOCK_ON}, "5"},
     };
     for (const auto& c : cases) EXPECT_EQ(winkeys::keyOf(c.event), c.key) << c.name;
+}
+
+// The characters are typed in the code page of the answers, Alt and the
+// numeric pad's too; the other keys are the same in every code page.
+TEST(ConsoleKeys, CharactersTakeTheirCodesInTheCodePageOfTheAnswers) {
+    const struct {
+        const char* name;
+        int codePage;
+        KeyEvent event;
+        std::optional<std::string> key;
+    } cases[] = {
+        {"850: e acute", 850, {true, 0, u'\u00e9', 0}, ch(130)},
+        {"850: O stroke", 850, {true, 0, u'\u00d8', 0}, ch(0x9d)},
+        {"850: a box glyph it lacks", 850, {true, 0, u'\u2562', 0}, keys::untypable()},
+        {"852: l stroke with AltGr", 852, {true, 'L', u'\u0142', kAltGr}, ch(0x88)},
+        {"866: De by Alt and the numeric pad", 866, {false, VK_MENU, u'\u0414', 0}, ch(0x84)},
+        {"866: e acute it lacks", 866, {true, 0, u'\u00e9', 0}, keys::untypable()},
+        {"866: Enter", 866, {true, VK_RETURN, u'\r', 0}, ch(13)},
+        {"866: F1", 866, {true, VK_F1, 0, 0}, ext(keys::kF1)},
+    };
+    for (const auto& c : cases) {
+        const std::optional<CodePage> page = CodePage::numbered(c.codePage);
+        ASSERT_TRUE(page) << c.codePage;
+        EXPECT_EQ(winkeys::keyOf(c.event, *page), c.key) << c.name;
+    }
 }
 
 }  // namespace

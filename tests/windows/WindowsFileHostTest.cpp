@@ -310,6 +310,34 @@ TEST_F(WindowsFileHostTest, CodePage437NamesBecomeTheirUnicodeNames) {
     }
 }
 
+// In another code page of the answers a typed name's bytes are that code
+// page's characters, and so is the current directory's spelling in DOS.
+TEST_F(WindowsFileHostTest, NamesInTheCodePageOfTheAnswersBecomeTheirUnicodeNames) {
+    const struct {
+        int codePage;
+        std::string typed;
+        std::wstring name;
+    } cases[] = {
+        {850, "\x9D\xD5.BAT", L"\u00D8\u0131.BAT"},
+        {852, "\x9D\xA2" "D\xAB", L"\u0141\u00F3D\u017A"},
+        {866, "\x80\x8F.\xE0", L"\u0410\u041F.\u0440"},
+        {866, "\xB0\xDB", L"\u2591\u2588"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        WindowsFileHost host(fileSystem, {}, *CodePage::numbered(c.codePage));
+        const HostFile file = host.resolve(c.typed);
+        EXPECT_EQ(file.path, dir / utf8Of(c.name));
+        host.replace(file, kBytes);
+        EXPECT_EQ(dir.entries(), std::vector<std::wstring>{c.name});
+        DeleteFileW(dir.wide(utf8Of(c.name)).c_str());
+    }
+    dir.makeDirectory("\u00D8L");
+    ASSERT_TRUE(CurrentDirectoryKept::change(dir / "\u00D8L"));
+    WindowsFileHost host(fileSystem, {}, *CodePage::numbered(850));
+    EXPECT_EQ(host.resolve("X.BAT").dosName, dir / "\x9DL\\X.BAT") << "the current directory in code page 850";
+}
+
 TEST_F(WindowsFileHostTest, TheOldFilesAttributesStayAndTheArchiveBitIsSet) {
     constexpr DWORD kSeen = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                             FILE_ATTRIBUTE_READONLY;

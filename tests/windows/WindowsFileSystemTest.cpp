@@ -220,8 +220,10 @@ TEST_F(WindowsFileSystemTest, AClaimHoldsTheFileUntilItIsReplaced) {
         EXPECT_EQ(error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     }
 
-    ASSERT_EQ(files.replace(dir / "NEW.TMP", dir / "DOORX.BAT", claim), FileFault::None);
+    ReplaceLeftover left;
+    ASSERT_EQ(files.replace(dir / "NEW.TMP", dir / "DOORX.BAT", claim, left), FileFault::None);
     EXPECT_EQ(dir.read("DOORX.BAT"), "new");
+    EXPECT_EQ(dir.entries(), std::vector<std::wstring>{L"DOORX.BAT"});  // and no backup
     EXPECT_NE(dir.open("DOORX.BAT", 0).get(), INVALID_HANDLE_VALUE);
 }
 
@@ -248,6 +250,96 @@ TEST_F(WindowsFileSystemTest, ANewFileIsCreatedOnlyWhereNoneIs) {
     EXPECT_EQ(dir.read("FREE.TMP"), "abc");
     EXPECT_EQ(files.remove(dir / "FREE.TMP"), FileFault::None);
     EXPECT_EQ(files.remove(dir / "FREE.TMP"), FileFault::Missing);
+}
+
+// ReplaceFileW's failures, each leaving the files as its documentation says
+// it does, done here to the files by a stand-in for the call. Whatever the
+// state, no content is lost: the old or the new one is under the batch
+// file's name, and the error (or its absence) and its detail say which and
+// where the rest is.
+struct ReplaceState {
+    const char* what;
+    DWORD error;
+    bool oldToBackup;  // the old file renamed to the backup name
+    bool oldGone;      // the old file deleted (as with no backup name)
+    bool newHeld;      // the new file held open by another program, which shares no deleting
+    int number;        // the error raised, 0 for none
+    bool newUnderName;
+    bool kept;         // nothing under the name: the new file kept visible, the old one as the backup
+};
+
+constexpr ReplaceState kReplaceStates[] = {
+    {"could not remove the replaced file", 1175, false, false, false, kPathFileAccessError, false, false},
+    {"could not move the replacement, a backup named", 1176, false, false, false, kPathFileAccessError, false, false},
+    {"could not move the replacement, the old file gone", 1176, false, true, false, 0, true, false},
+    {"could not move the replacement after the backup", 1177, true, false, false, 0, true, false},
+    {"the same, the new file held open", 1177, true, false, true, kPermissionDenied, false, true},
+    {"not supported by the file system", ERROR_NOT_SUPPORTED, false, false, false, 0, true, false},
+    {"an invalid function for the file system", ERROR_INVALID_FUNCTION, false, false, false, 0, true, false},
+    {"access denied", ERROR_ACCESS_DENIED, false, false, false, kPathFileAccessError, false, false},
+};
+
+TEST_F(WindowsFileSystemTest, EveryHalfDoneReplaceKeepsBothContentsUnderKnownNames) {
+    constexpr std::string_view kOld = "@ECHO OFF\r\nOLD\r\n";
+    constexpr std::string_view kNew = "@ECHO OFF\r\nNEW\r\n";
+    // Wine shows every name that starts with a dot as hidden, whatever its
+    // attributes say; Windows does not.
+    dir.write(".PROBE", "");
+    const bool dotNamesHidden = (dir.attributes(".PROBE") & FILE_ATTRIBUTE_HIDDEN) != 0;
+    DeleteFileW(dir.wide(".PROBE").c_str());
+    for (const ReplaceState& state : kReplaceStates) {
+        SCOPED_TRACE(state.what);
+        dir.write("DOORX.BAT", kOld);
+        dir.setAttributes("DOORX.BAT", FILE_ATTRIBUTE_HIDDEN);
+        std::wstring backupGiven;
+        HeldHandle scanner(INVALID_HANDLE_VALUE);
+        WindowsFileSystem failing([&](const std::wstring& replaced, const std::wstring& replacement,
+                                      const std::wstring& backup) {
+            backupGiven = backup;
+            if (state.oldToBackup) MoveFileW(replaced.c_str(), backup.c_str());
+            if (state.oldGone) DeleteFileW(replaced.c_str());
+            if (state.newHeld) {
+                scanner.reset(CreateFileW(replacement.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                          nullptr, OPEN_EXISTING, 0, nullptr));
+            }
+            SetLastError(state.error);
+            return false;
+        });
+        int number = 0;
+        std::string detail;
+        try {
+            replaceFileWhole(failing, dir / "DOORX.BAT", kNew);
+        } catch (const RunError& error) {
+            number = error.number();
+            detail = error.detail();
+        }
+        scanner.reset();
+        EXPECT_EQ(number, state.number);
+        EXPECT_EQ(utf8Of(backupGiven).rfind(dir / ".DOORX.BAT.", 0), 0u) << "the backup is not beside the file";
+
+        const std::vector<std::wstring> names = dir.entries();
+        if (state.kept) {
+            EXPECT_FALSE(dir.read("DOORX.BAT"));
+            ASSERT_EQ(names.size(), 2u);
+            const std::string newName = utf8Of(names[0]);
+            const std::string oldName = utf8Of(names[1]);
+            EXPECT_EQ(dir.read(newName), std::string(kNew));
+            if (!dotNamesHidden) {
+                EXPECT_EQ(dir.attributes(newName) & FILE_ATTRIBUTE_HIDDEN, 0u) << "the new file is kept hidden";
+            }
+            EXPECT_EQ(dir.read(oldName), std::string(kOld));
+            EXPECT_EQ(dir / oldName, utf8Of(backupGiven));
+            EXPECT_EQ(detail, "no file is left at " + dir / "DOORX.BAT" + "; the new content is kept in " +
+                                  dir / newName + "; the old content is kept in " + dir / oldName);
+        } else {
+            EXPECT_EQ(names, std::vector<std::wstring>{L"DOORX.BAT"});
+            EXPECT_EQ(dir.read("DOORX.BAT"), std::string(state.newUnderName ? kNew : kOld));
+            EXPECT_NE(dir.attributes("DOORX.BAT") & FILE_ATTRIBUTE_HIDDEN, 0u) << "the old file's attributes are lost";
+            EXPECT_EQ(detail, "");
+        }
+        for (const std::wstring& name : names) dir.setAttributes(utf8Of(name), FILE_ATTRIBUTE_NORMAL);
+        for (const std::wstring& name : names) DeleteFileW(dir.wide(utf8Of(name)).c_str());
+    }
 }
 
 // Past MAX_PATH (a share's directory is not held to DOS's 129 bytes) the

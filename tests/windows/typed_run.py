@@ -5,10 +5,13 @@ with status 0, typed in an 80x25 pseudo-terminal as a terminal sends keys, or
 played from a key script on standard input, drawn on that terminal's console
 or with no console at all.
 
-    typed_run.py WINE_RUN MERIDOX_EXE DRIVE_D_DIR [--script | --script-alone | --dosbox]
+    typed_run.py WINE_RUN MERIDOX_EXE DRIVE_D_DIR [--script | --script-alone | --dosbox | --codepage]
 
 With --dosbox, D: is no drive of wine's but the folder a DOSBox
 configuration with Windows directories mounts; the file must land there.
+With --codepage, the answers hold an O stroke, typed in code page 850: the
+file must hold its bytes there, be named in Unicode, and standard error
+(a pipe) must be UTF-8 throughout.
 
 WINE_RUN is cmake/wine-run.sh; DRIVE_D_DIR the host directory that is D:.
 """
@@ -151,10 +154,43 @@ def through_dosbox(wine_run, exe):
         return check(os.path.join(board, "DOORX.BAT"), done.returncode)
 
 
+def in_code_page_850(wine_run, exe, drive_d):
+    target = os.path.join(drive_d, "D\u00d8ORX.BAT")
+    if os.path.exists(target):
+        os.remove(target)
+    script = ("\r\n\r\n2\r\nD:\\D\u00d8ORX\r\nd:\\wc30\\doors\\qx\u00f8\r\nd:\\wc30\r\ny\r\n4\r\nqx\r\nqx\r\n"
+              "y\r\n").encode("utf-8")
+    done = subprocess.run([wine_run, exe, "--codepage", "850"], input=script, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.PIPE, timeout=60, check=False)
+    try:
+        said = done.stderr.decode("utf-8")
+    except UnicodeDecodeError:
+        print("standard error is not UTF-8: %r" % done.stderr)
+        return 1
+    for text in ("meridox: wrote D:\\D\u00d8ORX.BAT (", "the door directory D:\\WC30\\DOORS\\QX\u00f8 "):
+        if text not in said:
+            print("standard error lacks %r: %r" % (text, said))
+            return 1
+    if done.returncode != 0 or not os.path.exists(target):
+        print("exit status %r; D: holds %r" % (done.returncode, os.listdir(drive_d)))
+        return 1
+    with open(target, "rb") as written:
+        content = written.read()
+    os.remove(target)
+    expected = EXPECTED.replace(b"\\QX\r\n", b"\\QX\x9b\r\n", 1)
+    if content != expected:
+        print("D:\\D\u00d8ORX.BAT holds %r" % content)
+        return 1
+    print("D:\\D\u00d8ORX.BAT holds the code page 850 bytes; standard error is UTF-8")
+    return 0
+
+
 def main():
     wine_run, exe, drive_d = sys.argv[1:4]
     if len(sys.argv) > 4 and sys.argv[4] == "--dosbox":
         return through_dosbox(wine_run, exe)
+    if len(sys.argv) > 4 and sys.argv[4] == "--codepage":
+        return in_code_page_850(wine_run, exe, drive_d)
     mode = sys.argv[4] if len(sys.argv) > 4 else ""
     target = os.path.join(drive_d, "DOORX.BAT")
     if os.path.exists(target):

@@ -1,0 +1,186 @@
+#include "posix/PosixImageFiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+namespace meridox {
+namespace {
+
+FileFault faultOf(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT: return FileFault::NoSpace;
+        case EROFS: return FileFault::ReadOnlyMedium;
+        case EIO: return FileFault::IoError;
+        default: return FileFault::Refused;
+    }
+}
+
+// An open image file as a device; closed with it.
+class FdDevice : public BlockDevice {
+public:
+    FdDevice(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+    ~FdDevice() override { ::close(fd_); }
+    FdDevice(const FdDevice&) = delete;
+    FdDevice& operator=(const FdDevice&) = delete;
+    std::uint64_t size() const override { return size_; }
+    FileFault read(std::uint64_t offset, char* data, std::size_t size) override {
+        if (offset > size_ || size > size_ - offset) return FileFault::IoError;
+        while (size > 0) {
+            const ssize_t got = ::pread(fd_, data, size, static_cast<off_t>(offset));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return got < 0 ? faultOf(errno) : FileFault::IoError;
+            data += got;
+            size -= static_cast<std::size_t>(got);
+            offset += static_cast<std::uint64_t>(got);
+        }
+        return FileFault::None;
+    }
+    FileFault write(std::uint64_t offset, const char* data, std::size_t size) override {
+        if (offset > size_ || size > size_ - offset) return FileFault::IoError;
+        while (size > 0) {
+            const ssize_t put = ::pwrite(fd_, data, size, static_cast<off_t>(offset));
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) return put < 0 ? faultOf(errno) : FileFault::NoSpace;
+            data += put;
+            size -= static_cast<std::size_t>(put);
+            offset += static_cast<std::uint64_t>(put);
+        }
+        return FileFault::None;
+    }
+    FileFault flush() override { return ::fsync(fd_) == 0 ? FileFault::None : faultOf(errno); }
+
+private:
+    int fd_;
+    std::uint64_t size_;
+};
+
+// The whole file locked for writing, as no other lock on it allows.
+bool lockWhole(int fd) {
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+#ifdef F_OFD_SETLK
+    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) return false;
+#else
+    if (::fcntl(fd, F_SETLK, &lock) != 0) return false;
+#endif
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+std::string commandOf(const std::string& procRoot, const std::string& pid) {
+    std::ifstream in(procRoot + "/" + pid + "/comm");
+    std::string name;
+    std::getline(in, name);
+    return name.empty() ? "a process" : name;
+}
+
+bool allDigits(const char* text) {
+    if (*text == '\0') return false;
+    for (; *text != '\0'; ++text) {
+        if (*text < '0' || *text > '9') return false;
+    }
+    return true;
+}
+
+// A lock in /proc/locks on the file: its process, or "-1" for an open file
+// description lock, which names none.
+std::string lockingPid(const struct stat& file, const std::string& procRoot) {
+    std::ifstream locks(procRoot + "/locks");
+    std::string line;
+    const std::string self = std::to_string(::getpid());
+    while (std::getline(locks, line)) {
+        std::istringstream words(line);
+        std::string id, kind, mode, access, pid, where;
+        words >> id >> kind;
+        if (kind == "->") words >> kind;  // a waiting lock
+        words >> mode >> access >> pid >> where;
+        unsigned major = 0, minor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(where.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3) continue;
+        if (inode != file.st_ino || major != ::major(file.st_dev) || minor != ::minor(file.st_dev)) continue;
+        if (pid != self) return pid;
+    }
+    return {};
+}
+
+// A process other than this one with the file open.
+std::string openingPid(const struct stat& file, const std::string& procRoot) {
+    const std::string self = std::to_string(::getpid());
+    DIR* proc = ::opendir(procRoot.c_str());
+    if (proc == nullptr) return {};
+    std::string found;
+    while (const dirent* process = ::readdir(proc)) {
+        if (!allDigits(process->d_name) || process->d_name == self) continue;
+        const std::string fdDir = procRoot + "/" + process->d_name + "/fd";
+        DIR* fds = ::opendir(fdDir.c_str());
+        if (fds == nullptr) continue;
+        while (const dirent* fd = ::readdir(fds)) {
+            struct stat open {};
+            if (!allDigits(fd->d_name) || ::stat((fdDir + "/" + fd->d_name).c_str(), &open) != 0) continue;
+            if (open.st_ino == file.st_ino && open.st_dev == file.st_dev) {
+                found = process->d_name;
+                break;
+            }
+        }
+        ::closedir(fds);
+        if (!found.empty()) break;
+    }
+    ::closedir(proc);
+    return found;
+}
+
+}  // namespace
+
+std::string processHolding(const std::string& path, const std::string& procRoot) {
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0) return {};
+    std::string pid = lockingPid(file, procRoot);
+    const bool locked = !pid.empty();
+    if (pid.empty() || pid == "-1") pid = openingPid(file, procRoot);
+    if (pid.empty()) return locked ? "another program (it holds a lock on the image)" : std::string();
+    return commandOf(procRoot, pid) + " (pid " + pid + ")";
+}
+
+std::unique_ptr<BlockDevice> PosixImageFiles::open(const std::string& path, bool writing, std::string& why) {
+    const int fd = ::open(path.c_str(), (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = "not a plain file";
+        ::close(fd);
+        return nullptr;
+    }
+    if (writing && !lockWhole(fd)) {
+        const std::string holder = processHolding(path, "/proc");
+        why = "it is locked by " + (holder.empty() ? std::string("another program") : holder) +
+              ": stop it before writing into the image";
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<FdDevice>(fd, static_cast<std::uint64_t>(info.st_size));
+}
+
+std::string PosixImageFiles::heldBy(const std::string& path) { return processHolding(path, "/proc"); }
+
+DosStamp PosixImageFiles::now() {
+    const std::time_t clock = std::time(nullptr);
+    struct tm local {};
+    ::localtime_r(&clock, &local);
+    return dosStamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+}
+
+}  // namespace meridox

@@ -1,0 +1,112 @@
+// The batch file written into a disk image and run from it by DOSBox: a
+// hard-disk image partitioned by sfdisk with a FAT16 volume by mkfs.fat,
+// the board's directories and the door put in by mtools, the typical run
+// typed into the program with DOSBox's configuration (which imgmounts the
+// image as D:) as its drive map, then fsck.fat and mtools check the image
+// and DOSBox runs the file from it. The door, QX.BAT, records the directory
+// it runs in and the configuration it was given on C:, a host folder.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "support/FatImages.h"
+#include "support/PtySession.h"
+#include "support/RunDirectory.h"
+#include "support/TypedRun.h"
+#include "support/WorkedExamples.h"
+
+namespace meridox {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDosbox = "/usr/bin/dosbox";
+// DOSBox 0.74 reads no geometry from an image: the disk is 97 cylinders of
+// 16 heads and 63 sectors, the partition from sector 2048 to its end.
+constexpr int kCylinders = 97;
+constexpr long kSectors = kCylinders * 16L * 63L;
+
+int runDosbox(const std::string& workdir, const std::string& config, const std::string& home) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(workdir.c_str()) != 0) _exit(126);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("HOME", home.c_str(), 1);
+        const std::string log = home + "/dosbox.log";
+        if (freopen(log.c_str(), "w", stdout) == nullptr || freopen(log.c_str(), "a", stderr) == nullptr) _exit(126);
+        execl(kDosbox, kDosbox, "-conf", config.c_str(), "-noconsole", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(DosboxImageEndToEnd, TheFileWrittenIntoTheImageStartsTheDoorWhenDosboxMountsIt) {
+    if (access(kDosbox, X_OK) != 0) GTEST_SKIP() << "needs DOSBox (" << kDosbox << ")";
+    test::RunDirectory dir("dosboximg");
+    const std::string c = dir.path() + "/c";
+    fs::create_directories(c);
+    fs::create_directories(dir.beside("home"));
+    const test::MadeImage image{dir.path() + "/board.img", 2048 * 512};
+    const std::string make = "truncate -s " + std::to_string(kSectors * 512) + " '" + image.path +
+                             "' && echo 'start=2048, type=6' | sfdisk -q '" + image.path + "' && mkfs.fat -F 16 --offset=2048 '" +
+                             image.path + "' " + std::to_string((kSectors - 2048) / 2);
+    ASSERT_EQ(test::runTool(make).status, 0);
+    ASSERT_EQ(test::mtools(image, "mmd", "::WC30 ::WC30/DOORS ::WC30/DOORS/QX").status, 0);
+    test::writeBytes(dir.path() + "/QX.BAT", "@echo off\r\ncd > c:\\where.txt\r\necho %1 >> c:\\where.txt\r\n");
+    ASSERT_EQ(test::mtools(image, "mcopy", "'" + dir.path() + "/QX.BAT' ::WC30/DOORS/QX/QX.BAT").status, 0);
+    const std::string config = dir.path() + "/dosbox.conf";
+    std::ofstream(config) << "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\nmount c c\n"
+                          << "imgmount d board.img -t hdd -size 512,63,16," << kCylinders << "\n"
+                          << "set WCNODEID=3\nd:\ncd \\WC30\ncall DOORX.BAT\nexit\n";
+
+    test::PtyOptions o;
+    o.workdir = dir.path();
+    o.stderrPath = dir.beside("stderr");
+    o.args = {"--dosbox", "dosbox.conf"};
+    test::PtySession session(MERIDOX_BINARY, o);
+    test::TypedRun run;
+    run.batchName = "d:\\wc30\\doorx";
+    std::string why;
+    ASSERT_TRUE(test::typeUpToTheConfirmation(session, run, &why)) << why;
+    ASSERT_TRUE(test::typeThroughTheClosingScreens(session, &why)) << why;
+    ASSERT_EQ(session.waitExit(), 0) << test::readBytes(dir.beside("stderr"));
+
+    const test::ToolRun fsck = test::fsckImage(image);
+    EXPECT_EQ(fsck.status, 0) << fsck.output;
+    EXPECT_EQ(test::mtypeFile(image, "::WC30/DOORX.BAT").output, test::kExampleTwoFile);
+    const std::string said = test::readBytes(dir.beside("stderr"));
+    EXPECT_NE(said.find("wrote D:\\WC30\\DOORX.BAT as board.img@1:\\WC30\\DOORX.BAT"), std::string::npos) << said;
+    EXPECT_EQ(said.find("cannot write into"), std::string::npos) << said;
+    // The door's directory was looked into inside the image: its program is
+    // the batch file QX.BAT there, named by its DOS path.
+    EXPECT_NE(said.find("the door's program is the batch file QX.BAT in D:\\WC30\\DOORS\\QX: DOS runs it without CALL"),
+              std::string::npos) << said;
+    const test::ToolRun listed = test::runTool("cd '" + dir.path() + "' && '" + MERIDOX_BINARY + "' --dosbox dosbox.conf --list-drives");
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_NE(listed.output.find("D: the disk image board.img, partition 1: FAT16, "), std::string::npos) << listed.output;
+    EXPECT_NE(listed.output.find(" KB free  (dosbox.conf:"), std::string::npos) << listed.output;
+
+    ASSERT_EQ(runDosbox(dir.path(), config, dir.beside("home")), 0) << test::readBytes(dir.beside("home") + "/dosbox.log");
+    EXPECT_EQ(test::readBytes(c + "/WHERE.TXT"), "D:\\WC30\\DOORS\\QX\r\nQX3.CFG\r\n");
+}
+
+}  // namespace
+}  // namespace meridox
