@@ -8,12 +8,14 @@
 // read.
 //
 // Checked: every call ends, with a bounded number of reads; every key is a
-// valid key code, at most one a byte of the script; the end of the script
+// valid key code, at most one a byte of the script (and one more, the
+// Enter that ends a last line without its line end); the end of the script
 // ends the run (InputEnded) and keeps ending it; the keys do not depend on
 // how the script is cut, on a slow script, on keys typed at the terminal
 // (but a Ctrl+C typed there stops the run at once) or on the kind of line
 // end (LF, CR LF or CR, each one Enter); a script of plain characters, line
-// ends and Esc right before a line end gives its characters, Esc and Enter.
+// ends and Esc right before a line end gives its characters, Esc and Enter,
+// and an Enter after its last line when that has no line end.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -91,7 +93,8 @@ std::optional<Keys> play(std::string_view script, std::string_view plan, Charset
     try {
         for (;;) {
             got.push_back(console.waitKey());
-            FUZZ_CHECK(got.size() <= script.size(), "at most one key a byte of the script");
+            FUZZ_CHECK(got.size() <= script.size() + 1,
+                       "at most one key a byte of the script, and the Enter of a last line without its line end");
             FUZZ_CHECK(fuzzkeys::isValidKey(got.back()), "a script's key is a valid key code");
             FUZZ_CHECK(console.pollKey().empty(), "a script has nothing typed ahead");
         }
@@ -150,6 +153,7 @@ std::optional<Keys> plainKeys(std::string_view script, Charset charset) {
             return std::nullopt;
         }
     }
+    if (!script.empty() && !isLineEnd(script.back())) out.emplace_back(1, keys::kEnter);
     return out;
 }
 

@@ -7,6 +7,7 @@ namespace meridox {
 
 struct SetupAnswers {
     std::string boardVersion;    // "1" Wildcat 1.xx/2.xx, "2" anything else
+    std::string boardChoice;     // the menu's choice, "1" to "3" ("3" a board other than Wildcat), for the notes
     std::string batchName;       // without ".BAT"; with it from the confirmation on
     std::string doorPath;        // e.g. D:\WC30\DOORS\QX
     std::string boardPath;       // e.g. D:\WC30

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "console/Screen.h"
 
@@ -29,6 +30,11 @@ public:
 
     // True when standard input and standard output are both the console.
     virtual bool stdioIsConsole() const = 0;
+
+    // An answer to this question is about to be read (again, when the last
+    // one was refused). A key script keeps it for its record; a keyboard
+    // has no use for it.
+    virtual void asking(std::string_view question) { (void)question; }
 };
 
 }  // namespace meridox

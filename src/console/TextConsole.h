@@ -23,6 +23,8 @@ public:
     void printLine(std::string_view text);
     void lineEnd();
     void soundBell();
+    // The question whose answer is read next, told to the host.
+    void asking(std::string_view question) { host_.asking(question); }
     // The next key code, or "" when none is waiting.
     std::string pollKey();
     // Blocks until a key arrives, showing the cursor in the given shape while

@@ -2,6 +2,7 @@
 // What a host can tell about DOS paths on its drives, for the notes after a
 // run: whether a directory the batch file changes to is there, and whether
 // a file the door needs is in it.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +34,15 @@ public:
     // The host path of a file in a host directory, found as the file layer
     // finds names (in any case).
     virtual std::optional<std::string> findFile(const std::string& hostDir, const std::string& name) = 0;
+    // The size of the file at a host path, before the batch file replaces
+    // it; nullopt when there is none (or the host cannot tell).
+    virtual std::optional<std::uintmax_t> fileSize(const std::string& hostPath) {
+        (void)hostPath;
+        return std::nullopt;
+    }
+    // Whether two host directories are one (one folder under two DOS
+    // names); by their spelling where the host cannot tell more.
+    virtual bool sameDirectory(const std::string& a, const std::string& b) { return a == b; }
 };
 
 }  // namespace meridox

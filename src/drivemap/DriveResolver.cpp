@@ -66,7 +66,11 @@ PlacedName DriveResolver::place(std::string_view dosName) {
     drives.currentDirectory = [this, &here](char letter) {
         if (letter != here.letter) return DriveDirectory{};  // the root
         DriveDirectory current;
-        for (const auto& part : here.parts) current.parts.push_back(paths_.dosSpelling(part));
+        std::string dir = paths_.driveRoot(map_.at(letter));
+        for (const auto& part : here.parts) {
+            current.parts.push_back(dosboxNameIn(dir, part));
+            dir = files_.join(dir, part);
+        }
         return current;
     };
     PlacedName placed{checkNameOnDrives(dosName, drives), {}, {}};
@@ -76,6 +80,19 @@ PlacedName DriveResolver::place(std::string_view dosName) {
         placed.parts.push_back(i < name.hostParts ? here.parts[i] : paths_.systemSpelling(name.parts[i]));
     }
     return placed;
+}
+
+// A host folder of the current directory as DOSBox names it: its short
+// name (QUEST-~1 for Quest-Door) where it is no DOS name and no other entry
+// of its directory shares the short name's first letters; else as the
+// system spells it for DOS.
+std::string DriveResolver::dosboxNameIn(const std::string& dir, const std::string& part) {
+    const std::optional<std::string> alias = dosboxShortName(part, 1);
+    if (!alias) return paths_.dosSpelling(part);
+    std::vector<std::string> names;
+    if (files_.list(dir, names) != FileFault::None) return paths_.dosSpelling(part);
+    const AliasMatch match = dosboxAliasOf(*alias, names);
+    return match.found == AliasMatch::Found::One && match.entry == part ? *alias : paths_.dosSpelling(part);
 }
 
 std::string DriveResolver::spelledPath(const PlacedName& placed) const {

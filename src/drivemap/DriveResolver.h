@@ -89,6 +89,7 @@ private:
     struct AliasUndecided {
         std::string path;
     };
+    std::string dosboxNameIn(const std::string& dir, const std::string& part);
     std::string findDirectory(const std::string& dir, const std::string& part);
     std::string findFilePart(const std::string& dir, const std::string& part);
     bool directoryAt(const std::string& path);

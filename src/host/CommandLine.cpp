@@ -132,6 +132,8 @@ HostOptions parseCommandLine(const std::vector<std::string_view>& args) {
             options.dosboxAuto = dosboxKindOf(attached);
         } else if ((name == "-q" || name == "--quiet") && !attached) {
             options.quiet = true;
+        } else if (name == "--strict" && !attached) {
+            options.strict = true;
         } else if (name == "--list-drives" && !attached) {
             options.listDrives = true;
         } else if (name == "--charset") {
@@ -193,6 +195,8 @@ std::string usageText(DriveKind drives) {
         "      --list-drives   show the drives it would use, and the lines it\n"
         "                      could not use, then exit\n"
         "  -q, --quiet         say nothing on standard error after the run\n"
+        "      --strict        end with status 3 when the file was written but\n"
+        "                      the notes after the run warn of something\n"
         "  -h, --help          show this text and exit\n"
         "  -V, --version       show the version and exit\n"
         "\n";
@@ -206,7 +210,8 @@ std::string usageText(DriveKind drives) {
         "is handed back.\n"
         "\n"
         "Exit status: 0 after a completed run, 1 after a run-time error report\n"
-        "or without a terminal, 2 for a bad command line, 130 after a break,\n";
+        "or without a terminal, 2 for a bad command line, 3 with --strict after\n"
+        "a completed run with warnings, 130 after a break,\n";
     text += drives == DriveKind::Mapped ? "128+N after signal N (129 when the terminal hangs up).\n"
                                         : "129 when the console window is closed.\n";
     return text;

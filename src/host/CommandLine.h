@@ -23,6 +23,8 @@ struct HostOptions {
     bool listDrives = false;
     // -q, --quiet: nothing said on standard error after the run.
     bool quiet = false;
+    // --strict: a completed run whose notes warn ends with kExitWarnings.
+    bool strict = false;
     // --drive X=DIR, in the order given (letters upper case).
     std::vector<std::pair<char, std::string>> drives;
     // --dosbox FILE, in the order given.

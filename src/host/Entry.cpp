@@ -19,29 +19,41 @@ int usageError(EntryHost& host, const std::string& message) {
 }
 
 int runAndSay(EntryHost& host, const HostOptions& options) {
-    RecordingFileHost files(host.files());
+    RecordingFileHost files(host.files(), &host.lookup());
     SetupAnswers answers;
+    ScriptRecord script;
     int status = kExitRunError;
+    std::string ended;  // why the run ended early, said after the script's notes
     try {
-        status = host.runOnConsole(options, files, answers);
+        status = host.runOnConsole(options, files, answers, script);
     } catch (const NoConsole& none) {
         host.write(Stream::Error, "meridox: " + std::string(none.what()) + "\n");
         return kExitRunError;
-    } catch (const InputEnded& ended) {
-        host.write(Stream::Error,
-                   "meridox: the keys ended before the question \"" + ended.question + "\" was answered\n");
+    } catch (const InputEnded& early) {
+        ended = "meridox: the keys ended before the question \"" + early.question + "\" was answered\n";
         status = kExitRunError;
     } catch (const std::exception& error) {
-        host.write(Stream::Error, "meridox: " + std::string(error.what()) + "\n");
+        ended = "meridox: " + std::string(error.what()) + "\n";
         status = kExitRunError;
     }
-    // Nothing is said of a run that never got as far as the file.
-    if (!options.quiet && files.record().attempted) {
-        for (const std::string& line : runNotes(files.record(), answers, host.lookup(), host.noteText())) {
-            host.write(Stream::Error, line);
-        }
-        for (const std::string& line : host.driveNotes(files.record())) host.write(Stream::Error, line);
+    const std::vector<std::string> keyNotes = scriptNotes(script, options.codePage.value_or(CodePage()).number());
+    // Keys that stopped at a character say so themselves, as the end of the
+    // run is said even with -q.
+    for (std::size_t i = 0; i < keyNotes.size(); ++i) {
+        const bool stop = script.stopped && i + 1 == keyNotes.size();
+        if (!options.quiet || stop) host.write(Stream::Error, keyNotes[i]);
     }
+    if (!script.stopped && !ended.empty()) host.write(Stream::Error, ended);
+    // Nothing more is said of a run that never got as far as the file.
+    if (!files.record().attempted) return status;
+    const DosShell shell = options.dosboxConfigs.empty() ? DosShell::MsDos : DosShell::Dosbox;
+    std::vector<std::string> lines = runNotes(files.record(), answers, host.lookup(), shell, host.noteText());
+    lines.insert(lines.begin(), keyNotes.begin(), keyNotes.end());  // already said; counted for --strict
+    for (std::string& line : host.driveNotes(files.record())) lines.push_back(std::move(line));
+    if (!options.quiet) {
+        for (std::size_t i = keyNotes.size(); i < lines.size(); ++i) host.write(Stream::Error, lines[i]);
+    }
+    if (options.strict && status == kExitCompleted && files.record().written && hasWarning(lines)) return kExitWarnings;
     return status;
 }
 

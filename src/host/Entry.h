@@ -14,6 +14,7 @@
 #include "host/CommandLine.h"
 #include "host/NoteText.h"
 #include "host/RecordingFileHost.h"
+#include "host/ScriptedConsole.h"
 
 namespace meridox {
 
@@ -49,8 +50,10 @@ public:
     virtual std::vector<std::string> driveNotes(const FileRecord& file) = 0;
     // One run on this host's console, writing through `files`; the console
     // is handed back before this returns. Returns the exit status; throws
-    // NoConsole when there is nothing to draw on.
-    virtual int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers) = 0;
+    // NoConsole when there is nothing to draw on. A run from a key script
+    // leaves the script's record in `script`.
+    virtual int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers,
+                             ScriptRecord& script) = 0;
 };
 
 // The arguments after the program's name; returns the exit status.

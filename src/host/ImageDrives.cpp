@@ -193,4 +193,39 @@ std::optional<std::string> ImageDrives::findFile(const std::string& hostDir, con
     }
 }
 
+std::optional<std::uintmax_t> ImageDrives::fileSize(const std::string& hostPath) {
+    const auto named = named_.find(hostPath);
+    if (named == named_.end()) return onImage(hostPath) ? std::nullopt : lookup_.fileSize(hostPath);
+    const ImageName& name = named->second;
+    try {
+        const auto open = openVolume(volumes_.at(name.letter), images_, false);
+        const std::vector<std::string> dirs(name.parts.begin(), name.parts.end() - 1);
+        const std::optional<FatDirectory> dir = open->volume->directory(dirs);
+        if (!dir) return std::nullopt;
+        const std::optional<FatEntry> entry = open->volume->find(*dir, upperAscii(name.parts.back()));
+        if (!entry || entry->isDirectory()) return std::nullopt;
+        return entry->size();
+    } catch (const RunError&) {
+        return std::nullopt;
+    }
+}
+
+bool ImageDrives::onImage(const std::string& hostPath) const {
+    for (const auto& [letter, volume] : volumes_) {
+        if (hostPath.starts_with(volume.spelling + ":")) return true;
+    }
+    return false;
+}
+
+// An image's folders have one spelling each, and no folder of an image is
+// one of the host's.
+bool ImageDrives::sameDirectory(const std::string& a, const std::string& b) {
+    if (!onImage(a) && !onImage(b)) return lookup_.sameDirectory(a, b);
+    const auto bare = [](std::string path) {
+        while (path.ends_with("\\")) path.pop_back();
+        return path;
+    };
+    return sameIgnoringAsciiCase(bare(a), bare(b));
+}
+
 }  // namespace meridox

@@ -78,6 +78,10 @@ public:
     bool hasDriveMap() const override { return !volumes_.empty() || lookup_.hasDriveMap(); }
     DirectoryLookup lookDirectory(std::string_view dosPath) override;
     std::optional<std::string> findFile(const std::string& hostDir, const std::string& name) override;
+    // A file on an image by its entry's size; one folder of an image by its
+    // spelling (a file's directory is spelled without its last backslash).
+    std::optional<std::uintmax_t> fileSize(const std::string& hostPath) override;
+    bool sameDirectory(const std::string& a, const std::string& b) override;
 
 private:
     // A name on an image: its letter and parts, the file's own name last.
@@ -89,6 +93,7 @@ private:
     bool isDrive(char letter) const { return volumes_.count(letter) != 0 || directoryLetters_.count(letter) != 0; }
     DosFileName checkOnImage(std::string_view dosName, char current) const;
     std::string hostSpelling(char letter, const std::vector<std::string>& parts) const;
+    bool onImage(const std::string& hostPath) const;
 
     FileHost& files_;
     DosLookup& lookup_;

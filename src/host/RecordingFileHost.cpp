@@ -34,6 +34,7 @@ void RecordingFileHost::replace(const HostFile& file, std::string_view bytes) {
     record_.dosName = file.dosName;
     record_.path = file.path;
     record_.bytes = bytes.size();
+    if (sizes_ != nullptr) record_.oldBytes = sizes_->fileSize(file.path);
     try {
         inner_.replace(file, bytes);
         record_.written = true;

@@ -2,9 +2,12 @@
 // A file host that keeps a record of what became of the batch file, for the
 // notes after the run.
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "dos/DosLookup.h"
 #include "dos/FileHost.h"
 
 namespace meridox {
@@ -17,11 +20,15 @@ struct FileRecord {
     std::size_t bytes = 0;
     bool written = false;
     std::string failure;      // the error's message and the host's detail
+    // The size of the file of that name that was there before: the write
+    // replaced it (or would have). nullopt for a new file.
+    std::optional<std::uintmax_t> oldBytes;
 };
 
 class RecordingFileHost : public FileHost {
 public:
-    explicit RecordingFileHost(FileHost& inner) : inner_(inner) {}
+    // sizes, when given, tells the size of a file the write replaces.
+    explicit RecordingFileHost(FileHost& inner, DosLookup* sizes = nullptr) : inner_(inner), sizes_(sizes) {}
 
     HostFile resolve(std::string_view dosName) override;
     void replace(const HostFile& file, std::string_view bytes) override;
@@ -30,6 +37,7 @@ public:
 
 private:
     FileHost& inner_;
+    DosLookup* sizes_;
     FileRecord record_;
 };
 

@@ -2,10 +2,20 @@
 
 namespace meridox {
 
-int runScripted(ScriptInput& script, ConsoleHost* display, Charset charset, const ConsoleRun& run,
-                CodePage codePage) {
+int runScripted(ScriptInput& script, ConsoleHost* display, Charset charset, const ConsoleRun& run, CodePage codePage,
+                ScriptRecord* record) {
     ScriptedConsole console(script, display, charset, codePage);
-    return run(console);
+    const auto keep = [&] {
+        if (record != nullptr) *record = console.record();
+    };
+    try {
+        const int status = run(console);
+        keep();
+        return status;
+    } catch (...) {
+        keep();
+        throw;
+    }
 }
 
 }  // namespace meridox

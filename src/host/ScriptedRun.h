@@ -32,8 +32,9 @@ std::optional<Display> displayIfAny(Args&&... args) {
 
 // The run with the script's bytes as its keys, read as `charset` says and
 // typed in `codePage`, drawn on `display` (nullptr: nowhere). Returns what
-// the run returns.
+// the run returns; the script's record goes to `record` however the run
+// ends.
 int runScripted(ScriptInput& script, ConsoleHost* display, Charset charset, const ConsoleRun& run,
-                CodePage codePage = CodePage());
+                CodePage codePage = CodePage(), ScriptRecord* record = nullptr);
 
 }  // namespace meridox

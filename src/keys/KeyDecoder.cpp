@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/Cp437.h"
+#include "console/KeyCodes.h"
 #include "keys/KeySequences.h"
 
 namespace meridox {
@@ -35,12 +37,22 @@ std::chrono::milliseconds KeyDecoder::wait() const {
     return repliesAwaited_ && keyseq::replyStart(pending_) ? std::max(kAnswerWait, wait_) : wait_;
 }
 
+// The character the untypable key stands for, as a note names it: its bytes
+// as they came, or in UTF-8 when it came inside a sequence (Alt with it,
+// kitty's or xterm's key codes), whose other bytes are no text.
+std::string KeyDecoder::refusedText(const keyseq::Match& m, std::size_t at) const {
+    const std::string bytes = pending_.substr(at, m.length);
+    if (bytes.find(keys::kEsc) == std::string::npos || m.refused == 0) return bytes;
+    return cp437::encodeUtf8(m.refused);
+}
+
 // Takes every complete key off the front; stops at an incomplete start.
 void KeyDecoder::decode(std::vector<std::string>& keys) {
     std::size_t at = skipTail(0);
     while (at < pending_.size()) {
         keyseq::Match m = keyseq::match(std::string_view(pending_).substr(at), charset_, repliesAwaited_, codePage_);
         if (m.partial) break;
+        if (m.key == meridox::keys::untypable() && unmapped_.size() < kMostUnmapped) unmapped_.push_back(refusedText(m, at));
         if (m.key) keys.push_back(*m.key);
         if (m.reply) replies_.push_back(std::move(*m.reply));
         if (m.overlong) tail_ = keyseq::SequenceTail::after(std::string_view(pending_).substr(at, m.length));

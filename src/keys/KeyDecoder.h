@@ -45,6 +45,11 @@ public:
     // The terminal's answers found among the bytes so far, in order; taken
     // once. They are no keys.
     std::vector<keyseq::TerminalReply> takeReplies() { return std::exchange(replies_, {}); }
+    // The characters given as the untypable key since the last call, in
+    // order, the first kMostUnmapped of them: each as its bytes came, or in
+    // UTF-8 when it came inside a sequence.
+    static constexpr std::size_t kMostUnmapped = 64;
+    std::vector<std::string> takeUnmapped() { return std::exchange(unmapped_, {}); }
     // Time has passed with no new byte: once the wait is over, what is held
     // is read the shortest way (a lone Esc is Esc).
     std::vector<std::string> elapse(std::chrono::milliseconds idle);
@@ -64,6 +69,7 @@ private:
     void decode(std::vector<std::string>& keys);
     void expire(std::vector<std::string>& keys);
     std::size_t skipTail(std::size_t at);
+    std::string refusedText(const keyseq::Match& m, std::size_t at) const;
 
     Charset charset_;
     std::chrono::milliseconds wait_;
@@ -74,6 +80,7 @@ private:
     std::optional<keyseq::SequenceTail> tail_;
     bool repliesAwaited_ = false;
     std::vector<keyseq::TerminalReply> replies_;
+    std::vector<std::string> unmapped_;
 };
 
 }  // namespace meridox

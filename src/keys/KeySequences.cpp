@@ -50,12 +50,19 @@ std::string typedKey(char32_t ch) {
     return key;
 }
 
+// The character a typed key carries; 0 for any other key.
+char32_t typedCharacter(const std::optional<std::string>& key) {
+    if (!key || key->size() != kTypedKeyLength || (*key)[0] != '\0' || (*key)[1] != kTypedMark) return 0;
+    char32_t ch = 0;
+    for (int i = 3; i >= 0; --i) ch = (ch << 8) | static_cast<unsigned char>((*key)[2 + static_cast<std::size_t>(i)]);
+    return ch;
+}
+
 // A key as the code page of the answers has it: a typed character its code,
 // or the untypable key when the code page lacks it; any other key itself.
 std::optional<std::string> inCodePage(std::optional<std::string> key, const CodePage& codePage) {
-    if (!key || key->size() != kTypedKeyLength || (*key)[0] != '\0' || (*key)[1] != kTypedMark) return key;
-    char32_t ch = 0;
-    for (int i = 3; i >= 0; --i) ch = (ch << 8) | static_cast<unsigned char>((*key)[2 + static_cast<std::size_t>(i)]);
+    const char32_t ch = typedCharacter(key);
+    if (ch == 0) return key;
     const std::optional<std::uint8_t> code = codePage.codeOf(ch);
     return code ? std::string(1, static_cast<char>(*code)) : keys::untypable();
 }
@@ -373,10 +380,14 @@ Match match(std::string_view s, Charset charset, bool replyAwaited, const CodePa
     } else if (b >= 0x80 && charset == Charset::Cp437) {
         const std::optional<std::uint8_t> code = codePage.codeOfCp437(b);
         m = complete(1, code ? std::string(1, static_cast<char>(*code)) : keys::untypable());
+        if (!code) m.refused = CodePage().charOf(b);  // the character as code page 437 has it
+        return m;
     } else {
         m = b >= 0x80 ? utf8Char(s) : complete(1, plainByte(b));
     }
+    m.refused = typedCharacter(m.key);
     m.key = inCodePage(std::move(m.key), codePage);
+    if (m.key != keys::untypable()) m.refused = 0;
     return m;
 }
 

@@ -30,6 +30,8 @@ struct Match {
     std::size_t length = 0;        // bytes taken when not partial
     std::optional<std::string> key;  // the key code; nullopt: dropped
     std::optional<TerminalReply> reply;
+    // For the untypable key: the character it was typed as.
+    char32_t refused = 0;
     // An unfinished sequence dropped for its length: the rest of it, up to
     // its final byte, is still to come and is dropped too.
     bool overlong = false;

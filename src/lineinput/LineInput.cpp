@@ -69,6 +69,7 @@ void showRedoMessage(TextConsole& console) {
 
 std::string LineInput::readLine(std::string_view prompt) {
     for (;;) {
+        if (!question_.empty()) console_.asking(question_);
         writePrompt(console_, prompt);
         const std::string line = editLine();
         const LineAnswer answer = deriveAnswer(line);
@@ -100,7 +101,7 @@ std::string LineInput::editLine() {
 
 std::string readAnswer(TextConsole& console, std::string_view prompt, std::string_view question) {
     try {
-        return LineInput(console).readLine(prompt);
+        return LineInput(console, question).readLine(prompt);
     } catch (const InputEnded&) {
         throw InputEnded{std::string(question)};
     }

@@ -13,7 +13,8 @@ class LineDisplay;
 
 class LineInput {
 public:
-    explicit LineInput(TextConsole& console) : console_(console) {}
+    // The question, when given, is told to the console before each line.
+    explicit LineInput(TextConsole& console, std::string_view question = {}) : console_(console), question_(question) {}
 
     // Reads one answer. Throws BreakRequested (dos/RunError.h) on Ctrl+C
     // or Ctrl+Break, with the cursor right after the typed line; the entry
@@ -27,6 +28,7 @@ private:
     [[noreturn]] void breakAtEnd(LineDisplay& display, const std::string& line, std::size_t pos);
 
     TextConsole& console_;
+    std::string_view question_;
 };
 
 // readLine for the question named: a key script that ends before the line

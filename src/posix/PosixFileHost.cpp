@@ -1,5 +1,7 @@
 #include "posix/PosixFileHost.h"
 
+#include <sys/stat.h>
+
 #include "dos/AsciiCase.h"
 #include "dos/DriveLetters.h"
 #include "dos/FileReplace.h"
@@ -53,6 +55,21 @@ DirectoryLookup PosixFileHost::lookDirectory(std::string_view dosPath) {
 
 std::optional<std::string> PosixFileHost::findFile(const std::string& hostDir, const std::string& name) {
     return resolver_.findFile(hostDir, name);
+}
+
+std::optional<std::uintmax_t> PosixFileHost::fileSize(const std::string& hostPath) {
+    struct stat info {};
+    if (::stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return static_cast<std::uintmax_t>(info.st_size);
+}
+
+// One folder reached through two mounts (C:\WC and H:\) is one device and
+// inode, whatever the two paths say.
+bool PosixFileHost::sameDirectory(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return a == b;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 }  // namespace meridox

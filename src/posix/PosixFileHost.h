@@ -45,6 +45,8 @@ public:
     bool hasDriveMap() const override { return !resolver_.map().empty(); }
     DirectoryLookup lookDirectory(std::string_view dosPath) override;
     std::optional<std::string> findFile(const std::string& hostDir, const std::string& name) override;
+    std::optional<std::uintmax_t> fileSize(const std::string& hostPath) override;
+    bool sameDirectory(const std::string& a, const std::string& b) override;
 
 private:
     PlacedName place(std::string_view dosName);

@@ -17,6 +17,7 @@
 #include "host/DosboxAuto.h"
 #include "host/DriveNotes.h"
 #include "host/ScriptedRun.h"
+#include "posix/DosboxProcesses.h"
 #include "posix/FdScript.h"
 #include "posix/PosixDirectories.h"
 #include "posix/PosixFileHost.h"
@@ -69,8 +70,10 @@ public:
     DriveKind driveKind() const override { return DriveKind::Mapped; }
     void useOptions(const HostOptions& options) override {
         unmapped_ = noDriveOptions(options);
-        table_ = driveTableFor(dosboxFilesFor(options, directories_.dosboxFolders(), directories_), options.drives,
-                               directories_);
+        // The files read, --dosbox-auto's first: a DOSBox running with one
+        // of them is told of in the notes.
+        dosboxConfigs_ = dosboxFilesFor(options, directories_.dosboxFolders(), directories_);
+        table_ = driveTableFor(dosboxConfigs_, options.drives, directories_);
         files_.emplace(fileSystem_, table_.map(), startPlaceOf(table_));
         std::set<char> letters;
         for (const auto& [letter, drive] : table_.drives) letters.insert(letter);
@@ -91,12 +94,15 @@ public:
     }
     std::vector<std::string> driveNotes(const FileRecord& file) override {
         std::vector<std::string> notes = drivesNotes(notesTable_, file);
+        if (file.written) {
+            for (std::string& line : rescanNotes("/proc", dosboxConfigs_, file.dosName)) notes.push_back(std::move(line));
+        }
         if (!unmapped_) return notes;
         const std::vector<std::string> found = dosboxAutoNotes(directories_.dosboxFolders(), directories_);
         notes.insert(notes.end(), found.begin(), found.end());
         return notes;
     }
-    int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers) override {
+    int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers, ScriptRecord& record) override {
         const ConsoleRun run = [&](ConsoleHost& console) { return runProgram(console, files, &answers); };
         const CodePage codePage = options.codePage.value_or(CodePage());
         // Standard input a file or a pipe: its bytes are the keys, drawn on
@@ -104,18 +110,21 @@ public:
         if (!isatty(STDIN_FILENO)) {
             FdScript script(STDIN_FILENO);
             std::optional<TerminalOnTty> tty = displayIfAny<TerminalOnTty>(options.charset, KeySource::Script, codePage);
-            return runScripted(script, tty ? &tty->terminal : nullptr, options.charset, run, codePage);
+            return runScripted(script, tty ? &tty->terminal : nullptr, options.charset, run, codePage, &record);
         }
         // Handed back when this returns, before anything is said on
         // standard error.
         TerminalOnTty tty(options.charset, KeySource::Terminal, codePage);
-        return run(tty.terminal);
+        const int status = run(tty.terminal);
+        record.typedRefused = tty.terminal.refusedCharacters();
+        return status;
     }
 
 private:
     PosixDirectories directories_;
     bool unmapped_ = true;
     DriveTable table_;
+    std::vector<std::string> dosboxConfigs_;
     DriveTable notesTable_;
     PosixFileSystem fileSystem_;
     std::optional<PosixFileHost> files_;

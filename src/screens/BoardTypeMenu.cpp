@@ -89,6 +89,7 @@ void chooseBoardType(TextConsole& console, SetupAnswers& answers) {
         for (const auto& choice : kChoices) {
             if (answer == choice.number) {
                 answers.boardVersion = std::string(choice.boardVersion);
+                answers.boardChoice = std::string(choice.number);
                 return;
             }
         }

@@ -61,7 +61,17 @@ void VtConsole::prepareGiveBack() {
     // What was pushed for the keys is popped first. Before anything is
     // shown, the cursor stays where the shell left it; at the size notice it
     // goes below the notice.
+    // A key script plays on under the notice, so its run can end while the
+    // notice is up: the notice is erased then, and the cursor is left at
+    // the top, so that none is left once the run has ended.
     const int below = renderer_.rowBelowNotice();
+    if (below != 0 && !link_.keysFromTerminal()) {
+        // The pen is put back first, so that the screen is cleared in the
+        // terminal's own colours.
+        link_.prepareGiveBack(keyboard_.popBytes() + Renderer::restoreSequence(CursorView{1, 1, CursorShape::Default}) +
+                              std::string(seq::kClearScreen));
+        return;
+    }
     link_.prepareGiveBack(keyboard_.popBytes() +
                           (below != 0   ? Renderer::restoreSequence(CursorView{below, 1, CursorShape::Default})
                            : presented_ ? Renderer::restoreSequence(shownCursor_)

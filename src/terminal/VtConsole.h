@@ -61,6 +61,9 @@ public:
     void discardTypeAhead() override;
     void pause(std::chrono::milliseconds length) override;
     bool stdioIsConsole() const override { return link_.stdioIsConsole(); }
+    // The characters typed that the code page of the answers has no form for
+    // (refused with the bell), since the last call.
+    std::vector<std::string> refusedCharacters() { return decoder_.takeUnmapped(); }
 
 private:
     void serviceEvents(bool mayEnd);

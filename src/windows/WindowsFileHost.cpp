@@ -144,4 +144,19 @@ std::optional<std::string> WindowsFileHost::findFile(const std::string& hostDir,
     return resolver_.findFile(hostDir, name);
 }
 
+std::optional<std::uintmax_t> WindowsFileHost::fileSize(const std::string& hostPath) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(utf16Of(hostPath).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
+    return (static_cast<std::uintmax_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+bool WindowsFileHost::sameDirectory(const std::string& a, const std::string& b) {
+    std::string first = a;
+    std::string second = b;
+    while (first.size() > 3 && (first.back() == '\\' || first.back() == '/')) first.pop_back();
+    while (second.size() > 3 && (second.back() == '\\' || second.back() == '/')) second.pop_back();
+    return sameIgnoringAsciiCase(first, second);
+}
+
 }  // namespace meridox

@@ -60,6 +60,9 @@ public:
     // The drives there are, a line each, for --list-drives.
     std::vector<std::string> driveList() const;
     std::optional<std::string> findFile(const std::string& hostDir, const std::string& name) override;
+    std::optional<std::uintmax_t> fileSize(const std::string& hostPath) override;
+    // Windows' names are case-blind.
+    bool sameDirectory(const std::string& a, const std::string& b) override;
 
 private:
     bool mapped() const { return !resolver_.map().empty(); }

@@ -72,7 +72,7 @@ public:
         notes.insert(notes.end(), found.begin(), found.end());
         return notes;
     }
-    int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers) override {
+    int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers, ScriptRecord& record) override {
         const ConsoleRun run = [&](ConsoleHost& console) { return runProgram(console, files, &answers); };
         const CodePage codePage = options.codePage.value_or(CodePage());
         // Standard input a file or a pipe: its bytes are the keys, as a
@@ -82,7 +82,7 @@ public:
         if (input != nullptr && input != INVALID_HANDLE_VALUE && !GetConsoleMode(input, &mode)) {
             HandleScript script(input);
             std::optional<WindowsConsole> console = displayIfAny<WindowsConsole>(codePage);
-            return runScripted(script, console ? &*console : nullptr, options.charset, run, codePage);
+            return runScripted(script, console ? &*console : nullptr, options.charset, run, codePage, &record);
         }
         // Handed back when this returns, before anything is said on
         // standard error.

@@ -159,6 +159,10 @@ TEST(DriveResolver, NamesLandAsDosboxFindsThem) {
         // nested roots: the deepest holding the current directory
         {"/dos/c/games/qx", "X.BAT", "D:\\qx\\X.BAT /dos/c/games/qx/X.BAT"},  // as the host spells it
         {"/dos/c/games/qx", "C:X.BAT", "C:\\X.BAT /dos/c/X.BAT"},
+        // a current folder whose name is no DOS name: DOSBox's short name
+        // where it can be told, else as the host spells it
+        {"/dos/c/games/Quest-Door", "X.BAT", "D:\\QUEST-~1\\X.BAT /dos/c/games/Quest-Door/X.BAT"},
+        {"/srv/Quest-One", "X.BAT", "E:\\Quest-One\\X.BAT /srv/Quest-One/X.BAT"},
         {"/dos/c/doors", "..\\X.BAT", "C:\\X.BAT /dos/c/X.BAT"},
         // outside every root: C: at its root
         {"/home", "X.BAT", "C:\\X.BAT /dos/c/X.BAT"},

@@ -230,5 +230,28 @@ TEST_F(BatchFileEndToEnd, WithStandardOutputRedirectedThePromptIsLeftOut) {
     EXPECT_EQ(dir.names(), std::vector<std::string>{});
 }
 
+// Typed at a terminal, a character code page 437 has no form for is refused
+// with the bell, as a key the editor cannot take, and named after the run;
+// the run goes on without it.
+TEST(TypedCharacters, OneWithoutACodePage437FormIsRefusedAndNamed) {
+    test::RunDirectory dir("typed");
+    test::PtyOptions o;
+    o.workdir = dir.path();
+    o.stderrPath = dir.beside("stderr");
+    test::PtySession session(MERIDOX_BINARY, o);
+    test::TypedRun run;
+    run.batchName = "com\xc2\xb9";
+    std::string why;
+    ASSERT_TRUE(test::typeUpToTheConfirmation(session, run, &why)) << why;
+    ASSERT_TRUE(test::typeThroughTheClosingScreens(session, &why)) << why;
+    ASSERT_EQ(session.waitExit(), 0);
+    EXPECT_NE(session.output().find('\a'), std::string::npos) << "the bell";
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"COM.BAT"});
+    EXPECT_NE(dir.readBeside("stderr").find("meridox: note: \"\xc2\xb9\", typed, has no code page 437 form: refused with "
+                                            "the bell\n"),
+              std::string::npos)
+        << dir.readBeside("stderr");
+}
+
 }  // namespace
 }  // namespace meridox

@@ -4,19 +4,16 @@
 // node 3. The door is a batch file, QX.BAT (which DOS runs for "QX" when
 // there is no QX.COM or QX.EXE), that records the directory it runs in and
 // the configuration file it was given.
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/DosboxRun.h"
 #include "support/PtySession.h"
 #include "support/RunDirectory.h"
 #include "support/TypedRun.h"
@@ -27,43 +24,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kDosbox = "/usr/bin/dosbox";
-
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// DOSBox with no window and no sound, its home (where it would keep a
-// configuration of its own) a scratch directory; the exit status, or -1
-// when it did not end in time.
-int runDosbox(const std::string& workdir, const std::string& config, const std::string& home) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(workdir.c_str()) != 0) _exit(126);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("HOME", home.c_str(), 1);
-        const std::string log = home + "/dosbox.log";
-        if (freopen(log.c_str(), "w", stdout) == nullptr || freopen(log.c_str(), "a", stderr) == nullptr) _exit(126);
-        execl(kDosbox, kDosbox, "-conf", config.c_str(), "-noconsole", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > until) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(DosboxEndToEnd, TheWrittenFileStartsTheDoorInItsDirectoryWithTheNodesConfiguration) {
-    if (access(kDosbox, X_OK) != 0) GTEST_SKIP() << "needs DOSBox (" << kDosbox << ")";
+    if (!test::haveDosbox()) GTEST_SKIP() << "needs DOSBox (" << test::kDosbox << ")";
     test::RunDirectory dir("dosbox");
     const std::string c = dir.path() + "/c";
     const std::string door = dir.path() + "/d/WC30/DOORS/QX";
@@ -89,7 +56,7 @@ TEST(DosboxEndToEnd, TheWrittenFileStartsTheDoorInItsDirectoryWithTheNodesConfig
     ASSERT_EQ(readAll(dir.path() + "/d/WC30/DOORX.BAT"), test::kExampleTwoFile);
     EXPECT_EQ(readAll(dir.beside("stderr")).find("move it"), std::string::npos) << "it is in the board's directory";
 
-    ASSERT_EQ(runDosbox(dir.path(), config, dir.beside("home")), 0) << readAll(dir.beside("home") + "/dosbox.log");
+    ASSERT_EQ(test::runDosbox(dir.path(), config, dir.beside("home")), 0) << readAll(dir.beside("home") + "/dosbox.log");
     EXPECT_EQ(readAll(c + "/WHERE.TXT"), "D:\\WC30\\DOORS\\QX\r\nQX3.CFG\r\n");
 }
 
@@ -100,7 +67,7 @@ TEST(DosboxEndToEnd, TheWrittenFileStartsTheDoorInItsDirectoryWithTheNodesConfig
 // DOSBox calls so (the second in the directory's order). DOSBox then runs
 // the file, which starts the door in that twin.
 TEST(DosboxEndToEnd, AGotoBoardsFileLandsWhereDosboxStandsAndItsTwinFolderIsTheOneDosboxNames) {
-    if (access(kDosbox, X_OK) != 0) GTEST_SKIP() << "needs DOSBox (" << kDosbox << ")";
+    if (!test::haveDosbox()) GTEST_SKIP() << "needs DOSBox (" << test::kDosbox << ")";
     test::RunDirectory dir("dosboxgoto");
     const std::string c = dir.path() + "/c";
     const std::string board = dir.path() + "/d/WC30";
@@ -139,7 +106,7 @@ TEST(DosboxEndToEnd, AGotoBoardsFileLandsWhereDosboxStandsAndItsTwinFolderIsTheO
     ASSERT_EQ(readAll(board + "/DOORX.BAT"), expected) << readAll(dir.beside("stderr"));
     EXPECT_FALSE(fs::exists(dir.path() + "/old/WC30/DOORX.BAT"));
 
-    ASSERT_EQ(runDosbox(dir.path(), config, dir.beside("home")), 0) << readAll(dir.beside("home") + "/dosbox.log");
+    ASSERT_EQ(test::runDosbox(dir.path(), config, dir.beside("home")), 0) << readAll(dir.beside("home") + "/dosbox.log");
     EXPECT_EQ(readAll(c + "/WHERE.TXT"), "D:\\WC30\\DOORS~1\\QX\r\nQX3.CFG\r\n" + order[1] + "\r\n");
 }
 

@@ -95,9 +95,9 @@ TEST(DosboxImageEndToEnd, TheFileWrittenIntoTheImageStartsTheDoorWhenDosboxMount
     const std::string said = test::readBytes(dir.beside("stderr"));
     EXPECT_NE(said.find("wrote D:\\WC30\\DOORX.BAT as board.img@1:\\WC30\\DOORX.BAT"), std::string::npos) << said;
     EXPECT_EQ(said.find("cannot write into"), std::string::npos) << said;
-    // The door's directory was looked into inside the image: QX.BAT is no
-    // QX.EXE or QX.COM.
-    EXPECT_NE(said.find("neither QX.EXE nor QX.COM is in the door directory board.img@1:\\WC30\\DOORS\\QX"),
+    // The door's directory was looked into inside the image: its program is
+    // the batch file QX.BAT there, named by its DOS path.
+    EXPECT_NE(said.find("the door's program is the batch file QX.BAT in D:\\WC30\\DOORS\\QX: DOS runs it without CALL"),
               std::string::npos) << said;
     const test::ToolRun listed = test::runTool("cd '" + dir.path() + "' && '" + MERIDOX_BINARY + "' --dosbox dosbox.conf --list-drives");
     EXPECT_EQ(listed.status, 0);

@@ -16,6 +16,7 @@
 
 #include "support/PtySession.h"
 #include "support/RunDirectory.h"
+#include "support/ScriptedProgram.h"
 #include "support/WorkedExamples.h"
 
 namespace meridox {
@@ -35,61 +36,11 @@ std::string withCrLf(const std::string& script) {
     return out;
 }
 
-struct Ended {
-    int status = -1;
-    std::string said;  // on standard error
-};
+using test::Ended;
+using test::Feed;
 
-// How the script is fed to the program.
-struct Feed {
-    bool slowly = false;            // a byte at a time
-    std::vector<std::string> args;  // the program's arguments
-};
-
-// The program with no terminal at all (a session of its own, as under cron),
-// the script fed through a pipe.
 Ended runWithoutATerminal(const test::RunDirectory& dir, const std::string& script, const Feed& feed = {}) {
-    std::vector<char*> argv{const_cast<char*>(MERIDOX_BINARY)};
-    for (const std::string& arg : feed.args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    int in[2], err[2];
-    if (pipe(in) != 0 || pipe(err) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setsid();
-        if (chdir(dir.path().c_str()) != 0) _exit(126);
-        dup2(in[0], 0);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(err[1], 2);
-        close(in[1]);
-        close(err[0]);
-        execv(MERIDOX_BINARY, argv.data());
-        _exit(127);
-    }
-    close(in[0]);
-    close(err[1]);
-    signal(SIGPIPE, SIG_IGN);  // the program may end before the script does
-    std::thread writer([&] {
-        if (feed.slowly) {
-            for (const char ch : script) {
-                if (write(in[1], &ch, 1) != 1) break;
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        } else if (write(in[1], script.data(), script.size()) < 0) {
-            // the program is gone
-        }
-        close(in[1]);
-    });
-    Ended ended;
-    char buf[512];
-    for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;) ended.said.append(buf, static_cast<std::size_t>(n));
-    close(err[0]);
-    writer.join();
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ended.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return ended;
+    return test::runWithoutATerminal(MERIDOX_BINARY, dir.path(), script, feed);
 }
 
 TEST(KeyScriptEndToEnd, WithoutATerminalTheScriptsWriteTheWorkedExamples) {
@@ -117,29 +68,36 @@ TEST(KeyScriptEndToEnd, WithoutATerminalTheScriptsWriteTheWorkedExamples) {
 }
 
 // The door path's o stroke and e acute are written in the code page of the
-// answers; where it lacks one, the key is refused and the rest typed on.
+// answers; where it lacks the o stroke, the key is refused, and the keys
+// stop there (a script cannot hear the bell): status 1, no file, and a note
+// naming the character and the code page.
 TEST(KeyScriptEndToEnd, TheAnswersAreWrittenInTheirCodePage) {
     const std::string script = "\n\n2\ndoorx\nd:\\wc30\\\xc3\xb8l\xc3\xa9\nd:\\wc30\ny\n4\nqx\nqx\ny\n";
     const auto file = [](std::string_view door) {
         return "@ECHO OFF\r\nD:\r\nCD\\WC30\\" + std::string(door) +
                "\r\nQX QX%WCNODEID%.CFG\r\nD:\r\nCD\\WC30\r\n\r\n";
     };
+    const std::string stopped = "line 5 of the keys, \"d:\\wc30\\\xc3\xb8l\xc3\xa9\", has \"\xc3\xb8\", which code page ";
     const struct {
         std::vector<std::string> args;
-        std::string bytes;
+        std::string bytes;  // empty: the keys stop at the o stroke
+        std::string lacking;
     } cases[] = {
-        {{}, file("L\x82")},
-        {{"--codepage", "437"}, file("L\x82")},
-        {{"--codepage", "850"}, file("\x9bL\x82")},
-        {{"--codepage=865"}, file("\x9bL\x82")},
-        {{"--codepage", "866"}, file("L")},
+        {{}, "", "437"},
+        {{"--codepage", "437"}, "", "437"},
+        {{"--codepage", "850"}, file("\x9bL\x82"), ""},
+        {{"--codepage=865"}, file("\x9bL\x82"), ""},
+        {{"--codepage", "866"}, "", "866"},
     };
     for (const auto& c : cases) {
         const test::RunDirectory dir("script");
         const Ended ended = runWithoutATerminal(dir, script, Feed{false, c.args});
         const std::string named = c.args.empty() ? "default" : c.args.back();
-        EXPECT_EQ(ended.status, 0) << named << ": " << ended.said;
+        EXPECT_EQ(ended.status, c.bytes.empty() ? 1 : 0) << named << ": " << ended.said;
         EXPECT_EQ(dir.read("DOORX.BAT"), c.bytes) << named;
+        if (!c.lacking.empty()) {
+            EXPECT_NE(ended.said.find(stopped + c.lacking + " has no form for"), std::string::npos) << named << ": " << ended.said;
+        }
     }
 }
 
@@ -218,6 +176,40 @@ TEST(KeyScriptEndToEnd, OnACodePage437TerminalTheScriptsCharactersAreDrawnAsThei
 // question and nothing else, and writes nothing; the break in a script
 // (Ctrl+C as byte 3) ends it with 130, says nothing and writes nothing
 // either.
+// What the keys did is on record: a refused answer with its line and the
+// question asked again; a character code page 437 has no form for stops the
+// keys there (nothing is written, status 1), where COM¹ once wrote COM.BAT.
+TEST(KeyScriptEndToEnd, RefusedAnswersAndCharactersAreNamed) {
+    {
+        const test::RunDirectory dir("script");
+        const Ended ended = runWithoutATerminal(dir, "\n\n2\ndoorx\nd:\\wc30\\doors\\qx\nd:\\wc30\nx\ny\n4\nqx\nqx\ny\n");
+        EXPECT_EQ(ended.status, 0) << ended.said;
+        EXPECT_NE(ended.said.find("meridox: warning: line 7 of the keys, \"x\", was refused at the question "
+                                  "\"Is this BBS Multi-Node:\", which was asked again\n"),
+                  std::string::npos)
+            << ended.said;
+        EXPECT_EQ(dir.read("DOORX.BAT"), test::kExampleTwoFile);
+    }
+    {
+        const test::RunDirectory dir("script");
+        const Ended ended = runWithoutATerminal(dir, "\n\n2\ncom\xc2\xb9\nd:\\wc30\\doors\\qx\nd:\\wc30\ny\n4\nqx\nqx\ny\n");
+        EXPECT_EQ(ended.status, 1) << ended.said;
+        EXPECT_EQ(ended.said, "meridox: line 4 of the keys, \"com\xc2\xb9\", has \"\xc2\xb9\", which code page 437 has no "
+                              "form for: it was refused with the bell and the keys stop there, at the question \"BAT "
+                              "File name:\"\n");
+        EXPECT_EQ(dir.names(), std::vector<std::string>{}) << "no COM.BAT";
+    }
+}
+
+// The last line of a script needs no line end: it answers as it stands.
+TEST(KeyScriptEndToEnd, TheLastLineWithoutALineEndStillAnswers) {
+    const test::RunDirectory dir("script");
+    const std::string script = kTypical.substr(0, kTypical.size() - 1);  // "...qx\ny", no line end
+    const Ended ended = runWithoutATerminal(dir, script);
+    EXPECT_EQ(ended.status, 0) << ended.said;
+    EXPECT_EQ(dir.read("DOORX.BAT"), test::kExampleTwoFile);
+}
+
 TEST(KeyScriptEndToEnd, AScriptThatRunsOutOrBreaksWritesNothing) {
     const struct {
         const char* what;
@@ -231,7 +223,9 @@ TEST(KeyScriptEndToEnd, AScriptThatRunsOutOrBreaksWritesNothing) {
          "Is this information correct (Y/N)?"},
         {"empty", "", 1, "Enter Your Choice:"},
         {"a break in the form", "\n\n2\ndoo\x03rx\n", 130, nullptr},
-        {"a lone Esc at the end", "\n\n2\ndoorx\x1b", 1, "BAT File name:"},
+        // Esc erases "doorx" and the script's end ends the line: the empty
+        // name is the answer, and the keys run out at the next question.
+        {"a lone Esc at the end", "\n\n2\ndoorx\x1b", 1, "Enter path to game .EXE file:"},
     };
     for (const auto& c : cases) {
         const test::RunDirectory dir("script");
@@ -288,6 +282,28 @@ TEST(KeyScriptEndToEnd, WithATerminalTheScreensAreDrawnAsTheScriptPlays) {
     std::string why;
     EXPECT_TRUE(session.modesRestored(&why)) << why;
     EXPECT_TRUE(session.screen().cursorVisible());
+}
+
+// In a terminal smaller than 80x25 the script plays on under the size
+// notice, and once the run has ended no notice is left on the screen.
+TEST(KeyScriptEndToEnd, ASmallTerminalIsLeftWithoutTheSizeNotice) {
+    const test::RunDirectory dir("script");
+    std::ofstream(dir.beside("typical.keys"), std::ios::binary) << kTypical;
+    test::PtyOptions o;
+    o.rows = 20;
+    o.cols = 60;
+    o.workdir = dir.path();
+    o.stdinPath = dir.beside("typical.keys");
+    o.stderrPath = dir.beside("stderr");
+    PtySession session(MERIDOX_BINARY, o);
+    ASSERT_EQ(session.waitExit(), 0) << session.screen().dump();
+    session.settle(std::chrono::milliseconds{50});
+    EXPECT_EQ(dir.read("DOORX.BAT"), test::kExampleTwoFile);
+    EXPECT_NE(session.output().find("Please enlarge"), std::string::npos) << "the notice was shown";
+    EXPECT_EQ(session.screen().dump().find("enlarge"), std::string::npos) << session.screen().dump();
+    EXPECT_EQ(session.screen().dump().find("80x25"), std::string::npos) << session.screen().dump();
+    std::string why;
+    EXPECT_TRUE(session.modesRestored(&why)) << why;
 }
 
 // Ctrl+C typed at the terminal stops a script that waits for more keys.

@@ -34,6 +34,8 @@ TEST(CommandLine, OptionsInEveryFormTheyAreGiven) {
     EXPECT_TRUE(parseCommandLine({"-q"}).quiet);
     EXPECT_TRUE(parseCommandLine({"--quiet"}).quiet);
     EXPECT_FALSE(parseCommandLine({}).quiet);
+    EXPECT_TRUE(parseCommandLine({"--strict"}).strict);
+    EXPECT_FALSE(parseCommandLine({}).strict);
     EXPECT_TRUE(parseCommandLine({"--list-drives"}).listDrives);
     EXPECT_TRUE(parseCommandLine({"-q", "--"}).quiet) << "-- ends the options";
     EXPECT_EQ(parseCommandLine({}).charset, Charset::Utf8);
@@ -97,6 +99,7 @@ TEST(CommandLine, WhatIsWrongIsNamed) {
         {{"--dosbox-auto", "x"}, "takes no operands, but was given 'x'"},
         {{"--help=yes"}, "unknown option '--help=yes'"},
         {{"--quiet=yes"}, "unknown option '--quiet=yes'"},
+        {{"--strict=yes"}, "unknown option '--strict=yes'"},
         {{"-x"}, "unknown option '-x'"},
         {{"DOORX"}, "takes no operands, but was given 'DOORX'"},
         {{"--version", "C:\\DOORX"}, "takes no operands"},
@@ -115,8 +118,8 @@ TEST(CommandLine, WhatIsWrongIsNamed) {
 TEST(CommandLine, HelpNamesEveryOptionOfItsHostAndTheExitStatuses) {
     const std::string posix = usageText(DriveKind::Mapped);
     for (const char* option : {"--drive", "-d,", "--dosbox", "--dosbox-auto[=WHICH]", "--charset", "--codepage N",
-                               "(437 by default)", "--list-drives", "--quiet", "--help", "--version", "Exit status",
-                               "2 for"}) {
+                               "(437 by default)", "--list-drives", "--quiet", "--help", "--version", "--strict",
+                               "Exit status", "2 for", "3 with --strict"}) {
         EXPECT_NE(posix.find(option), std::string::npos) << option;
     }
     const std::string windows = usageText(DriveKind::System);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "dos/RunError.h"
+#include "host/RecordingFileHost.h"
 #include "support/FatFloppy.h"
 
 namespace meridox {
@@ -62,6 +63,14 @@ struct FakeHost : FileHost, DosLookup {
     std::optional<std::string> findFile(const std::string& hostDir, const std::string& name) override {
         calls.push_back("find " + hostDir + " " + name);
         return std::nullopt;
+    }
+    std::optional<std::uintmax_t> fileSize(const std::string& hostPath) override {
+        calls.push_back("size " + hostPath);
+        return 9;
+    }
+    bool sameDirectory(const std::string& a, const std::string& b) override {
+        calls.push_back("same " + a + " " + b);
+        return false;
     }
 };
 
@@ -166,6 +175,31 @@ TEST(ImageDrives, TheNotesLookInsideTheImageByDosNames) {
     f.drives->lookDirectory("C:\\BBS");
     f.drives->findFile("/host", "X.EXE");
     EXPECT_EQ(f.host.calls, (std::vector<std::string>{"look C:\\BBS", "find /host X.EXE"}));
+}
+
+// The file a write replaces is measured by its entry in the image, and the
+// file's folder on the image is the board's however its spelling ends; the
+// host's paths are the host's to tell.
+TEST(ImageDrives, TheNotesTellTheOldSizeAndTheFolderInsideTheImage) {
+    Fixture f({'C'});
+    RecordingFileHost files(*f.drives, &*f.drives);
+    files.replace(files.resolve("d:\\wc30\\doorx.bat"), "@ECHO OFF\r\n");
+    EXPECT_EQ(files.record().oldBytes, 3u) << "\"old\" was there";
+    EXPECT_EQ(f.drives->fileSize(f.drives->resolve("d:\\wc30\\new.bat").path), std::nullopt);
+    EXPECT_EQ(f.drives->fileSize(f.drives->resolve("d:\\wc30\\doors\\qx\\qx.exe").path), 700u);
+    EXPECT_EQ(f.drives->fileSize("/img/board.img:\\WC30\\NEVER.BAT"), std::nullopt) << "a path never handed out";
+
+    const std::string board = f.drives->lookDirectory("D:\\WC30").hostPath;
+    EXPECT_TRUE(f.drives->sameDirectory("/img/board.img:\\WC30", board));
+    EXPECT_TRUE(f.drives->sameDirectory("/img/board.img:\\", f.drives->lookDirectory("D:\\").hostPath));
+    EXPECT_TRUE(f.drives->sameDirectory("/img/board.img:", "/img/board.img:\\")) << "a root file's folder";
+    EXPECT_FALSE(f.drives->sameDirectory("/img/board.img:\\WC30\\DOORS", board));
+    EXPECT_FALSE(f.drives->sameDirectory("/host/WC30", board));
+    EXPECT_TRUE(f.host.calls.empty());
+
+    EXPECT_EQ(f.drives->fileSize("/host/c:\\x.bat"), 9u);
+    EXPECT_FALSE(f.drives->sameDirectory("/host/a", "/host/b"));
+    EXPECT_EQ(f.host.calls, (std::vector<std::string>{"size /host/c:\\x.bat", "same /host/a /host/b"}));
 }
 
 TEST(ImageDrives, AFixedVhdIsWrittenInsideItsDataAndItsFooterStays) {

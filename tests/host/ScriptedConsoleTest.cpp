@@ -46,8 +46,12 @@ Keys keysOf(std::deque<std::string> pieces, ConsoleHost* display = nullptr) {
 const std::string kEnter(1, keys::kEnter);
 
 TEST(ScriptedConsole, EachLineEndIsOneEnter) {
-    EXPECT_EQ(keysOf({"a\nb\r\nc\rd"}), (Keys{"a", kEnter, "b", kEnter, "c", kEnter, "d"}));
-    EXPECT_EQ(keysOf({"a\r", "\nb"}), (Keys{"a", kEnter, "b"})) << "CR LF cut between two reads";
+    EXPECT_EQ(keysOf({"a\nb\r\nc\rd"}), (Keys{"a", kEnter, "b", kEnter, "c", kEnter, "d", kEnter}))
+        << "the last line ends with the script, line end or none";
+    EXPECT_EQ(keysOf({"a\r", "\nb"}), (Keys{"a", kEnter, "b", kEnter})) << "CR LF cut between two reads";
+    EXPECT_EQ(keysOf({"a\n"}), (Keys{"a", kEnter})) << "a line end at the end is not doubled";
+    EXPECT_EQ(keysOf({"a\r\n", ""}), (Keys{"a", kEnter})) << "nor after a read that timed out";
+    EXPECT_EQ(keysOf({}), Keys{}) << "an empty script has no line";
     EXPECT_EQ(keysOf({"\n\n"}), (Keys{kEnter, kEnter})) << "blank lines for any-key prompts";
     EXPECT_EQ(keysOf({"\r\r\n"}), (Keys{kEnter, kEnter}));
     const std::string esc(1, keys::kEsc);
@@ -62,7 +66,7 @@ TEST(ScriptedConsole, ASlowPipeGivesWhatAFileGives) {
     const Keys whole = keysOf({script});
     EXPECT_EQ(whole, (Keys{"a", "b", keys::extended(keys::kLeft), keys::extended(keys::kCtrlRight), "q", "\x01",
                            std::string(1, keys::kEsc), std::string(1, static_cast<char>(130)), kEnter,
-                           std::string(1, keys::kEsc)}));
+                           std::string(1, keys::kEsc), kEnter}));
     std::deque<std::string> slow;
     for (const char byte : script) {
         slow.emplace_back(1, byte);
@@ -79,10 +83,11 @@ TEST(ScriptedConsole, NothingIsTypedAheadAndTheEndIsTheEnd) {
     EXPECT_EQ(console.waitKey(), "x");
     console.discardTypeAhead();
     EXPECT_EQ(console.waitKey(), "y") << "the script is no type-ahead";
+    EXPECT_EQ(console.waitKey(), kEnter) << "the last line's end";
     EXPECT_THROW(console.waitKey(), InputEnded);
     EXPECT_THROW(console.waitKey(), InputEnded) << "and stays ended";
     EXPECT_FALSE(console.stdioIsConsole());
-    EXPECT_EQ(keysOf({std::string(1, '\0')}), Keys{keys::extended(keys::kCtrl2)}) << "a NUL is Ctrl+2";
+    EXPECT_EQ(keysOf({std::string(1, '\0')}), (Keys{keys::extended(keys::kCtrl2), kEnter})) << "a NUL is Ctrl+2";
 }
 
 // On the terminal the screens are drawn; a Ctrl+C typed there stops the
@@ -106,6 +111,77 @@ TEST(ScriptedConsole, TheTerminalShowsAndItsCtrlCStops) {
         ADD_FAILURE() << "Ctrl+C at the terminal";
     } catch (const HostEnded& ended) {
         EXPECT_EQ(ended.status, kExitBreak);
+    }
+}
+
+// Each line read to its Enter, as a question would read it.
+std::string readLineOf(ScriptedConsole& console) {
+    std::string line;
+    for (std::string key = console.waitKey(); key != kEnter; key = console.waitKey()) line += key;
+    return line;
+}
+
+// The same question asked again after an answer: that answer's line was
+// refused. Another question, or the same one asked for the first time, is
+// no refusal.
+TEST(ScriptedConsole, ARefusedAnswerIsRecordedWithItsLineAndQuestion) {
+    Pieces input;
+    input.pieces = {"\n2\nx\r\n", "\x01z\ny\n"};
+    ScriptedConsole console(input, nullptr, Charset::Utf8);
+    EXPECT_EQ(console.waitKey(), kEnter);  // an any-key prompt
+    console.asking("Enter Your Choice:");
+    EXPECT_EQ(readLineOf(console), "2");
+    console.asking("Multi-Node (Y/N)?");
+    EXPECT_EQ(readLineOf(console), "x");
+    console.asking("Multi-Node (Y/N)?");
+    EXPECT_EQ(readLineOf(console), "\x01z");
+    console.asking("Multi-Node (Y/N)?");
+    EXPECT_EQ(readLineOf(console), "y");
+    console.asking("Number of nodes:");
+    const auto& refused = console.record().refused;
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused[0].line, 3);
+    EXPECT_EQ(refused[0].text, "x");
+    EXPECT_EQ(refused[0].question, "Multi-Node (Y/N)?");
+    EXPECT_EQ(refused[1].line, 4);
+    EXPECT_EQ(scriptNotes(console.record()),
+              (std::vector<std::string>{
+                  "meridox: warning: line 3 of the keys, \"x\", was refused at the question \"Multi-Node (Y/N)?\", "
+                  "which was asked again\n",
+                  "meridox: warning: line 4 of the keys, \"^Az\", was refused at the question \"Multi-Node (Y/N)?\", "
+                  "which was asked again\n"}));
+}
+
+// A character code page 437 has no form for: the bell, the record (its
+// line, the question), and the keys end there, also for the lines after it.
+TEST(ScriptedConsole, ACharacterWithoutACodePage437FormStopsTheKeys) {
+    for (const bool slow : {false, true}) {
+        test::ScriptedHost terminal;
+        Pieces input;
+        const std::string script = "\n\ncom\xc2\xb9\nmore\n";
+        if (slow) {
+            for (const char byte : script) input.pieces.emplace_back(1, byte);
+        } else {
+            input.pieces = {script};
+        }
+        ScriptedConsole console(input, &terminal, Charset::Utf8);
+        EXPECT_EQ(console.waitKey(), kEnter);
+        EXPECT_EQ(console.waitKey(), kEnter);
+        console.asking("BAT File name:");
+        for (const char* key : {"c", "o", "m"}) EXPECT_EQ(console.waitKey(), key);
+        EXPECT_THROW(console.waitKey(), InputEnded);
+        EXPECT_THROW(console.waitKey(), InputEnded) << "the lines after it are not read";
+        EXPECT_EQ(terminal.bells(), 1);
+        ASSERT_TRUE(console.record().stopped.has_value()) << slow;
+        const ScriptStop& stop = *console.record().stopped;
+        EXPECT_EQ(stop.line, 3);
+        EXPECT_EQ(stop.character, "\xc2\xb9");
+        EXPECT_EQ(stop.question, "BAT File name:");
+        EXPECT_EQ(scriptNotes(console.record()),
+                  std::vector<std::string>{"meridox: line 3 of the keys, \"com\xc2\xb9\", has \"\xc2\xb9\", which code "
+                                           "page 437 has no form for: it was refused with the bell and the keys stop "
+                                           "there, at the question \"BAT File name:\"\n"})
+            << slow;
     }
 }
 

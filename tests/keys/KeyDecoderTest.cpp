@@ -300,6 +300,60 @@ TEST(KeyDecoder, CompleteSequencesWholeAndSplitAtEveryByte) {
     }
 }
 
+// A character code page 437 has no form for is not lost: it is the
+// untypable key, which the editor refuses with the bell, and the decoder
+// keeps its bytes for the notes. Split anywhere, it is held until it is
+// whole.
+TEST(KeyDecoder, ACharacterWithoutACodePage437FormIsTheUntypableKey) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"euro sign", "\xe2\x82\xac"},
+        {"superscript one", "\xc2\xb9"},
+        {"smiley picture (a control code's glyph)", "\xe2\x98\xba"},
+        {"emoji", "\xf0\x9f\x98\x80"},
+    };
+    const Keys expected{keys::untypable(), "x"};
+    for (const auto& c : cases) {
+        KeyDecoder whole;
+        EXPECT_EQ(whole.feed(c.bytes + "x"), expected) << c.name;
+        EXPECT_EQ(whole.takeUnmapped(), std::vector<std::string>{c.bytes}) << c.name;
+        EXPECT_TRUE(whole.takeUnmapped().empty()) << c.name << ": taken once";
+        for (std::size_t at = 1; at < c.bytes.size(); ++at) {
+            bool held = false;
+            EXPECT_EQ(decodeSplit(c.bytes + "x", at, held), expected) << c.name << " split at " << at;
+            EXPECT_TRUE(held) << c.name << " split at " << at;
+        }
+    }
+    KeyDecoder cp437(Charset::Cp437);
+    EXPECT_EQ(cp437.feed("\xe2\x82\xac"), (Keys{"\xe2", "\x82", "\xac"})) << "code page 437 bytes are all characters";
+}
+
+// The character the notes name for the untypable key: as it came when it
+// came as text, in UTF-8 when it came inside a key's sequence, whose escape
+// and numbers are no text to show.
+TEST(KeyDecoder, TheRefusedCharacterIsKeptAsTextForTheNotes) {
+    const struct {
+        const char* name;
+        int codePage;
+        Charset charset;
+        std::string bytes;
+        std::string kept;
+    } cases[] = {
+        {"437: UTF-8 De", 437, Charset::Utf8, "\xd0\x94", "\xd0\x94"},
+        {"437: De as kitty's text", 437, Charset::Utf8, "\x1b[1076:1044;2;1044u", "\xd0\x94"},
+        {"437: de by modifyOtherKeys", 437, Charset::Utf8, "\x1b[27;1;1076~", "\xd0\xb4"},
+        {"850: a code page 437 terminal's alpha, its byte", 850, Charset::Cp437, "\xe0", "\xe0"},
+        {"866: e acute in UTF-8", 866, Charset::Utf8, "\xc3\xa9", "\xc3\xa9"},
+    };
+    for (const auto& c : cases) {
+        KeyDecoder decoder(c.charset, KeyDecoder::kEscapeWait, *CodePage::numbered(c.codePage));
+        EXPECT_EQ(decoder.feed(c.bytes), Keys{keys::untypable()}) << c.name;
+        EXPECT_EQ(decoder.takeUnmapped(), std::vector<std::string>{c.kept}) << c.name;
+    }
+}
+
 // Until its last byte has come, a dropped sequence is held too (or, past
 // what the decoder keeps, the rest of it is still being dropped).
 TEST(KeyDecoder, UnknownSequencesAreDroppedWholeEvenWhenSplit) {

@@ -78,15 +78,20 @@ TEST(BoardTypeMenu, DrawsFrameTitleChoicesAndPromptInTheirColours) {
     EXPECT_EQ(host.bells(), 0);
 }
 
+// The version goes into the file; the choice itself is kept for the notes,
+// which tell a board other than Wildcat (3) from Wildcat 3.xx (2).
 TEST(BoardTypeMenu, ValidChoicesSetTheBoardVersion) {
-    const std::pair<std::string_view, std::string_view> cases[] = {{"1", "1"}, {"2", "2"}, {"3", "2"}, {"  3  ", "2"}};
-    for (const auto& [typed, version] : cases) {
+    const struct {
+        std::string_view typed, version, choice;
+    } cases[] = {{"1", "1", "1"}, {"2", "2", "2"}, {"3", "2", "3"}, {"  3  ", "2", "3"}};
+    for (const auto& [typed, version, choice] : cases) {
         ScriptedHost host;
         TextConsole console(host);
         host.line(typed);
         SetupAnswers answers;
         chooseBoardType(console, answers);
         EXPECT_EQ(answers.boardVersion, version) << typed;
+        EXPECT_EQ(answers.boardChoice, choice) << typed;
         EXPECT_EQ(host.bells(), 0) << typed;
         EXPECT_EQ(host.keysLeft(), 0u) << typed;
     }

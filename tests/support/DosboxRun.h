@@ -1,0 +1,19 @@
+#pragma once
+// DOSBox 0.74 run headless on a configuration, to see what DOS does with a
+// written file: no window, no sound, its home (where it would keep a
+// configuration of its own) a scratch directory, its output in
+// home/dosbox.log.
+#include <string>
+
+namespace meridox::test {
+
+inline constexpr const char* kDosbox = "/usr/bin/dosbox";
+
+bool haveDosbox();
+
+// The exit status, or -1 when it did not end within the seconds given
+// (then it is killed: DOSBox in an endless batch loop does not heed
+// SIGTERM).
+int runDosbox(const std::string& workdir, const std::string& config, const std::string& home, int seconds = 60);
+
+}  // namespace meridox::test
