@@ -5,21 +5,18 @@
 // arguments) and where its prompt stands ("cd") into files on C:, and
 // exits. A row whose DOSBox never reaches the end of [autoexec] (its EXIT
 // comes first) writes no list.
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "support/DosboxRun.h"
 #include "support/PtySession.h"
 #include "support/RunDirectory.h"
 
@@ -28,7 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kDosbox = "/usr/bin/dosbox";
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -70,40 +66,6 @@ void writeImage(const std::string& path, bool partitioned) {
         bootSector(image, 0);
     }
     std::ofstream(path, std::ios::binary) << image;
-}
-
-// DOSBox with no window and no sound on the configuration, the commands
-// after it; the exit status, or -1 when it did not end in time.
-int runDosbox(const std::string& workdir, const std::string& config, const std::string& home,
-              const std::vector<std::string>& commands) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(workdir.c_str()) != 0) _exit(126);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("HOME", home.c_str(), 1);
-        const std::string log = home + "/dosbox.log";
-        if (freopen(log.c_str(), "w", stdout) == nullptr || freopen(log.c_str(), "a", stderr) == nullptr) _exit(126);
-        std::vector<const char*> argv{kDosbox, "-conf", config.c_str(), "-noconsole"};
-        for (const std::string& command : commands) {
-            argv.push_back("-c");
-            argv.push_back(command.c_str());
-        }
-        argv.push_back(nullptr);
-        execv(kDosbox, const_cast<char* const*>(argv.data()));
-        _exit(127);
-    }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > until) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // The drives as "C=c D=doors(ro) E=image:raw.img", the run directory taken
@@ -192,7 +154,7 @@ std::string upper(std::string text) {
 class DosboxDrives : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (access(kDosbox, X_OK) != 0) GTEST_SKIP() << "needs DOSBox (" << kDosbox << ")";
+        if (!test::haveDosbox()) GTEST_SKIP() << "needs DOSBox (" << test::kDosbox << ")";
         for (const char* d : {"c/WC", "doors", "bbs/WC/DOORS", "node1", "cd", "home"}) fs::create_directories(root() + "/" + d);
         std::ofstream(root() + "/c/MOUNTS.BAT") << "@echo off\r\nmount d " << root() << "/doors\r\n";
         writeImage(root() + "/hdd.img", false);
@@ -220,8 +182,8 @@ protected:
         EXPECT_EQ(program.drives, drives) << listed;
         EXPECT_EQ(upper(program.prompt), prompt) << listed;
 
-        const int status = runDosbox(root(), config, root() + "/home",
-                                     {"mount > c:\\drives.txt", "cd > c:\\where.txt", "exit"});
+        const int status = test::runDosbox(root(), config, root() + "/home", 60,
+                                           {"mount > c:\\drives.txt", "cd > c:\\where.txt", "exit"});
         ASSERT_EQ(status, 0) << readAll(root() + "/home/dosbox.log");
         if (autoexec.find("\nexit\n") != std::string::npos) {
             EXPECT_FALSE(fs::exists(root() + "/c/DRIVES.TXT")) << "DOSBox ended at the configuration's EXIT";

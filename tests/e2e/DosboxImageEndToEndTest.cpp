@@ -5,17 +5,14 @@
 // image as D:) as its drive map, then fsck.fat and mtools check the image
 // and DOSBox runs the file from it. The door, QX.BAT, records the directory
 // it runs in and the configuration it was given on C:, a host folder.
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
+#include "support/DosboxRun.h"
 #include "support/FatImages.h"
 #include "support/PtySession.h"
 #include "support/RunDirectory.h"
@@ -27,39 +24,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kDosbox = "/usr/bin/dosbox";
 // DOSBox 0.74 reads no geometry from an image: the disk is 97 cylinders of
 // 16 heads and 63 sectors, the partition from sector 2048 to its end.
 constexpr int kCylinders = 97;
 constexpr long kSectors = kCylinders * 16L * 63L;
 
-int runDosbox(const std::string& workdir, const std::string& config, const std::string& home) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(workdir.c_str()) != 0) _exit(126);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("HOME", home.c_str(), 1);
-        const std::string log = home + "/dosbox.log";
-        if (freopen(log.c_str(), "w", stdout) == nullptr || freopen(log.c_str(), "a", stderr) == nullptr) _exit(126);
-        execl(kDosbox, kDosbox, "-conf", config.c_str(), "-noconsole", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > until) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(DosboxImageEndToEnd, TheFileWrittenIntoTheImageStartsTheDoorWhenDosboxMountsIt) {
-    if (access(kDosbox, X_OK) != 0) GTEST_SKIP() << "needs DOSBox (" << kDosbox << ")";
+    if (!test::haveDosbox()) GTEST_SKIP() << "needs DOSBox (" << test::kDosbox << ")";
     test::RunDirectory dir("dosboximg");
     const std::string c = dir.path() + "/c";
     fs::create_directories(c);
@@ -104,7 +75,7 @@ TEST(DosboxImageEndToEnd, TheFileWrittenIntoTheImageStartsTheDoorWhenDosboxMount
     EXPECT_NE(listed.output.find("D: the disk image board.img, partition 1: FAT16, "), std::string::npos) << listed.output;
     EXPECT_NE(listed.output.find(" KB free  (dosbox.conf:"), std::string::npos) << listed.output;
 
-    ASSERT_EQ(runDosbox(dir.path(), config, dir.beside("home")), 0) << test::readBytes(dir.beside("home") + "/dosbox.log");
+    ASSERT_EQ(test::runDosbox(dir.path(), config, dir.beside("home")), 0) << test::readBytes(dir.beside("home") + "/dosbox.log");
     EXPECT_EQ(test::readBytes(c + "/WHERE.TXT"), "D:\\WC30\\DOORS\\QX\r\nQX3.CFG\r\n");
 }
 

@@ -13,7 +13,8 @@ namespace meridox::test {
 
 bool haveDosbox() { return access(kDosbox, X_OK) == 0; }
 
-int runDosbox(const std::string& workdir, const std::string& config, const std::string& home, int seconds) {
+int runDosbox(const std::string& workdir, const std::string& config, const std::string& home, int seconds,
+              const std::vector<std::string>& commands) {
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(workdir.c_str()) != 0) _exit(126);
@@ -22,7 +23,13 @@ int runDosbox(const std::string& workdir, const std::string& config, const std::
         setenv("HOME", home.c_str(), 1);
         const std::string log = home + "/dosbox.log";
         if (freopen(log.c_str(), "w", stdout) == nullptr || freopen(log.c_str(), "a", stderr) == nullptr) _exit(126);
-        execl(kDosbox, kDosbox, "-conf", config.c_str(), "-noconsole", static_cast<char*>(nullptr));
+        std::vector<const char*> argv{kDosbox, "-conf", config.c_str(), "-noconsole"};
+        for (const std::string& command : commands) {
+            argv.push_back("-c");
+            argv.push_back(command.c_str());
+        }
+        argv.push_back(nullptr);
+        execv(kDosbox, const_cast<char* const*>(argv.data()));
         _exit(127);
     }
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);

@@ -4,6 +4,7 @@
 // configuration of its own) a scratch directory, its output in
 // home/dosbox.log.
 #include <string>
+#include <vector>
 
 namespace meridox::test {
 
@@ -13,7 +14,8 @@ bool haveDosbox();
 
 // The exit status, or -1 when it did not end within the seconds given
 // (then it is killed: DOSBox in an endless batch loop does not heed
-// SIGTERM).
-int runDosbox(const std::string& workdir, const std::string& config, const std::string& home, int seconds = 60);
+// SIGTERM). The commands are run after the configuration's [autoexec] (-c).
+int runDosbox(const std::string& workdir, const std::string& config, const std::string& home, int seconds = 60,
+              const std::vector<std::string>& commands = {});
 
 }  // namespace meridox::test
