@@ -70,7 +70,7 @@ public:
     void useOptions(const HostOptions& options) override {
         unmapped_ = noDriveOptions(options);
         table_ = driveTableFor(dosboxFilesFor(options, directories_.dosboxFolders(), directories_), options.drives,
-                               directories_);
+                               directories_, options.dosboxKind ? options.dosboxKind : options.dosboxAuto);
         files_.emplace(fileSystem_, table_.map(), startPlaceOf(table_));
         std::set<char> letters;
         for (const auto& [letter, drive] : table_.drives) letters.insert(letter);
