@@ -41,8 +41,8 @@ struct DosPlace {
 
 class Shell {
 public:
-    Shell(HostDirectories& host, DriveTable& table, const DosboxDialect& dialect)
-        : host_(host), table_(table), dialect_(dialect), mounts_{host, table, dialect, false} {
+    Shell(HostDirectories& host, DriveTable& table, const DosboxDialect& dialect, const std::string& lastConfig)
+        : host_(host), table_(table), dialect_(dialect), mounts_{host, table, dialect, false, lastConfig} {
         env_["PATH"] = "Z:\\";
         env_["COMSPEC"] = "Z:\\COMMAND.COM";
     }
@@ -568,8 +568,8 @@ const DosboxDialect& dosboxDialect(DosboxKind kind) {
 }
 
 void runShell(const std::vector<AutoexecLine>& lines, HostDirectories& host, DriveTable& table,
-              const DosboxDialect& dialect) {
-    Shell(host, table, dialect).run(lines);
+              const DosboxDialect& dialect, const std::string& lastConfig) {
+    Shell(host, table, dialect, lastConfig).run(lines);
 }
 
 }  // namespace meridox

@@ -60,8 +60,9 @@ const DosboxDialect& dosboxDialect(DosboxKind kind);
 using AutoexecLine = std::pair<std::string, std::string>;
 
 // Runs the lines as DOSBox's shell would, into the table: its drives, images,
-// skipped lines, remarks and prompt.
+// skipped lines, remarks and prompt. `lastConfig` is the last configuration
+// file DOSBox read, as named.
 void runShell(const std::vector<AutoexecLine>& lines, HostDirectories& host, DriveTable& table,
-              const DosboxDialect& dialect);
+              const DosboxDialect& dialect, const std::string& lastConfig = {});
 
 }  // namespace meridox

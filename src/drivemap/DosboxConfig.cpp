@@ -105,8 +105,8 @@ std::vector<AutoexecLine> autoexecLines(const std::vector<DosboxFile>& files, co
 }
 
 void runAutoexec(const std::vector<AutoexecLine>& lines, HostDirectories& host, DriveTable& table,
-                 const DosboxDialect& dialect) {
-    runShell(lines, host, table, dialect);
+                 const DosboxDialect& dialect, const std::string& lastConfig) {
+    runShell(lines, host, table, dialect, lastConfig);
 }
 
 }  // namespace meridox

@@ -45,6 +45,6 @@ std::vector<AutoexecLine> autoexecLines(const std::vector<DosboxFile>& files, co
 // lines with why, the other lines worth a word into its remarks, and where
 // the prompt stands at the end into its prompt.
 void runAutoexec(const std::vector<AutoexecLine>& lines, HostDirectories& host, DriveTable& table,
-                 const DosboxDialect& dialect = dosbox074());
+                 const DosboxDialect& dialect = dosbox074(), const std::string& lastConfig = {});
 
 }  // namespace meridox

@@ -102,7 +102,8 @@ std::string fatImageRefusal(HostDirectories& host, const std::string& path, bool
 class MountRun {
 public:
     MountRun(MountContext& context, const LineAt& at)
-        : host_(context.host), table_(context.table), dialect_(context.dialect), at_(at) {}
+        : host_(context.host), table_(context.table), dialect_(context.dialect), lastConfig_(context.lastConfig),
+          at_(at) {}
 
     void skip(std::string why) { table_.skipped.push_back(SkippedLine{at_.origin, at_.line, std::move(why)}); }
     bool taken(char letter) const {
@@ -123,10 +124,11 @@ public:
         table_.mountedReadOnly.erase(letter);
         return true;
     }
-    // The folder of the configuration file the line is in, with a separator
-    // after it; "" for a file named without one.
+    // The folder of the last configuration file DOSBox read (not that of
+    // the file the line is in), with a separator after it; "" for a file
+    // named without one.
     std::string configFolder() const {
-        const std::string file = expandHome(at_.origin.substr(0, at_.origin.rfind(':')), host_);
+        const std::string file = expandHome(lastConfig_, host_);
         const std::size_t end = file.find_last_of("/\\");
         return end == std::string::npos ? std::string() : file.substr(0, end + 1);
     }
@@ -166,6 +168,7 @@ private:
     HostDirectories& host_;
     DriveTable& table_;
     const DosboxDialect& dialect_;
+    const std::string& lastConfig_;
     const LineAt& at_;
 };
 

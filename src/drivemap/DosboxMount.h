@@ -24,7 +24,7 @@
 // read-only drive; -t overlay over a directory drive of the letter, whose
 // writes go to the overlay folder; "mount d -u"; -nl, the next free letter
 // after a taken one; -pr, a relative directory taken from the folder of the
-// configuration file the line is in; Staging's IMGMOUNT of a directory, a
+// last configuration file DOSBox read; Staging's IMGMOUNT of a directory, a
 // directory drive, and MOUNT -t floppy of an image file, an image drive; and
 // Staging expands "~" and "~/" only, never "~user".
 #include <string>
@@ -47,6 +47,9 @@ struct MountContext {
     DriveTable& table;
     const DosboxDialect& dialect;
     bool secure = false;  // after "config -securemode"
+    // The last configuration file DOSBox read, as named: -pr takes a
+    // relative directory from its folder.
+    std::string lastConfig = {};
 };
 
 // The line's origin and text, for a skipped line.

@@ -141,7 +141,7 @@ DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
         all.insert(all.end(), lines.begin(), lines.end());
         lines = std::move(all);
     }
-    runAutoexec(lines, host, table, dialect);
+    runAutoexec(lines, host, table, dialect, dosboxFiles.empty() ? std::string() : dosboxFiles.back());
     for (const auto& [letter, written] : driveOptions) {
         const std::string option = std::string("--drive ") + letter + "=" + written;
         const std::string dir = expandHome(written, host);

@@ -277,6 +277,21 @@ TEST(DosboxDialects, TheListingSaysWhatReadOnlyAndOverlayDrivesDo) {
     EXPECT_EQ(table.map().at('D'), "/run/doors");
 }
 
+// -pr takes the folder of the last configuration file read, whichever file
+// the line is in (both forks' MOUNT look at their list of files read; read
+// in their source, not run).
+TEST(DosboxDialects, MinusPrTakesTheLastConfigurationsFolder) {
+    for (const DosboxKind kind : {kX, kStaging}) {
+        ForkHost host;
+        host.texts["/run/sub/a.conf"] = "[autoexec]\nmount d doors -pr\n";
+        host.texts["/run/b.conf"] = "[autoexec]\nmount e doors -pr\n";
+        EXPECT_EQ(drivesOf(driveTableFor({"/run/sub/a.conf", "/run/b.conf"}, {}, host, kind)),
+                  "D=/run/doors E=/run/doors");
+        EXPECT_EQ(drivesOf(driveTableFor({"/run/b.conf", "/run/sub/a.conf"}, {}, host, kind)),
+                  "D=/run/sub/doors E=/run/sub/doors");
+    }
+}
+
 // An overlay needs the directory drive of its letter under it.
 TEST(DosboxDialects, AnOverlayWithNoDirectoryDriveUnderItMountsNothing) {
     ForkHost host;
