@@ -181,7 +181,7 @@ void MountRun::mount(Words words) {
     const std::string type = words.option("-t", true).value_or("dir");
     const bool overlay = dialect_.overlay && type == "overlay";
     if (type != "dir" && type != "floppy" && type != "cdrom" && !overlay) {
-        return skip(std::string(dialect_.name) + " knows no mount type '" + type + "' (dir, floppy or cdrom" +
+        return skip("DOSBox knows no mount type '" + type + "' (dir, floppy or cdrom" +
                     (dialect_.overlay ? ", or overlay" : "") + ")");
     }
     words.option("-freesize", true);
