@@ -8,7 +8,8 @@
 // or file, a known code page), each set only by its own option, and said
 // again in the long forms, with the values attached or as the next
 // argument, they read back the same (--dosbox-auto with its value attached,
-// the one form it takes).
+// the one form it takes); --dosbox-kind and --dosbox-auto never name two
+// DOSBoxes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +56,7 @@ Outcome parse(const Args& args) {
 bool same(const HostOptions& a, const HostOptions& b) {
     return a.help == b.help && a.version == b.version && a.listDrives == b.listDrives && a.quiet == b.quiet &&
            a.drives == b.drives && a.dosboxConfigs == b.dosboxConfigs && a.dosboxAuto == b.dosboxAuto &&
+           a.dosboxKind == b.dosboxKind &&
            a.charset == b.charset && a.codePage.has_value() == b.codePage.has_value() &&
            (!a.codePage || a.codePage->number() == b.codePage->number());
 }
@@ -86,7 +88,7 @@ void checkError(const Args& args, const std::string& message) {
         FUZZ_CHECK(message.ends_with("' needs a value"), "the missing value's message");
         FUZZ_CHECK(!args.empty() && args.back() == found, "only an option that ends the command line lacks its value");
         FUZZ_CHECK(found == "-d" || found == "--drive" || found == "--dosbox" || found == "--charset" ||
-                       found == "--codepage",
+                       found == "--codepage" || found == "--dosbox-kind",
                    "only an option with a value lacks it");
     } else if (message.starts_with("--drive wants ")) {
         FUZZ_CHECK(givenOrAttached(args, quoted(message, "not ")), "a bad --drive value is one given");
@@ -97,14 +99,29 @@ void checkError(const Args& args, const std::string& message) {
                    "an unknown code page is one given");
         FUZZ_CHECK(message.ends_with("(" + codePageList() + ")"), "an unknown code page's message lists the known ones");
     } else if (message.starts_with("unknown DOSBox '")) {
-        FUZZ_CHECK(message.ends_with("' for --dosbox-auto (0.74, x or staging)"), "an unknown DOSBox's message");
-        FUZZ_CHECK(given(args, "--dosbox-auto=" + std::string(found)), "an unknown DOSBox is one given");
-    } else if (message == "--dosbox-auto given twice") {
+        const std::string head = message.substr(0, message.rfind("' for ") + 1);
+        const std::string value(quoted(head));
+        if (message.ends_with("' for --dosbox-auto (0.74, x or staging)")) {
+            FUZZ_CHECK(given(args, "--dosbox-auto=" + value), "an unknown DOSBox is one given");
+        } else {
+            FUZZ_CHECK(message.ends_with("' for --dosbox-kind (0.74, x or staging)"), "an unknown DOSBox's message");
+            FUZZ_CHECK(given(args, "--dosbox-kind=" + value) || given(args, value),
+                       "an unknown DOSBox is one given");
+        }
+    } else if (message == "--dosbox-auto given twice" || message == "--dosbox-kind given twice") {
+        const std::string option = message.substr(0, message.find(' '));
         FUZZ_CHECK(std::count_if(args.begin(), args.end(),
-                                 [](std::string_view arg) {
-                                     return arg == "--dosbox-auto" || arg.starts_with("--dosbox-auto=");
+                                 [&option](std::string_view arg) {
+                                     return arg == option || arg.starts_with(option + "=");
                                  }) >= 2,
-                   "--dosbox-auto given twice is given twice");
+                   "an option given twice is given twice");
+    } else if (message == "--dosbox-kind and --dosbox-auto name different DOSBoxes") {
+        const auto has = [&args](std::string_view option) {
+            return std::any_of(args.begin(), args.end(), [option](std::string_view arg) {
+                return arg == option || (arg.starts_with(option) && arg.substr(option.size()).starts_with("="));
+            });
+        };
+        FUZZ_CHECK(has("--dosbox-kind") && has("--dosbox-auto"), "two DOSBoxes only when both options are given");
     } else if (message.starts_with("unknown option '")) {
         FUZZ_CHECK(given(args, found) && found.starts_with("-"), "an unknown option is an argument given");
     } else if (message.starts_with("takes no operands, but was given '")) {
@@ -135,6 +152,14 @@ void checkOptions(const Args& args, const HostOptions& options) {
                                    return arg == "--dosbox-auto" || arg.starts_with("--dosbox-auto=");
                                }),
                    "the DOSBox search only when asked");
+    }
+    if (options.dosboxKind) {
+        FUZZ_CHECK(std::any_of(args.begin(), args.end(),
+                               [](std::string_view arg) {
+                                   return arg == "--dosbox-kind" || arg.starts_with("--dosbox-kind=");
+                               }),
+                   "a dialect only when asked");
+        FUZZ_CHECK(!options.dosboxAuto || *options.dosboxAuto == *options.dosboxKind, "one DOSBox at a time");
     }
     if (options.charset == meridox::Charset::Cp437) {
         FUZZ_CHECK(givenOrAttached(args, "cp437") || givenOrAttached(args, "CP437") || givenOrAttached(args, "437"),
@@ -170,6 +195,7 @@ std::vector<std::string> longForms(const HostOptions& options, bool attached) {
     for (const auto& [letter, dir] : options.drives) valued("--drive", std::string(1, letter) + "=" + dir);
     for (const std::string& file : options.dosboxConfigs) valued("--dosbox", file);
     if (options.dosboxAuto) out.push_back("--dosbox-auto=" + meridox::dosboxKindValue(*options.dosboxAuto));
+    if (options.dosboxKind) valued("--dosbox-kind", meridox::dosboxKindValue(*options.dosboxKind));
     valued("--charset", options.charset == meridox::Charset::Cp437 ? "cp437" : "utf-8");
     if (options.codePage) valued("--codepage", std::to_string(options.codePage->number()));
     return out;

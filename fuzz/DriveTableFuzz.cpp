@@ -13,7 +13,13 @@
 // image of the table; a listing line a drive, an image, the prompt, a
 // skipped and a remarked line; the --drive options only put their letters
 // over what the files give; several files read as one file of their lines
-// in order. However the lines loop or call, the run ends.
+// in order. However the lines loop or call, the run ends. The files are read
+// in the dialect the first one's header comment names: in DOSBox-X's and
+// Staging's a drive may be read-only by -ro, taken from the configuration's
+// folder by -pr, mounted from a drives/<letter>/ folder (Staging) or an
+// image by MOUNT -t floppy (Staging), and the listing names the dialect
+// first; Staging's autoexec_section = overwrite makes several files no one
+// file.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -91,14 +97,26 @@ std::optional<std::string> firstError(const Setup& setup) {
 }
 
 using Lines = std::vector<std::pair<std::string, std::string>>;
+using meridox::DosboxKind;
 
-void checkLines(const Setup& setup, const Lines& lines) {
+// The dialect the files are read in: the first readable one's header.
+DosboxKind kindOf(const std::vector<meridox::DosboxFile>& readable) {
+    if (readable.empty()) return DosboxKind::Dosbox074;
+    return meridox::dosboxKindOfHeader(readable.front().text).value_or(DosboxKind::Dosbox074);
+}
+
+bool hasWord(const std::string& line, std::string_view word) {
+    return meridox::upperAscii(line).find(meridox::upperAscii(std::string(word))) != std::string::npos;
+}
+
+void checkLines(const Setup& setup, const Lines& lines, DosboxKind kind) {
     std::map<std::string, std::size_t> fileLines;
     for (const auto& [name, text] : setup.host.configs) {
         fileLines[name] = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
     }
     for (const auto& [origin, line] : lines) {
-        FUZZ_CHECK(!line.empty() && line.front() != '#' && line.front() != '%' && line.front() != '[',
+        FUZZ_CHECK(!line.empty() && line.front() != '#' && (line.front() != '%' || kind == DosboxKind::DosboxX) &&
+                       line.front() != '[',
                    "an [autoexec] line is no comment, blank or section line");
         FUZZ_CHECK(line.front() != ' ' && line.back() != ' ' && line.back() != '\r', "an [autoexec] line is trimmed");
         const std::size_t colon = origin.rfind(':');
@@ -156,18 +174,29 @@ bool fromOption(const Setup& setup, char letter, const meridox::MappedDrive& dri
 }
 
 // A drive from a mount line, as the line writes its directory.
-void checkMounted(FakeHost& host, char letter, const meridox::MappedDrive& drive, const Lines& lines) {
+void checkMounted(FakeHost& host, char letter, const meridox::MappedDrive& drive, const Lines& lines, DosboxKind kind) {
     FUZZ_CHECK(letter != 'Z', "Z: is DOSBox's own");
+    if (drive.origin.starts_with("drives/")) {
+        FUZZ_CHECK(kind == DosboxKind::Staging, "only Staging mounts the drives/ folders");
+        FUZZ_CHECK(drive.origin.starts_with(std::string("drives/") + static_cast<char>(letter - 'A' + 'a') + "/ ") &&
+                       host.probe(std::string("drives/") + static_cast<char>(letter - 'A' + 'a')).resolved == drive.dir,
+                   "a drives/ folder is its letter's");
+        return;
+    }
     const std::optional<std::string> line = lineAt(lines, drive.origin, host);
     FUZZ_CHECK(line.has_value(), "a drive comes from an [autoexec] line or a batch file's");
     if (drive.written.find('%') == std::string::npos && line->find('%') == std::string::npos) {
         FUZZ_CHECK(line->find(drive.written) != std::string::npos, "a drive's directory as its line writes it");
     }
-    FUZZ_CHECK(host.probe(drive.written).resolved == drive.dir ||
+    const bool fork = kind != DosboxKind::Dosbox074;
+    const bool fromConfig = fork && hasWord(*line, "-pr");
+    FUZZ_CHECK(fromConfig || host.probe(drive.written).resolved == drive.dir ||
                    host.probe(meridox::expandHome(drive.written, host)).resolved == drive.dir,
                "a drive is the directory its line names");
     if (drive.readOnly && line->find('%') == std::string::npos) {
-        FUZZ_CHECK(line->find("cdrom") != std::string::npos, "read-only only for a CD-ROM");
+        FUZZ_CHECK(hasWord(*line, "cdrom") || (hasWord(*line, "iso") && kind == DosboxKind::Staging) ||
+                       (fork && hasWord(*line, "-ro")),
+                   "read-only only for a CD-ROM, or a fork's -ro");
     }
     if (!drive.relativeTo.empty()) {
         FUZZ_CHECK(drive.relativeTo == host.cwd && !host.isAbsolute(drive.written), "relative only to the current directory");
@@ -175,17 +204,17 @@ void checkMounted(FakeHost& host, char letter, const meridox::MappedDrive& drive
     if (host.isAbsolute(drive.written)) FUZZ_CHECK(drive.relativeTo.empty(), "an absolute directory is no relative one");
 }
 
-void checkDrives(const Setup& setup, const DriveTable& table, const Lines& lines) {
+void checkDrives(const Setup& setup, const DriveTable& table, const Lines& lines, DosboxKind kind) {
     FakeHost host = setup.host;
     for (const auto& [letter, drive] : table.drives) {
         FUZZ_CHECK(letter >= 'A' && letter <= 'Z', "a drive letter is A-Z");
         const HostDirectories::Probe at = host.probe(drive.dir);
         FUZZ_CHECK(at.kind == Kind::Directory && at.resolved == drive.dir, "a drive is a directory, resolved");
-        if (!fromOption(setup, letter, drive)) checkMounted(host, letter, drive, lines);
+        if (!fromOption(setup, letter, drive)) checkMounted(host, letter, drive, lines, kind);
     }
 }
 
-void checkImagesAndSkipped(const Setup& setup, const DriveTable& table, const Lines& lines) {
+void checkImagesAndSkipped(const Setup& setup, const DriveTable& table, const Lines& lines, DosboxKind kind) {
     FakeHost host = setup.host;
     for (const auto& [letter, image] : table.images) {
         FUZZ_CHECK(letter >= 'A' && letter <= 'Y', "an image's letter is A-Y");
@@ -196,8 +225,9 @@ void checkImagesAndSkipped(const Setup& setup, const DriveTable& table, const Li
             continue;
         }
         const std::optional<std::string> line = lineAt(lines, image.origin, host);
-        FUZZ_CHECK(line && (meridox::upperAscii(*line).find("IMGMOUNT") != std::string::npos || line->find('%') != std::string::npos),
-                   "an image comes from an IMGMOUNT line");
+        FUZZ_CHECK(line && (hasWord(*line, "IMGMOUNT") || line->find('%') != std::string::npos ||
+                            (kind == DosboxKind::Staging && hasWord(*line, "floppy"))),
+                   "an image comes from an IMGMOUNT line (or Staging's MOUNT -t floppy)");
     }
     for (const meridox::SkippedLine& skipped : table.skipped) {
         const std::optional<std::string> line = lineAt(lines, skipped.origin, host);
@@ -216,8 +246,13 @@ void checkImagesAndSkipped(const Setup& setup, const DriveTable& table, const Li
     }
 }
 
-void checkListing(const DriveTable& table) {
-    const std::vector<std::string> listing = meridox::driveListing(table);
+void checkListing(const DriveTable& table, DosboxKind kind) {
+    std::vector<std::string> listing = meridox::driveListing(table);
+    FUZZ_CHECK(table.dialect.empty() == (kind == DosboxKind::Dosbox074), "a dialect named when it is a fork's");
+    if (!table.dialect.empty()) {
+        FUZZ_CHECK(!listing.empty() && listing.front() == "dialect " + table.dialect + "\n", "the dialect first");
+        listing.erase(listing.begin());
+    }
     const std::size_t prompt = table.drives.count(table.prompt.letter) != 0 ? 1 : 0;
     const std::size_t lineAfter = table.drives.size() + table.images.size() + prompt;
     FUZZ_CHECK(listing.size() == lineAfter + table.skipped.size() + table.remarks.size(),
@@ -273,20 +308,27 @@ void checkOverride(const Setup& setup, const DriveTable& table) {
     for (const auto& [letter, drive] : table.drives) {
         if (lastOptionOrigin(setup.drives, letter).empty()) continue;
         expected.drives[letter] = drive;
+        expected.overlays.erase(letter);
         expected.images.erase(letter);
     }
     for (const auto& [letter, image] : table.images) {
         if (lastOptionOrigin(setup.drives, letter).empty()) continue;
         expected.drives.erase(letter);
+        expected.overlays.erase(letter);
         expected.images[letter] = image;
     }
     FUZZ_CHECK(sameDrives(expected, table), "--drive changes only its own letters");
 }
 
 // Several files read as one file of their lines in order.
-void checkOneFile(const Setup& setup, const DriveTable& table) {
+void checkOneFile(const Setup& setup, const DriveTable& table, DosboxKind kind) {
     if (setup.files.size() < 2) return;
     FakeHost host = setup.host;
+    if (kind == DosboxKind::Staging) {
+        for (const auto& [name, text] : host.configs) {
+            if (meridox::upperAscii(text).find("AUTOEXEC_SECTION") != std::string::npos) return;
+        }
+    }
     std::string text;
     // A header DOSBox knows ends [autoexec], as the end of a file does.
     for (const std::string& name : setup.files) text += host.configs[meridox::expandHome(name, host)] + "\n[sdl]\n";
@@ -321,8 +363,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             readable.push_back({name, setup.host.configs[at]});
         }
     }
-    const Lines lines = meridox::autoexecLines(readable);
-    checkLines(setup, lines);
+    const DosboxKind kind = kindOf(readable);
+    const Lines lines = meridox::autoexecLines(readable, meridox::dosboxDialect(kind));
+    checkLines(setup, lines, kind);
     for (const auto& [letter, written] : setup.drives) checkExpandHome(written, setup.host);
 
     FakeHost host = setup.host;
@@ -340,10 +383,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!setup.files.empty()) {
         FUZZ_CHECK(!outcome.table->empty() || !outcome.table->images.empty(), "files give a drive, or it is an error");
     }
-    checkDrives(setup, *outcome.table, lines);
-    checkImagesAndSkipped(setup, *outcome.table, lines);
-    checkListing(*outcome.table);
+    checkDrives(setup, *outcome.table, lines, kind);
+    checkImagesAndSkipped(setup, *outcome.table, lines, kind);
+    checkListing(*outcome.table, kind);
     checkOverride(setup, *outcome.table);
-    checkOneFile(setup, *outcome.table);
+    checkOneFile(setup, *outcome.table, kind);
     return 0;
 }

@@ -41,8 +41,8 @@ struct DosPlace {
 
 class Shell {
 public:
-    Shell(HostDirectories& host, DriveTable& table, const DosboxDialect& dialect)
-        : host_(host), table_(table), dialect_(dialect), mounts_{host, table, false} {
+    Shell(HostDirectories& host, DriveTable& table, const DosboxDialect& dialect, const std::string& lastConfig)
+        : host_(host), table_(table), dialect_(dialect), mounts_{host, table, dialect, false, lastConfig} {
         env_["PATH"] = "Z:\\";
         env_["COMSPEC"] = "Z:\\COMMAND.COM";
     }
@@ -502,9 +502,74 @@ const DosboxDialect& dosbox074() {
     return dialect;
 }
 
+namespace {
+
+DosboxDialect dosboxX() {
+    DosboxDialect dialect{"DOSBox-X", {"autoexec"},
+{
+        "132X25.COM", "132X43.COM", "132X50.COM", "132X60.COM", "80X25.COM", "80X43.COM", "80X50.COM", "80X60.COM",
+        "A20GATE.COM", "ADDKEY.COM", "AUTOTYPE.COM", "BIOSTEST.COM", "BOOT.COM", "CAPMOUSE.COM", "CFGTOOL.COM",
+        "CGASNOW.COM", "CHOICE.COM", "COLOR.COM", "COMMAND.COM", "CONFIG.COM", "COUNTRY.COM", "DCGA.COM",
+        "DELTREE.EXE", "ETHNET.COM", "FLAGSAVE.COM", "HELP.COM", "IMGMAKE.COM", "IMGMOUNT.COM", "IMGSWAP.COM",
+        "INT2FDBG.COM", "INTRO.COM", "IPXNET.COM", "KEYB.COM", "LABEL.COM", "LOADFIX.COM", "LOADROM.COM", "LS.COM",
+        "MIXER.COM", "MODE.COM", "MOUNT.COM", "MOUSE.COM", "NMITEST.COM", "PARALLEL.COM", "PC98UTIL.COM",
+        "RESCAN.COM", "SERIAL.COM", "SETCOLOR.COM", "START.COM", "TITLE.COM", "TREE.COM", "UTF16.COM", "UTF8.COM",
+        "VESAMOED.COM", "VFRCRATE.COM", "VHDMAKE.COM", "VTEXT.COM"},
+        5000, 16};
+    dialect.unknownSectionsNowhere = true;
+    dialect.prefixedLines = true;
+    dialect.percentLines = true;
+    dialect.readOnlyOption = true;
+    dialect.overlay = true;
+    dialect.unmountAfterLetter = true;
+    dialect.nextLetter = true;
+    dialect.relativeToConfig = true;
+    dialect.underscoreNames = true;
+    return dialect;
+}
+
+DosboxDialect dosboxStaging() {
+    DosboxDialect dialect{"DOSBox Staging",
+                          {"sdl", "dosbox", "render", "composite", "cpu", "voodoo", "capture", "mouse", "mixer", "midi",
+                           "fluidsynth", "mt32", "soundcanvas", "sblaster", "gus", "imfc", "innovation", "speaker",
+                           "reelmagic", "joystick", "serial", "dos", "ipx", "ethernet", "disknoise", "drive", "log",
+                           "debug", "webserver", "autoexec"},
+                          {
+                          "ATTRIB.COM", "AUTOTYPE.COM", "BIOSTEST.COM", "BOOT.COM", "CHOICE.COM", "CLIP.EXE", "COMMAND.COM",
+                          "CONFIG.COM", "DBXDEBUG.COM", "DEBUG.COM", "FMPDRV.EXE", "GUIDE.COM", "HELP.COM", "IMGMOUNT.COM",
+                          "IPXNET.COM", "KEYB.COM", "LOADFIX.COM", "LOADROM.COM", "LS.COM", "MAKEIMG.COM", "MANUAL.COM", "MEM.COM",
+                          "MIXER.COM", "MODE.COM", "MORE.COM", "MOUNT.COM", "MOUSE.COM", "MOUSECTL.COM", "MOVE.EXE", "RESCAN.COM",
+                          "SERIAL.COM", "SETVER.EXE", "SHOWPIC.EXE", "SUBST.EXE", "TREE.COM"},
+                          5000,
+                          16};
+    dialect.autoexecOverwrite = true;
+    dialect.driveFolders = true;
+    dialect.readOnlyOption = true;
+    dialect.overlay = true;
+    dialect.unmountAfterLetter = true;
+    dialect.relativeToConfig = true;
+    dialect.tildeUser = false;
+    dialect.imageMountsDirectory = true;
+    dialect.mountsFloppyImage = true;
+    return dialect;
+}
+
+}  // namespace
+
+const DosboxDialect& dosboxDialect(DosboxKind kind) {
+    static const DosboxDialect x = dosboxX();
+    static const DosboxDialect staging = dosboxStaging();
+    switch (kind) {
+        case DosboxKind::DosboxX: return x;
+        case DosboxKind::Staging: return staging;
+        case DosboxKind::Dosbox074: break;
+    }
+    return dosbox074();
+}
+
 void runShell(const std::vector<AutoexecLine>& lines, HostDirectories& host, DriveTable& table,
-              const DosboxDialect& dialect) {
-    Shell(host, table, dialect).run(lines);
+              const DosboxDialect& dialect, const std::string& lastConfig) {
+    Shell(host, table, dialect, lastConfig).run(lines);
 }
 
 }  // namespace meridox

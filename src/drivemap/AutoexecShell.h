@@ -25,23 +25,44 @@ namespace meridox {
 struct DosboxDialect {
     const char* name;
     // The sections it knows: a header of another name leaves the lines
-    // after it in the section before it.
+    // after it in the section before it (unknownSectionsNowhere: they go
+    // nowhere).
     std::vector<const char*> sections;
     // The programs on its Z: drive.
     std::vector<const char*> zPrograms;
     std::size_t lineLimit;  // lines run before a loop is taken as endless
     std::size_t callDepth;  // batch files called one inside another
+
+    // The configuration reader.
+    bool unknownSectionsNowhere = false;
+    bool prefixedLines = false;      // "#DOSBOX-X:" and "#DOSBOX-X-ADV:" lines are read without the prefix
+    bool percentLines = false;       // a line that starts with '%' is an [autoexec] line, no comment
+    bool autoexecOverwrite = false;  // [dosbox] autoexec_section = overwrite: the last file's [autoexec] alone
+    bool driveFolders = false;       // drives/<letter>/ in the current directory mounted before [autoexec]
+
+    // MOUNT and IMGMOUNT.
+    bool readOnlyOption = false;   // -ro: DOS cannot write on the drive
+    bool overlay = false;          // -t overlay over a directory drive: writes go to the overlay folder
+    bool unmountAfterLetter = false;  // "mount d -u" as well as "mount -u d"
+    bool nextLetter = false;       // -nl: the next free letter when the one given is taken
+    bool relativeToConfig = false;  // -pr: a relative directory taken from the configuration file's
+    bool tildeUser = true;         // "~user" expanded, not only "~" and "~/"
+    bool imageMountsDirectory = false;  // IMGMOUNT of a directory mounts it as MOUNT does
+    bool mountsFloppyImage = false;     // MOUNT of an image file with -t floppy mounts the image
+    bool underscoreNames = false;  // + = , ; [ ] and others become _ in short names (A_B~1)
 };
 
-// DOSBox 0.74.
+// DOSBox 0.74, DOSBox-X 2026.08.02 and DOSBox Staging 0.83.
 const DosboxDialect& dosbox074();
+const DosboxDialect& dosboxDialect(DosboxKind kind);
 
 // An [autoexec] line and where it stands ("FILE:LINE").
 using AutoexecLine = std::pair<std::string, std::string>;
 
 // Runs the lines as DOSBox's shell would, into the table: its drives, images,
-// skipped lines, remarks and prompt.
+// skipped lines, remarks and prompt. `lastConfig` is the last configuration
+// file DOSBox read, as named.
 void runShell(const std::vector<AutoexecLine>& lines, HostDirectories& host, DriveTable& table,
-              const DosboxDialect& dialect);
+              const DosboxDialect& dialect, const std::string& lastConfig = {});
 
 }  // namespace meridox

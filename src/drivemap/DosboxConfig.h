@@ -9,8 +9,14 @@
 // no line. A section header names the section the lines after it go to,
 // in any case; a header of a section DOSBox does not know leaves them in
 // the section before it, so that [autoexec] goes on past it. Each file
-// starts in no section.
+// starts in no section. The forks' readers differ as their dialects say
+// (drivemap/AutoexecShell.h): DOSBox-X reads "#DOSBOX-X:" lines, keeps '%'
+// lines of [autoexec], and reads nothing after a section it does not know;
+// Staging's "autoexec_section = overwrite" in [dosbox] leaves the last
+// file's [autoexec] alone.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +31,11 @@ struct DosboxFile {
     std::string text;
 };
 
+// The DOSBox that wrote a configuration file, as the header comment each
+// writes at the top of its own files says ("# This is the configuration
+// file for DOSBox-X ..."); nullopt when the text has no such line.
+std::optional<DosboxKind> dosboxKindOfHeader(std::string_view text);
+
 // The [autoexec] lines of the files, in order, each with its origin
 // ("FILE:LINE").
 std::vector<AutoexecLine> autoexecLines(const std::vector<DosboxFile>& files, const DosboxDialect& dialect = dosbox074());
@@ -34,6 +45,6 @@ std::vector<AutoexecLine> autoexecLines(const std::vector<DosboxFile>& files, co
 // lines with why, the other lines worth a word into its remarks, and where
 // the prompt stands at the end into its prompt.
 void runAutoexec(const std::vector<AutoexecLine>& lines, HostDirectories& host, DriveTable& table,
-                 const DosboxDialect& dialect = dosbox074());
+                 const DosboxDialect& dialect = dosbox074(), const std::string& lastConfig = {});
 
 }  // namespace meridox

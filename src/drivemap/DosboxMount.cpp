@@ -36,6 +36,14 @@ public:
         return words_[n - 1];
     }
     bool empty() const { return words_.empty(); }
+    // Whether the flag is there; taken out when it is.
+    bool take(std::string_view name) {
+        const auto it = std::find_if(words_.begin(), words_.end(),
+                                     [name](const std::string& w) { return sameIgnoringAsciiCase(w, name); });
+        if (it == words_.end()) return false;
+        words_.erase(it);
+        return true;
+    }
 
 private:
     std::vector<std::string> words_;
@@ -93,7 +101,9 @@ std::string fatImageRefusal(HostDirectories& host, const std::string& path, bool
 
 class MountRun {
 public:
-    MountRun(MountContext& context, const LineAt& at) : host_(context.host), table_(context.table), at_(at) {}
+    MountRun(MountContext& context, const LineAt& at)
+        : host_(context.host), table_(context.table), dialect_(context.dialect), lastConfig_(context.lastConfig),
+          at_(at) {}
 
     void skip(std::string why) { table_.skipped.push_back(SkippedLine{at_.origin, at_.line, std::move(why)}); }
     bool taken(char letter) const {
@@ -102,17 +112,39 @@ public:
     // "-u X": the letter is free again.
     bool unmounted(Words& words) {
         const std::optional<std::string> which = words.option("-u", false);
-        if (!which) return false;
-        const char letter = upperAscii(which->empty() ? '\0' : (*which)[0]);
+        if (which) return unmount(upperAscii(which->empty() ? '\0' : (*which)[0]));
+        // "mount d -u", the letter first.
+        if (!dialect_.unmountAfterLetter || !words.take("-u")) return false;
+        return unmount(letterOf(words.word(1)));
+    }
+    bool unmount(char letter) {
         table_.drives.erase(letter);
         table_.images.erase(letter);
+        table_.overlays.erase(letter);
+        table_.mountedReadOnly.erase(letter);
         return true;
+    }
+    // The folder of the last configuration file DOSBox read (not that of
+    // the file the line is in), with a separator after it; "" for a file
+    // named without one.
+    std::string configFolder() const {
+        const std::string file = expandHome(lastConfig_, host_);
+        const std::size_t end = file.find_last_of("/\\");
+        return end == std::string::npos ? std::string() : file.substr(0, end + 1);
+    }
+    // The letter -nl gives in place of a taken one: the next free one
+    // after it, 0 for none.
+    char nextFreeAfter(char letter) const {
+        while (letter != 0 && taken(letter)) letter = letter < 'Y' ? static_cast<char>(letter + 1) : 0;
+        return letter;
     }
     // What DOSBox finds at a path: as written, else with "~" expanded as
     // DOSBox on this system expands it.
     HostDirectories::Probe find(std::string& path, bool image) {
         HostDirectories::Probe found = host_.probe(path);
-        if (found.kind == HostDirectories::Kind::Missing && path.starts_with("~")) {
+        const bool userHome = path.size() > 1 && path[1] != '/' && path[1] != '\\';
+        if (found.kind == HostDirectories::Kind::Missing && path.starts_with("~") &&
+            (dialect_.tildeUser || !userHome)) {
             const std::string expanded = host_.dosboxHome(path, image);
             const HostDirectories::Probe again = host_.probe(expanded);
             if (again.kind != HostDirectories::Kind::Missing) {
@@ -131,31 +163,61 @@ public:
     void imageMount(Words words);
 
 private:
+    void overlayOn(char letter, const std::string& folder);
+
     HostDirectories& host_;
     DriveTable& table_;
+    const DosboxDialect& dialect_;
+    const std::string& lastConfig_;
     const LineAt& at_;
 };
 
 void MountRun::mount(Words words) {
     if (unmounted(words)) return;
     if (words.option("-z", false) || words.has("-cd")) return;  // moves Z:, lists CD-ROM drives
+    const bool readOnly = dialect_.readOnlyOption && words.take("-ro");
+    const bool nextFree = dialect_.nextLetter && words.take("-nl");
+    const bool fromConfig = dialect_.relativeToConfig && words.take("-pr");
     const std::string type = words.option("-t", true).value_or("dir");
-    if (type != "dir" && type != "floppy" && type != "cdrom") {
-        return skip("DOSBox knows no mount type '" + type + "' (dir, floppy or cdrom)");
+    const bool overlay = dialect_.overlay && type == "overlay";
+    if (type != "dir" && type != "floppy" && type != "cdrom" && !overlay) {
+        return skip("DOSBox knows no mount type '" + type + "' (dir, floppy or cdrom" +
+                    (dialect_.overlay ? ", or overlay" : "") + ")");
     }
     words.option("-freesize", true);
     words.option("-size", true);
-    const char letter = letterOf(words.word(1));
+    char letter = letterOf(words.word(1));
     std::optional<std::string> dir = words.word(2);
     if (letter == 0 || !dir || dir->empty()) return skip("DOSBox reads no drive letter and directory here and mounts nothing");
     const std::string written = *dir;
+    if (fromConfig && !host_.isAbsolute(*dir)) *dir = configFolder() + *dir;
     const HostDirectories::Probe found = find(*dir, false);
     if (found.kind == HostDirectories::Kind::Missing) return skip("no such directory " + *dir + " (DOSBox mounts nothing for it)");
+    if (found.kind == HostDirectories::Kind::File && dialect_.mountsFloppyImage && type == "floppy") {
+        if (taken(letter)) return skip(std::string("drive ") + letter + ": is mounted already (DOSBox keeps the first)");
+        table_.images[letter] = ImageDrive{found.resolved, at_.origin};
+        return;
+    }
     if (found.kind != HostDirectories::Kind::Directory) return skip(*dir + " is not a directory (DOSBox mounts nothing for it)");
+    if (overlay) return overlayOn(letter, found.resolved);
+    if (taken(letter) && nextFree && nextFreeAfter(letter) != 0) letter = nextFreeAfter(letter);
     if (taken(letter)) return skip(std::string("drive ") + letter + ": is mounted already (DOSBox keeps the first)");
-    MappedDrive drive{found.resolved, at_.origin, type == "cdrom", {}, written};
+    MappedDrive drive{found.resolved, at_.origin, type == "cdrom" || readOnly, {}, written};
     if (!host_.isAbsolute(*dir)) drive.relativeTo = host_.relativeBase(*dir);
     table_.drives[letter] = drive;
+    if (readOnly && type != "cdrom") table_.mountedReadOnly.insert(letter);
+}
+
+// An overlay goes over the directory drive of its letter: DOSBox reads
+// both, and writes into the overlay alone.
+void MountRun::overlayOn(char letter, const std::string& folder) {
+    const auto base = table_.drives.find(letter);
+    if (base == table_.drives.end() || base->second.readOnly) {
+        return skip(std::string(dialect_.name) + " puts an overlay only over a directory drive mounted as " + letter +
+                    ": before it, and mounts nothing");
+    }
+    if (folder == base->second.dir) return skip("the overlay is the drive's own folder (DOSBox mounts nothing for it)");
+    table_.overlays[letter] = folder;
 }
 
 void MountRun::imageMount(Words words) {
@@ -174,6 +236,13 @@ void MountRun::imageMount(Words words) {
     const HostDirectories::Probe found = find(*image, true);
     if (found.kind == HostDirectories::Kind::Missing && !onDosDrive(*image)) {
         return skip("no such image " + *image + " (DOSBox mounts nothing for it)");
+    }
+    if (found.kind == HostDirectories::Kind::Directory && dialect_.imageMountsDirectory) {
+        if (taken(letter)) return skip(std::string("drive ") + letter + ": is mounted already (DOSBox keeps the first)");
+        MappedDrive drive{found.resolved, at_.origin, type == "iso", {}, *image};
+        if (!host_.isAbsolute(*image)) drive.relativeTo = host_.relativeBase(*image);
+        table_.drives[letter] = drive;
+        return;
     }
     if (found.kind == HostDirectories::Kind::Directory) {
         return skip(*image + " is a directory, no image (DOSBox mounts nothing for it)");

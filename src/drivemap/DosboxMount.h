@@ -19,10 +19,19 @@
 // and the boot sector DOSBox then reads (at the first partition, or at
 // sector 63 when there is none) must give its FAT's size. After
 // "config -securemode" both refuse every line.
+//
+// The forks' dialects (drivemap/AutoexecShell.h) add what they read: -ro, a
+// read-only drive; -t overlay over a directory drive of the letter, whose
+// writes go to the overlay folder; "mount d -u"; -nl, the next free letter
+// after a taken one; -pr, a relative directory taken from the folder of the
+// last configuration file DOSBox read; Staging's IMGMOUNT of a directory, a
+// directory drive, and MOUNT -t floppy of an image file, an image drive; and
+// Staging expands "~" and "~/" only, never "~user".
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "drivemap/AutoexecShell.h"
 #include "drivemap/DriveTable.h"
 
 namespace meridox {
@@ -36,7 +45,11 @@ std::vector<std::string> dosboxWords(std::string_view args);
 struct MountContext {
     HostDirectories& host;
     DriveTable& table;
+    const DosboxDialect& dialect;
     bool secure = false;  // after "config -securemode"
+    // The last configuration file DOSBox read, as named: -pr takes a
+    // relative directory from its folder.
+    std::string lastConfig = {};
 };
 
 // The line's origin and text, for a skipped line.

@@ -24,11 +24,10 @@
 #include <string>
 #include <vector>
 
+#include "drivemap/AutoexecShell.h"
 #include "drivemap/DriveTable.h"
 
 namespace meridox {
-
-enum class DosboxKind { Dosbox074, DosboxX, Staging };
 
 // What the host knows of the folders DOSBox looks in.
 struct DosboxFolders {

@@ -51,6 +51,29 @@ const char* remarkWord(LineRemark::Kind kind) {
     return "passed";
 }
 
+// The dialect the files are read in: the one asked for, else the one the
+// first file's header comment names; and why.
+std::pair<DosboxKind, std::string> dialectFor(const std::vector<DosboxFile>& files, std::optional<DosboxKind> kind) {
+    if (kind) return {*kind, "as asked"};
+    if (files.empty()) return {DosboxKind::Dosbox074, {}};
+    const std::optional<DosboxKind> header = dosboxKindOfHeader(files.front().text);
+    if (!header) return {DosboxKind::Dosbox074, {}};
+    return {*header, "the header comment of " + files.front().name};
+}
+
+// DOSBox Staging mounts the folders drives/a/ to drives/y/ of where it is
+// started as their letters, before its [autoexec] runs.
+std::vector<AutoexecLine> driveFolderLines(HostDirectories& host) {
+    std::vector<AutoexecLine> lines;
+    for (char letter = 'a'; letter < 'z'; ++letter) {
+        const std::string folder = std::string("drives/") + letter;
+        if (host.probe(folder).kind != HostDirectories::Kind::Directory) continue;
+        lines.emplace_back(folder + "/ (DOSBox Staging mounts it at its start)",
+                           std::string("mount ") + letter + " \"" + folder + "\"");
+    }
+    return lines;
+}
+
 std::vector<std::string> lineListing(const DriveTable& table) {
     std::vector<std::string> lines;
     for (const SkippedLine& skipped : table.skipped) {
@@ -78,7 +101,10 @@ std::optional<HostDirectories::FileBytes> HostDirectories::readBytes(const std::
 
 DriveMap DriveTable::map() const {
     DriveMap out;
-    for (const auto& [letter, drive] : drives) out[letter] = drive.dir;
+    for (const auto& [letter, drive] : drives) {
+        const auto overlay = overlays.find(letter);
+        out[letter] = overlay == overlays.end() ? drive.dir : overlay->second;
+    }
     return out;
 }
 
@@ -96,7 +122,8 @@ std::string HostDirectories::relativeBase(const std::string&) { return currentDi
 std::string HostDirectories::dosboxHome(const std::string& path, bool) { return expandHome(path, *this); }
 
 DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
-                         const std::vector<std::pair<char, std::string>>& driveOptions, HostDirectories& host) {
+                         const std::vector<std::pair<char, std::string>>& driveOptions, HostDirectories& host,
+                         std::optional<DosboxKind> kind) {
     std::vector<DosboxFile> files;
     for (const std::string& name : dosboxFiles) {
         std::string why;
@@ -105,13 +132,23 @@ DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
         files.push_back(DosboxFile{name, std::move(*text)});
     }
     DriveTable table;
-    const auto lines = autoexecLines(files);
-    runAutoexec(lines, host, table);
+    const auto [which, why] = dialectFor(files, kind);
+    const DosboxDialect& dialect = dosboxDialect(which);
+    if (which != DosboxKind::Dosbox074) table.dialect = std::string(dialect.name) + ": " + why;
+    auto lines = autoexecLines(files, dialect);
+    if (dialect.driveFolders && !files.empty()) {
+        std::vector<AutoexecLine> all = driveFolderLines(host);
+        all.insert(all.end(), lines.begin(), lines.end());
+        lines = std::move(all);
+    }
+    runAutoexec(lines, host, table, dialect, dosboxFiles.empty() ? std::string() : dosboxFiles.back());
     for (const auto& [letter, written] : driveOptions) {
         const std::string option = std::string("--drive ") + letter + "=" + written;
         const std::string dir = expandHome(written, host);
         if (auto image = imageOption(option, dir, host)) {
             table.drives.erase(letter);
+            table.overlays.erase(letter);
+            table.mountedReadOnly.erase(letter);
             table.images[letter] = std::move(*image);
             continue;
         }
@@ -119,6 +156,8 @@ DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
         if (found.kind == HostDirectories::Kind::Missing) throw DriveMapError{option + ": no such directory " + dir};
         if (found.kind != HostDirectories::Kind::Directory) throw DriveMapError{option + ": " + dir + " is not a directory"};
         table.images.erase(letter);
+        table.overlays.erase(letter);
+        table.mountedReadOnly.erase(letter);
         table.drives[letter] = MappedDrive{found.resolved, option, false, {}, written};
     }
     if (!files.empty() && table.empty() && table.images.empty()) {
@@ -135,11 +174,18 @@ DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
 
 std::vector<std::string> driveListing(const DriveTable& table, const ImageDescription& describe) {
     std::vector<std::string> lines;
+    if (!table.dialect.empty()) lines.push_back("dialect " + table.dialect + "\n");
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const std::string name = std::string(1, letter) + ":";
         if (const auto drive = table.drives.find(letter); drive != table.drives.end()) {
             std::string line = name + " " + drive->second.dir + "  (" + drive->second.origin + ")";
-            if (drive->second.readOnly) line += ", a CD-ROM: DOS cannot write on it";
+            if (drive->second.readOnly) {
+                line += table.mountedReadOnly.count(letter) != 0 ? ", mounted read-only (-ro): DOS cannot write on it"
+                                                      : ", a CD-ROM: DOS cannot write on it";
+            }
+            if (const auto overlay = table.overlays.find(letter); overlay != table.overlays.end()) {
+                line += ", under the overlay " + overlay->second + ": DOSBox writes there";
+            }
             if (!drive->second.relativeTo.empty()) {
                 line += ", " + drive->second.written + " taken from " + drive->second.relativeTo +
                         ": DOSBox takes it from where it is started";

@@ -7,11 +7,15 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace meridox {
+
+// The DOSBox that runs a configuration: 0.74, DOSBox-X or DOSBox Staging.
+enum class DosboxKind { Dosbox074, DosboxX, Staging };
 
 // Drive letter (A-Z) to the absolute, resolved host directory of its root.
 using DriveMap = std::map<char, std::string>;
@@ -106,10 +110,20 @@ struct DrivePrompt {
 struct DriveTable {
     std::map<char, MappedDrive> drives;
     std::map<char, ImageDrive> images;
+    // Drives that are read-only because the line said -ro (the others that
+    // are read-only are CD-ROMs).
+    std::set<char> mountedReadOnly;
+    // A drive's overlay ("-t overlay"): the folder DOSBox writes into in
+    // place of the drive's own.
+    std::map<char, std::string> overlays;
     std::vector<SkippedLine> skipped;
     std::vector<LineRemark> remarks;
     DrivePrompt prompt;
+    // Which DOSBox's dialect the files were read in, and why, when it is
+    // not 0.74's ("" then).
+    std::string dialect;
 
+    // Each drive's directory, or its overlay: where DOS writes.
     DriveMap map() const;
     bool empty() const { return drives.empty(); }
 };
@@ -129,9 +143,11 @@ struct DriveMapError {
 // directory is. Throws DriveMapError for a file that cannot be read, a
 // --drive directory or image that is not there, and files from which no
 // drive results (with no --drive either; the error then carries the
-// listing).
+// listing). The files are read in the dialect of `kind`; without it, of
+// the DOSBox whose header comment the first file begins with, else 0.74's.
 DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
-                         const std::vector<std::pair<char, std::string>>& driveOptions, HostDirectories& host);
+                         const std::vector<std::pair<char, std::string>>& driveOptions, HostDirectories& host,
+                         std::optional<DosboxKind> kind = std::nullopt);
 
 // "~" and "~user" at the start of a path, as the shell and DOSBox expand
 // them; the path unchanged when there is no such home.

@@ -89,11 +89,12 @@ std::string optionText(std::string_view option, std::string_view what) {
     return text + line + "\n";
 }
 
-DosboxKind dosboxKindOf(std::optional<std::string_view> value) {
+DosboxKind dosboxKindOf(std::optional<std::string_view> value, std::string_view option) {
     if (!value || *value == "0.74") return DosboxKind::Dosbox074;
     if (*value == "x" || *value == "X" || *value == "dosbox-x") return DosboxKind::DosboxX;
     if (*value == "staging" || *value == "dosbox-staging") return DosboxKind::Staging;
-    throw UsageError{"unknown DOSBox '" + std::string(*value) + "' for --dosbox-auto (0.74, x or staging)"};
+    throw UsageError{"unknown DOSBox '" + std::string(*value) + "' for " + std::string(option) +
+                     " (0.74, x or staging)"};
 }
 
 }  // namespace
@@ -129,7 +130,10 @@ HostOptions parseCommandLine(const std::vector<std::string_view>& args) {
             if (options.dosboxConfigs.back().empty()) throw UsageError{"--dosbox needs a configuration file"};
         } else if (name == "--dosbox-auto") {
             if (options.dosboxAuto) throw UsageError{"--dosbox-auto given twice"};
-            options.dosboxAuto = dosboxKindOf(attached);
+            options.dosboxAuto = dosboxKindOf(attached, name);
+        } else if (name == "--dosbox-kind") {
+            if (options.dosboxKind) throw UsageError{"--dosbox-kind given twice"};
+            options.dosboxKind = dosboxKindOf(in.value(name, attached), name);
         } else if ((name == "-q" || name == "--quiet") && !attached) {
             options.quiet = true;
         } else if (name == "--strict" && !attached) {
@@ -145,6 +149,9 @@ HostOptions parseCommandLine(const std::vector<std::string_view>& args) {
         } else {
             throw UsageError{"takes no operands, but was given '" + std::string(arg) + "'"};
         }
+    }
+    if (options.dosboxKind && options.dosboxAuto && *options.dosboxKind != *options.dosboxAuto) {
+        throw UsageError{"--dosbox-kind and --dosbox-auto name different DOSBoxes"};
     }
     return options;
 }
@@ -177,7 +184,12 @@ std::string usageText(DriveKind drives) {
     text += drives == DriveKind::Mapped ? "                      ~/.dosbox/dosbox-0.74-3.conf), x (DOSBox-X)\n"
                                         : "                      DOSBox\\dosbox-0.74-3.conf in %LOCALAPPDATA%),\n"
                                           "                      x (DOSBox-X)\n";
-    text += "                      or staging (DOSBox Staging)\n";
+    text += "                      or staging (DOSBox Staging)\n"
+            "      --dosbox-kind WHICH\n"
+            "                      read the configurations as that DOSBox reads\n"
+            "                      them (0.74, x or staging); by default the one\n"
+            "                      --dosbox-auto names, else the one whose header\n"
+            "                      comment the first file begins with, else 0.74\n";
     text += drives == DriveKind::Mapped
                 ? "      --charset SET   the terminal's character set: utf-8 (default)\n"
                   "                      or cp437\n"

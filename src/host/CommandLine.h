@@ -32,6 +32,9 @@ struct HostOptions {
     // --dosbox-auto[=0.74|x|staging]: the files that DOSBox reads when it
     // is started in the current directory, read before the --dosbox ones.
     std::optional<DosboxKind> dosboxAuto;
+    // --dosbox-kind 0.74|x|staging: the DOSBox whose dialect the
+    // configurations are read in.
+    std::optional<DosboxKind> dosboxKind;
     Charset charset = Charset::Utf8;
     // --codepage N: the DOS code page of the answers (nullopt: the host's
     // own, which the entry puts here before the host takes the options).

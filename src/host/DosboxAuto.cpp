@@ -19,10 +19,10 @@ std::string optionFor(DosboxKind kind) {
 
 // A default configuration, as every DOSBox writes one on its first start,
 // has an [autoexec] of comments alone: it mounts nothing.
-bool hasAutoexecLines(const std::string& name, HostDirectories& host) {
+bool hasAutoexecLines(const std::string& name, DosboxKind kind, HostDirectories& host) {
     std::string why;
     const std::optional<std::string> text = host.readFile(name, why);
-    return text && !autoexecLines({DosboxFile{name, *text}}).empty();
+    return text && !autoexecLines({DosboxFile{name, *text}}, dosboxDialect(kind)).empty();
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ std::vector<std::string> dosboxAutoNotes(const DosboxFolders& folders, HostDirec
         for (const std::string& file : searchDosboxConfigs(kind, folders, host).read) {
             if (std::find(named.begin(), named.end(), file) != named.end()) continue;
             named.push_back(file);
-            if (!hasAutoexecLines(file, host)) continue;
+            if (!hasAutoexecLines(file, kind, host)) continue;
             notes.push_back("meridox: note: no drive was mapped, but " + dosboxKindName(kind) + " started here reads " +
                             file + ": meridox " + optionFor(kind) + " reads the drives it mounts\n");
         }

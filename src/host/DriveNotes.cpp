@@ -31,9 +31,9 @@ std::vector<std::string> drivesNotes(const DriveTable& table, const FileRecord& 
     std::vector<std::string> out;
     const char letter = file.dosName.size() >= 2 && file.dosName[1] == ':' ? upperAscii(file.dosName[0]) : 0;
     if (const auto drive = table.drives.find(letter); drive != table.drives.end() && drive->second.readOnly) {
-        out.push_back("meridox: warning: " + std::string(1, letter) + ": is mounted as a CD-ROM (" +
-                      drive->second.origin + "), which DOS cannot write on: DOS could not have written " +
-                      dos(file.dosName) + "\n");
+        out.push_back("meridox: warning: " + std::string(1, letter) + ": is mounted " +
+                      (table.mountedReadOnly.count(letter) != 0 ? "read-only (" : "as a CD-ROM (") + drive->second.origin +
+                      "), which DOS cannot write on: DOS could not have written " + dos(file.dosName) + "\n");
     }
     if (const auto image = table.images.find(letter); image != table.images.end()) {
         out.push_back("meridox: warning: " + std::string(1, letter) + ": is the disk image " + image->second.image +

@@ -73,7 +73,8 @@ public:
         // The files read, --dosbox-auto's first: a DOSBox running with one
         // of them is told of in the notes.
         dosboxConfigs_ = dosboxFilesFor(options, directories_.dosboxFolders(), directories_);
-        table_ = driveTableFor(dosboxConfigs_, options.drives, directories_);
+        table_ = driveTableFor(dosboxConfigs_, options.drives, directories_,
+                               options.dosboxKind ? options.dosboxKind : options.dosboxAuto);
         files_.emplace(fileSystem_, table_.map(), startPlaceOf(table_));
         std::set<char> letters;
         for (const auto& [letter, drive] : table_.drives) letters.insert(letter);

@@ -39,7 +39,8 @@ public:
         unmapped_ = noDriveOptions(options);
         if (!unmapped_) {
             table_ = driveTableFor(dosboxFilesFor(options, directories_.dosboxFolders(), directories_),
-                                   options.drives, directories_);
+                                   options.drives, directories_,
+                                   options.dosboxKind ? options.dosboxKind : options.dosboxAuto);
         }
         files_.emplace(fileSystem_, table_.map(), options.codePage.value_or(CodePage()), startPlaceOf(table_));
         noteText_ = NoteText(options.codePage.value_or(CodePage()));

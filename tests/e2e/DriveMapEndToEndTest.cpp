@@ -203,6 +203,56 @@ TEST_F(DriveMapEndToEnd, ADosboxConfigurationAsDosboxReadsIt) {
     EXPECT_NE(listed.find("skipped " + config + ":4: "), std::string::npos) << listed;
 }
 
+// A configuration DOSBox-X wrote (its header comment) is read as DOSBox-X
+// reads it: the file goes into the overlay DOSBox-X writes into, past the
+// base folder's old copy, which stays; a drive mounted -ro is warned of.
+TEST_F(DriveMapEndToEnd, ADosboxXConfigurationWritesIntoItsOverlay) {
+    const std::string d = place("doors");
+    const std::string overlay = place("ovl");
+    const std::string e = place("ro");
+    std::ofstream(d + "/DOORX.BAT") << "old";
+    const std::string config = dir.beside("dosbox-x.conf");
+    std::ofstream(config) << "# This is the configuration file for DOSBox-X 2026.08.02. (Please use the latest "
+                             "version of DOSBox-X)\n[autoexec]\nmount d " << d << "\nmount d " << overlay
+                          << " -t overlay\nmount e " << e << " -ro\n";
+    start({"--dosbox", config});
+    Answers a;
+    a.batchName = "D:\\DOORX";
+    runThrough(a);
+    EXPECT_EQ(readAll(overlay + "/DOORX.BAT"), test::kExampleTwoFile);
+    EXPECT_EQ(readAll(d + "/DOORX.BAT"), "old");
+
+    start({"--dosbox", config});
+    a.batchName = "E:\\DOORX";
+    runThrough(a);
+    EXPECT_NE(errors().find("meridox: warning: E: is mounted read-only (" + config +
+                            ":5), which DOS cannot write on: DOS could not have written E:\\DOORX.BAT\n"),
+              std::string::npos)
+        << errors();
+
+    test::PtyOptions o;
+    o.workdir = dir.path();
+    o.stdoutPath = dir.beside("stdout");
+    o.args = {"--dosbox", config, "--list-drives"};
+    PtySession list(MERIDOX_BINARY, o);
+    ASSERT_EQ(list.waitExit(), 0);
+    const std::string listed = readAll(dir.beside("stdout"));
+    EXPECT_EQ(listed.substr(0, listed.find('\n') + 1), "dialect DOSBox-X: the header comment of " + config + "\n")
+        << listed;
+    EXPECT_NE(listed.find("D: " + d + "  (" + config + ":3), under the overlay " + overlay + ": DOSBox writes there\n"),
+              std::string::npos)
+        << listed;
+
+    // Read as 0.74 reads it, the overlay line mounts nothing and -ro is no option.
+    o.args = {"--dosbox", config, "--dosbox-kind=0.74", "--list-drives"};
+    PtySession as074(MERIDOX_BINARY, o);
+    ASSERT_EQ(as074.waitExit(), 0);
+    const std::string listed074 = readAll(dir.beside("stdout"));
+    EXPECT_NE(listed074.find("D: " + d + "  (" + config + ":3)\n"), std::string::npos) << listed074;
+    EXPECT_NE(listed074.find("E: " + e + "  (" + config + ":5)\n"), std::string::npos) << listed074;
+    EXPECT_NE(listed074.find("skipped " + config + ":4: "), std::string::npos) << listed074;
+}
+
 // Started in no mapped directory, a name without a drive is still a name on
 // C:, at its root; and a configuration that mounts nothing is a usage error.
 TEST_F(DriveMapEndToEnd, OutsideTheMapANameIsOnCAndAnEmptyMapIsRefused) {

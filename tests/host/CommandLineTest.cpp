@@ -51,6 +51,17 @@ TEST(CommandLine, OptionsInEveryFormTheyAreGiven) {
     for (const auto& d : dosboxes) EXPECT_EQ(parseCommandLine({d.arg}).dosboxAuto, d.kind) << d.arg;
     EXPECT_EQ(parseCommandLine({"--dosbox-auto", "--dosbox", "b.conf"}).dosboxConfigs, std::vector<std::string>{"b.conf"})
         << "the value is never the next argument";
+    EXPECT_FALSE(parseCommandLine({}).dosboxKind);
+    const struct {
+        std::vector<std::string_view> args;
+        DosboxKind kind;
+    } kinds[] = {
+        {{"--dosbox-kind=0.74"}, DosboxKind::Dosbox074},
+        {{"--dosbox-kind", "x"}, DosboxKind::DosboxX},
+        {{"--dosbox-kind=staging", "--dosbox-auto=staging"}, DosboxKind::Staging},
+        {{"--dosbox-auto=dosbox-x", "--dosbox-kind=x"}, DosboxKind::DosboxX},
+    };
+    for (const auto& k : kinds) EXPECT_EQ(parseCommandLine(k.args).dosboxKind, k.kind) << k.args.front();
     EXPECT_EQ(parseCommandLine({"--charset", "cp437"}).charset, Charset::Cp437);
     EXPECT_EQ(parseCommandLine({"--charset=utf-8"}).charset, Charset::Utf8);
 }
@@ -97,6 +108,10 @@ TEST(CommandLine, WhatIsWrongIsNamed) {
         {{"--dosbox-auto="}, "unknown DOSBox ''"},
         {{"--dosbox-auto", "--dosbox-auto=x"}, "--dosbox-auto given twice"},
         {{"--dosbox-auto", "x"}, "takes no operands, but was given 'x'"},
+        {{"--dosbox-kind=dosbox"}, "unknown DOSBox 'dosbox' for --dosbox-kind (0.74, x or staging)"},
+        {{"--dosbox-kind"}, "option '--dosbox-kind' needs a value"},
+        {{"--dosbox-kind=x", "--dosbox-kind", "x"}, "--dosbox-kind given twice"},
+        {{"--dosbox-kind=x", "--dosbox-auto"}, "--dosbox-kind and --dosbox-auto name different DOSBoxes"},
         {{"--help=yes"}, "unknown option '--help=yes'"},
         {{"--quiet=yes"}, "unknown option '--quiet=yes'"},
         {{"--strict=yes"}, "unknown option '--strict=yes'"},
@@ -117,14 +132,15 @@ TEST(CommandLine, WhatIsWrongIsNamed) {
 
 TEST(CommandLine, HelpNamesEveryOptionOfItsHostAndTheExitStatuses) {
     const std::string posix = usageText(DriveKind::Mapped);
-    for (const char* option : {"--drive", "-d,", "--dosbox", "--dosbox-auto[=WHICH]", "--charset", "--codepage N",
-                               "(437 by default)", "--list-drives", "--quiet", "--help", "--version", "--strict",
-                               "Exit status", "2 for", "3 with --strict"}) {
+    for (const char* option : {"--drive", "-d,", "--dosbox", "--dosbox-auto[=WHICH]", "--dosbox-kind WHICH",
+                               "--charset", "--codepage N", "(437 by default)", "--list-drives", "--quiet", "--help",
+                               "--version", "--strict", "Exit status", "2 for", "3 with --strict"}) {
         EXPECT_NE(posix.find(option), std::string::npos) << option;
     }
     const std::string windows = usageText(DriveKind::System);
     for (const char* option :
-         {"--drive", "--dosbox", "--dosbox-auto[=WHICH]", "--list-drives", "--charset", "key script", "--codepage N"}) {
+         {"--drive", "--dosbox", "--dosbox-auto[=WHICH]", "--dosbox-kind WHICH", "--list-drives", "--charset", "key script",
+          "--codepage N"}) {
         EXPECT_NE(windows.find(option), std::string::npos) << option;
     }
     EXPECT_NE(oneLine(windows).find("by default the system's OEM code page, or 437 when it is none of these"),

@@ -79,6 +79,10 @@ TEST(DosboxAuto, NotesNameEachFileWithAutoexecLinesOnce) {
           "--dosbox-auto=x reads the drives it mounts\n",
           "meridox: note: no drive was mapped, but DOSBox Staging started here reads "
           "/home/sysop/.config/dosbox/dosbox-staging.conf: meridox --dosbox-auto=staging reads the drives it mounts\n"}},
+        {"DOSBox-X's file read as DOSBox-X reads it: its #DOSBOX-X: lines are lines",
+         {{"/srv/bbs/dosbox-x.conf", "#DOSBOX-X:[autoexec]\n#DOSBOX-X:mount c /dos/c\n[autoexec]\n# none\n"}},
+         {"meridox: note: no drive was mapped, but DOSBox-X started here reads /srv/bbs/dosbox-x.conf: meridox "
+          "--dosbox-auto=x reads the drives it mounts\n"}},
     };
     for (const auto& c : cases) {
         FakeHome host;

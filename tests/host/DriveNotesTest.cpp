@@ -45,6 +45,15 @@ TEST(DriveNotes, WhatTheMapItselfMeansForTheRun) {
     EXPECT_EQ(onTheCd[0], "meridox: warning: E: is mounted as a CD-ROM (dosbox.conf:6), which DOS cannot write on: "
                           "DOS could not have written E:\\DOORX.BAT\n");
 
+    // A drive a fork mounted with -ro is read-only the same way.
+    DriveTable readOnly = sampleTable();
+    readOnly.drives['E'].origin = "dosbox-x.conf:6";
+    readOnly.mountedReadOnly.insert('E');
+    const Lines onTheReadOnly = drivesNotes(readOnly, writtenAs("E:\\DOORX.BAT"));
+    ASSERT_EQ(onTheReadOnly.size(), 5u);
+    EXPECT_EQ(onTheReadOnly[0], "meridox: warning: E: is mounted read-only (dosbox-x.conf:6), which DOS cannot write "
+                                "on: DOS could not have written E:\\DOORX.BAT\n");
+
     FileRecord refused = writtenAs("F:\\DOORX.BAT");
     refused.written = false;
     const Lines onTheImage = drivesNotes(sampleTable(), refused);
