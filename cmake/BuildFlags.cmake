@@ -54,6 +54,13 @@ if(NOT WIN32 AND NOT MERIDOX_SANITIZE AND NOT MERIDOX_FUZZ)
   endif()
   add_compile_options($<${meridox_release}:-ffunction-sections> $<${meridox_release}:-fdata-sections>)
   add_link_options($<${meridox_release}:-Wl,--gc-sections>)
+  # Optimised for size: a typical run's placed text is about 112 kB where
+  # -O3 made it 190 kB, two 64 kB stretches fewer, and the peak of the run
+  # about 150 kB lower, and the first frame no later (measured with
+  # make bench against -O3). At the link too, where the link-time
+  # optimiser compiles the code again.
+  add_compile_options($<${meridox_release}:-Os>)
+  add_link_options($<${meridox_release}:-Os>)
   # At the link too (GCC): the link-time optimiser compiles the program's
   # code again there, and only with these does that code come in sections
   # of its own, for the linker to drop and to place.

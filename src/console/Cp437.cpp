@@ -43,17 +43,50 @@ constexpr std::array<char32_t, 256> kUnicode{
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U' ',
 };
 
-struct Utf8Table {
-    std::array<std::string, 256> bytes;
-    Utf8Table() {
-        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = encodeUtf8(kUnicode[i]);
-    }
+// A character's UTF-8 bytes, worked out by the compiler: the tables below
+// are read-only data, not strings built when the program starts.
+struct Utf8Code {
+    std::array<char, 4> bytes{};
+    std::uint8_t size = 0;
 };
 
-const Utf8Table& utf8Table() {
-    static const Utf8Table table;
-    return table;
+constexpr Utf8Code utf8Code(char32_t ch) {
+    Utf8Code code;
+    const auto put = [&code](std::uint32_t byte) { code.bytes[code.size++] = static_cast<char>(byte); };
+    if (ch < 0x80) {
+        put(ch);
+    } else if (ch < 0x800) {
+        put(0xC0 | (ch >> 6));
+        put(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        put(0xE0 | (ch >> 12));
+        put(0x80 | ((ch >> 6) & 0x3F));
+        put(0x80 | (ch & 0x3F));
+    } else {
+        put(0xF0 | (ch >> 18));
+        put(0x80 | ((ch >> 12) & 0x3F));
+        put(0x80 | ((ch >> 6) & 0x3F));
+        put(0x80 | (ch & 0x3F));
+    }
+    return code;
 }
+
+constexpr std::array<Utf8Code, 256> kUtf8 = [] {
+    std::array<Utf8Code, 256> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = utf8Code(kUnicode[i]);
+    return table;
+}();
+
+// The byte a code is drawn with where the terminal takes code page 437
+// itself: 0 and 255 as a blank, the control codes as a small square (254).
+constexpr std::array<char, 256> kGlyph = [] {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const bool control = c < 32 || c == 127;
+        table[static_cast<std::size_t>(c)] = c == 0 || c == 255 ? ' ' : control ? static_cast<char>(254) : static_cast<char>(c);
+    }
+    return table;
+}();
 
 // Drawn characters back to codes, sorted by character for a binary search.
 // The blank is 32; 0 and 255 are drawn as the same blank.
@@ -77,21 +110,11 @@ const ReverseTable& reverseTable() {
 
 char32_t toUnicode(std::uint8_t code) { return kUnicode[code]; }
 
-std::string_view utf8(std::uint8_t code) { return utf8Table().bytes[code]; }
+std::string_view utf8(std::uint8_t code) { return {kUtf8[code].bytes.data(), kUtf8[code].size}; }
 
 std::string_view glyphBytes(std::uint8_t code, Charset charset) {
     if (charset == Charset::Utf8) return utf8(code);
-    static const std::array<std::string, 256> bytes = [] {
-        std::array<std::string, 256> table;
-        for (int c = 0; c < 256; ++c) {
-            const bool control = c < 32 || c == 127;
-            table[static_cast<std::size_t>(c)] = c == 0 || c == 255 ? std::string(" ")
-                                                 : control         ? std::string(1, static_cast<char>(254))
-                                                                   : std::string(1, static_cast<char>(c));
-        }
-        return table;
-    }();
-    return bytes[code];
+    return {&kGlyph[code], 1};
 }
 
 std::optional<std::uint8_t> codeOfGlyph(char32_t ch) {
@@ -110,23 +133,8 @@ std::optional<std::uint8_t> fromUnicode(char32_t ch) {
 }
 
 std::string encodeUtf8(char32_t ch) {
-    std::string out;
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else if (ch < 0x10000) {
-        out += static_cast<char>(0xE0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (ch >> 18));
-        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-    return out;
+    const Utf8Code code = utf8Code(ch);
+    return std::string(code.bytes.data(), code.size);
 }
 
 }  // namespace meridox::cp437

@@ -24,6 +24,22 @@ bool holds(const SplitPath& root, const SplitPath& path, bool caseBlind) {
     return true;
 }
 
+// Whether two of the entries differ only in case. Most directories have no
+// such pair, and then no name can be a twin's: this answers it with one
+// sorted list of views, where the names DOSBox would give every entry take
+// a copy of the whole listing and more.
+bool anyCaseTwins(const std::vector<std::string>& entries) {
+    std::vector<std::string_view> views(entries.begin(), entries.end());
+    const auto foldedLess = [](std::string_view a, std::string_view b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [](char x, char y) { return upperAscii(x) < upperAscii(y); });
+    };
+    std::sort(views.begin(), views.end(), foldedLess);
+    return std::adjacent_find(views.begin(), views.end(), [](std::string_view a, std::string_view b) {
+               return a != b && sameIgnoringAsciiCase(a, b);
+           }) != views.end();
+}
+
 }  // namespace
 
 DrivePlace drivePlaceOf(const DriveMap& drives, const std::string& hostPath, const PathSpelling& paths) {
@@ -214,6 +230,7 @@ std::optional<std::string> DriveResolver::twinMatch(const std::string& dir, cons
     if (paths_.caseBlind()) return std::nullopt;
     std::vector<std::string> entries;
     checkFileStep(FileStep::List, files_.list(dir, entries));
+    if (!anyCaseTwins(entries)) return std::nullopt;
     const auto twinned = [&entries](const std::string& entry) {
         return std::any_of(entries.begin(), entries.end(),
                            [&entry](const std::string& other) { return other != entry && sameIgnoringAsciiCase(other, entry); });

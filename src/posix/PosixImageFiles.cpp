@@ -9,9 +9,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <sstream>
+#include <string_view>
+#include <vector>
 
 namespace meridox {
 namespace {
@@ -78,11 +79,39 @@ bool lockWhole(int fd) {
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
+// A small file of /proc read whole with plain reads: the C++ streams would
+// bring the locale machinery into every run for two rare reports.
+std::string fileText(const std::string& path) {
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    char block[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        text.append(block, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return text;
+}
+
 std::string commandOf(const std::string& procRoot, const std::string& pid) {
-    std::ifstream in(procRoot + "/" + pid + "/comm");
-    std::string name;
-    std::getline(in, name);
+    const std::string text = fileText(procRoot + "/" + pid + "/comm");
+    const std::string name = text.substr(0, text.find('\n'));
     return name.empty() ? "a process" : name;
+}
+
+// The words of a line, split at spaces and tabs.
+std::vector<std::string> wordsOf(std::string_view line) {
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while ((at = line.find_first_not_of(" \t", at)) != std::string_view::npos) {
+        const std::size_t end = line.find_first_of(" \t", at);
+        words.emplace_back(line.substr(at, end - at));
+        at = end;
+    }
+    return words;
 }
 
 bool allDigits(const char* text) {
@@ -96,18 +125,21 @@ bool allDigits(const char* text) {
 // A lock in /proc/locks on the file: its process, or "-1" for an open file
 // description lock, which names none.
 std::string lockingPid(const struct stat& file, const std::string& procRoot) {
-    std::ifstream locks(procRoot + "/locks");
-    std::string line;
+    const std::string locks = fileText(procRoot + "/locks");
     const std::string self = std::to_string(::getpid());
-    while (std::getline(locks, line)) {
-        std::istringstream words(line);
-        std::string id, kind, mode, access, pid, where;
-        words >> id >> kind;
-        if (kind == "->") words >> kind;  // a waiting lock
-        words >> mode >> access >> pid >> where;
+    std::size_t at = 0;
+    while (at < locks.size()) {
+        std::size_t end = locks.find('\n', at);
+        if (end == std::string::npos) end = locks.size();
+        std::vector<std::string> words = wordsOf(std::string_view(locks).substr(at, end - at));
+        at = end + 1;
+        // id, kind, mode, access, pid, device:inode; "->" after the id marks a waiting lock
+        if (words.size() > 1 && words[1] == "->") words.erase(words.begin() + 1);
+        if (words.size() < 6) continue;
+        const std::string& pid = words[4];
         unsigned major = 0, minor = 0;
         unsigned long long inode = 0;
-        if (std::sscanf(where.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3) continue;
+        if (std::sscanf(words[5].c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3) continue;
         if (inode != file.st_ino || major != ::major(file.st_dev) || minor != ::minor(file.st_dev)) continue;
         if (pid != self) return pid;
     }
