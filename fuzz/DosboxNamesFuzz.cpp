@@ -13,7 +13,10 @@
 // listing's order or on the typed name's case. The names of a directory
 // read in order are one for each entry, upper case, without blanks; an 8.3
 // name that no entry before it has is kept, and a later case twin of it is
-// given a numbered name instead.
+// given a numbered name instead. Each input is checked under DOSBox 0.74's
+// names and under DOSBox-X's, whose 8.3 names also hold none of
+// " + = , ; : < > [ ] | \ ? * or a control character, and start with no dot,
+// and whose short names have "_" for those characters.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +33,7 @@
 namespace {
 
 using meridox::AliasMatch;
+using meridox::DosboxNaming;
 using meridox::dosboxAliasOf;
 using meridox::dosboxNamesInOrder;
 using meridox::dosboxShortName;
@@ -43,11 +47,22 @@ std::string lowerAscii(std::string_view text) {
     return out;
 }
 
+bool unsafeForDosboxX(char ch) {
+    const auto code = static_cast<unsigned char>(ch);
+    return code < 32 || code == 127 || std::string_view("\"+=,;:<>[]|\\?*").find(ch) != std::string_view::npos;
+}
+
 // A name DOSBox keeps: no blank, at most eight letters before the first dot
-// and at most three after it.
-bool fitsEightThree(std::string_view name) {
+// and at most three after it; for DOSBox-X also at least one before it, no
+// second dot and none of the characters it does not keep ("." and ".."
+// are kept all the same).
+bool fitsEightThree(std::string_view name, DosboxNaming naming) {
     if (name.find(' ') != std::string_view::npos) return false;
     const std::size_t dot = name.find('.');
+    if (naming == DosboxNaming::DosboxX && name != "." && name != "..") {
+        if (dot == 0 || std::any_of(name.begin(), name.end(), unsafeForDosboxX)) return false;
+        if (name.empty() || (dot != std::string_view::npos && name.find('.', dot + 1) != std::string_view::npos)) return false;
+    }
     if (dot == std::string_view::npos) return name.size() <= 8;
     return dot <= 8 && name.size() - dot - 1 <= 3;
 }
@@ -58,10 +73,10 @@ std::string firstLettersOf(const std::string& alias) {
     return base.substr(0, base.rfind('~'));
 }
 
-void checkShortName(std::string_view name, int number) {
-    const std::optional<std::string> alias = dosboxShortName(name, number);
-    FUZZ_CHECK(alias.has_value() == !fitsEightThree(name), "a short name exactly for a name that is no 8.3 name");
-    FUZZ_CHECK(dosboxShortName(lowerAscii(name), number) == alias, "the short name does not depend on case");
+void checkShortName(std::string_view name, int number, DosboxNaming naming) {
+    const std::optional<std::string> alias = dosboxShortName(name, number, naming);
+    FUZZ_CHECK(alias.has_value() == !fitsEightThree(name, naming), "a short name exactly for a name that is no 8.3 name");
+    FUZZ_CHECK(dosboxShortName(lowerAscii(name), number, naming) == alias, "the short name does not depend on case");
     if (!alias) return;
     const std::string& s = *alias;
     const std::size_t dot = s.find('.');
@@ -78,6 +93,7 @@ void checkShortName(std::string_view name, int number) {
     FUZZ_CHECK(base.ends_with(tail), "a short name's letters end in ~N with its number");
     std::string source = upperAscii(name);
     std::erase(source, ' ');
+    if (naming == DosboxNaming::DosboxX) std::replace_if(source.begin(), source.end(), unsafeForDosboxX, '_');
     const std::string first = firstLettersOf(s);
     std::string_view undotted = source;
     while (undotted.starts_with('.')) undotted.remove_prefix(1);
@@ -88,9 +104,10 @@ void checkShortName(std::string_view name, int number) {
 // their short names with this number.
 struct Listing {
     std::vector<std::string> entries;
+    DosboxNaming naming = DosboxNaming::Dosbox074;
     std::size_t sharing(const std::string& firstLetters, int number) const {
         return static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [&](const std::string& entry) {
-            const std::optional<std::string> alias = dosboxShortName(entry, number);
+            const std::optional<std::string> alias = dosboxShortName(entry, number, naming);
             return alias && firstLettersOf(*alias) == firstLetters;
         }));
     }
@@ -100,7 +117,7 @@ void checkFound(std::string_view typed, const AliasMatch& match, const Listing& 
     if (match.found == AliasMatch::Found::One) {
         FUZZ_CHECK(std::find(listing.entries.begin(), listing.entries.end(), match.entry) != listing.entries.end(),
                    "a found entry is one of the listing");
-        FUZZ_CHECK(dosboxShortName(match.entry, 1) == upperAscii(typed), "a found entry's short name is the name typed");
+        FUZZ_CHECK(dosboxShortName(match.entry, 1, listing.naming) == upperAscii(typed), "a found entry's short name is the name typed");
     } else {
         FUZZ_CHECK(match.entry.empty(), "no entry named unless one is found");
     }
@@ -110,36 +127,36 @@ void checkFound(std::string_view typed, const AliasMatch& match, const Listing& 
 bool sameMatch(const AliasMatch& a, const AliasMatch& b) { return a.found == b.found && a.entry == b.entry; }
 
 void checkLookups(std::string_view typed, const Listing& listing) {
-    const AliasMatch match = dosboxAliasOf(typed, listing.entries);
+    const AliasMatch match = dosboxAliasOf(typed, listing.entries, listing.naming);
     checkFound(typed, match, listing);
-    FUZZ_CHECK(sameMatch(match, dosboxAliasOf(lowerAscii(typed), listing.entries)), "the typed name's case is no matter");
+    FUZZ_CHECK(sameMatch(match, dosboxAliasOf(lowerAscii(typed), listing.entries, listing.naming)), "the typed name's case is no matter");
     std::vector<std::string> reversed(listing.entries.rbegin(), listing.entries.rend());
-    FUZZ_CHECK(sameMatch(match, dosboxAliasOf(typed, reversed)), "the listing's order is no matter");
+    FUZZ_CHECK(sameMatch(match, dosboxAliasOf(typed, reversed, listing.naming)), "the listing's order is no matter");
 }
 
 // Each entry by its own short name.
 void checkOwnNames(const Listing& listing, int number) {
     for (const std::string& entry : listing.entries) {
-        const std::optional<std::string> own = dosboxShortName(entry, 1);
+        const std::optional<std::string> own = dosboxShortName(entry, 1, listing.naming);
         if (!own) continue;
         const bool alone = listing.sharing(firstLettersOf(*own), 1) == 1;
-        const AliasMatch match = dosboxAliasOf(lowerAscii(*own), listing.entries);
+        const AliasMatch match = dosboxAliasOf(lowerAscii(*own), listing.entries, listing.naming);
         if (alone) {
             FUZZ_CHECK(match.found == AliasMatch::Found::One && match.entry == entry,
                        "an entry alone with its first letters is found by its short name");
         } else {
             FUZZ_CHECK(match.found == AliasMatch::Found::Undecided, "an entry that shares its first letters is undecided");
         }
-        const std::optional<std::string> other = dosboxShortName(entry, number);
+        const std::optional<std::string> other = dosboxShortName(entry, number, listing.naming);
         if (number > 1 && other && listing.sharing(firstLettersOf(*other), number) == 1) {
-            FUZZ_CHECK(dosboxAliasOf(*other, listing.entries).found == AliasMatch::Found::None,
+            FUZZ_CHECK(dosboxAliasOf(*other, listing.entries, listing.naming).found == AliasMatch::Found::None,
                        "an entry alone with its first letters is number 1 only");
         }
     }
 }
 
 void checkNamesInOrder(const Listing& listing) {
-    const std::vector<std::string> names = dosboxNamesInOrder(listing.entries);
+    const std::vector<std::string> names = dosboxNamesInOrder(listing.entries, listing.naming);
     FUZZ_CHECK(names.size() == listing.entries.size(), "a name for each entry");
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
@@ -147,7 +164,7 @@ void checkNamesInOrder(const Listing& listing) {
         FUZZ_CHECK(std::none_of(name.begin(), name.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; }),
                    "a directory's name is upper case");
         const std::string& entry = listing.entries[i];
-        if (!fitsEightThree(entry) || entry.find('~') != std::string::npos) continue;
+        if (!fitsEightThree(entry, listing.naming) || entry.find('~') != std::string::npos) continue;
         std::string kept = upperAscii(entry);
         if (!kept.empty() && kept.back() == '.') kept.pop_back();
         const bool taken = std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(i), kept) !=
@@ -187,10 +204,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Listing listing;
     listing.entries.assign(lines.begin() + 1, lines.end());
 
-    checkShortName(typed, number);
-    for (const std::string& entry : listing.entries) checkShortName(entry, number);
-    checkLookups(typed, listing);
-    checkOwnNames(listing, number);
-    checkNamesInOrder(listing);
+    for (const DosboxNaming naming : {DosboxNaming::Dosbox074, DosboxNaming::DosboxX}) {
+        listing.naming = naming;
+        checkShortName(typed, number, naming);
+        for (const std::string& entry : listing.entries) checkShortName(entry, number, naming);
+        checkLookups(typed, listing);
+        checkOwnNames(listing, number);
+        checkNamesInOrder(listing);
+    }
     return 0;
 }

@@ -286,7 +286,7 @@ void Shell::setCommand(std::string_view args) {
 // case and in lower case.
 std::optional<std::string> Shell::findPart(const std::string& dir, const std::string& part) const {
     if (const std::optional<std::vector<std::string>> entries = host_.listDirectory(dir)) {
-        const std::vector<std::string> names = dosboxNamesInOrder(*entries);
+        const std::vector<std::string> names = dosboxNamesInOrder(*entries, dialect_.naming);
         const std::string wanted = upperAscii(part);
         for (std::size_t i = 0; i < names.size(); ++i) {
             if (names[i] == wanted && (*entries)[i] != "." && (*entries)[i] != "..") return (*entries)[i];
@@ -524,7 +524,7 @@ DosboxDialect dosboxX() {
     dialect.unmountAfterLetter = true;
     dialect.nextLetter = true;
     dialect.relativeToConfig = true;
-    dialect.underscoreNames = true;
+    dialect.naming = DosboxNaming::DosboxX;
     return dialect;
 }
 

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "drivemap/DosboxNames.h"
 #include "drivemap/DriveTable.h"
 
 namespace meridox {
@@ -49,7 +50,9 @@ struct DosboxDialect {
     bool tildeUser = true;         // "~user" expanded, not only "~" and "~/"
     bool imageMountsDirectory = false;  // IMGMOUNT of a directory mounts it as MOUNT does
     bool mountsFloppyImage = false;     // MOUNT of an image file with -t floppy mounts the image
-    bool underscoreNames = false;  // + = , ; [ ] and others become _ in short names (A_B~1)
+
+    // The short names it gives host names (A_B~1 for "a+b" in DOSBox-X).
+    DosboxNaming naming = DosboxNaming::Dosbox074;
 };
 
 // DOSBox 0.74, DOSBox-X 2026.08.02 and DOSBox Staging 0.83.

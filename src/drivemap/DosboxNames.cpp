@@ -78,35 +78,84 @@ void insertSorted(std::vector<T>& list, T item, Key key) {
     list.insert(at, std::move(item));
 }
 
+// A character DOSBox-X does not keep in a short name.
+bool unsafeInShortName(char ch) {
+    const auto code = static_cast<unsigned char>(ch);
+    return code <= 32 || code == 127 || std::string_view("\"+=,;:<>[]|\\?*").find(ch) != std::string_view::npos;
+}
+
+bool anyUnsafe(std::string_view part) { return std::any_of(part.begin(), part.end(), unsafeInShortName); }
+
+// DOSBox-X's test of an 8.3 name: one to eight characters, then at most one
+// dot and three more, none of them unsafe.
+bool notEightThree(std::string_view name) {
+    const std::size_t dot = name.find('.');
+    const std::string_view base = name.substr(0, dot);
+    if (base.empty() || base.size() > 8 || anyUnsafe(base)) return true;
+    if (dot == std::string_view::npos) return false;
+    const std::string_view extension = name.substr(dot + 1);
+    return extension.find('.') != std::string_view::npos || extension.size() > 3 || anyUnsafe(extension);
+}
+
+// A host name made ready for its short name: upper case, without blanks,
+// without the leading dots DOSBox drops; where its first dot stands, and
+// whether it needs a short name for what it is alone.
+struct Prepared {
+    std::string name;
+    std::size_t dot = std::string::npos;
+    std::size_t length = 0;  // the characters before the first dot
+    bool makeShort = false;
+};
+
+Prepared prepared(std::string_view hostName, DosboxNaming naming) {
+    const bool dosboxX = naming == DosboxNaming::DosboxX;
+    Prepared p{upperAscii(hostName)};
+    p.makeShort = std::erase(p.name, ' ') > 0;
+    const bool dotEntry = p.name == "." || p.name == "..";
+    const std::size_t dot = p.name.find('.');
+    // An extension longer than three (for DOSBox-X also a name that starts
+    // with a dot): leading dots go, and it is cut.
+    if (dot != std::string::npos && (p.name.size() - dot > 4 || (dosboxX && dot == 0 && !dotEntry))) {
+        p.name.erase(0, std::min(p.name.find_first_not_of('.'), p.name.size()));
+        p.makeShort = true;
+    }
+    if (dosboxX && !dotEntry && notEightThree(p.name)) {
+        p.makeShort = true;
+        std::replace_if(p.name.begin(), p.name.end(), unsafeInShortName, '_');
+    }
+    p.dot = p.name.find('.');
+    p.length = p.dot == std::string::npos ? p.name.size() : p.dot;
+    p.makeShort = p.makeShort || p.length > 8;
+    return p;
+}
+
+// The first letters, "~" and the number, and the last extension cut to three.
+std::string shortened(const Prepared& p, int number) {
+    const std::string digits = std::to_string(number);
+    const std::size_t copied = p.length + digits.size() + 1 > 8 ? 8 - digits.size() - 1 : p.length;
+    std::string alias = p.name.substr(0, copied) + "~" + digits;
+    if (p.dot != std::string::npos) alias += p.name.substr(p.name.rfind('.'), 4);
+    return alias;
+}
+
 }  // namespace
 
-std::vector<std::string> dosboxNamesInOrder(const std::vector<std::string>& entries) {
+std::vector<std::string> dosboxNamesInOrder(const std::vector<std::string>& entries, DosboxNaming naming) {
     std::vector<std::string> names;
     std::vector<std::string> sorted;  // every short name so far
     std::vector<Numbered> numbered;   // the numbered ones
     for (const std::string& entry : entries) {
-        std::string name = upperAscii(entry);
-        bool makeShort = std::erase(name, ' ') > 0;
-        std::size_t dot = name.find('.');
-        if (dot != std::string::npos && name.size() - dot > 4) {
-            name.erase(0, name.find_first_not_of('.') == std::string::npos ? name.size() : name.find_first_not_of('.'));
-            makeShort = true;
-            dot = name.find('.');
-        }
-        const std::size_t length = dot == std::string::npos ? name.size() : dot;
-        makeShort = makeShort || length > 8;
+        const Prepared p = prepared(entry, naming);
+        bool makeShort = p.makeShort;
         if (!makeShort) {
-            std::string plain = name;
+            std::string plain = p.name;
             withoutTrailingDot(plain);
             makeShort = std::binary_search(sorted.begin(), sorted.end(), plain);
         }
-        std::string shortName = name;
+        std::string shortName = p.name;
         if (makeShort) {
-            const int number = nextNumber(numbered, name);
-            const std::string digits = std::to_string(number);
-            const std::size_t copied = length + digits.size() + 1 > 8 ? 8 - digits.size() - 1 : length;
-            shortName = name.substr(0, copied) + "~" + digits;
-            if (dot != std::string::npos) shortName += name.substr(name.rfind('.'), 4);
+            const int number = nextNumber(numbered, p.name);
+            shortName = shortened(p, number);
             if (shortName.size() > 12) shortName.resize(12);
             withoutTrailingDot(shortName);
             insertSorted(numbered, Numbered{shortName, number}, [](const Numbered& n) { return n.shortName; });
@@ -118,35 +167,20 @@ std::vector<std::string> dosboxNamesInOrder(const std::vector<std::string>& entr
     return names;
 }
 
-std::optional<std::string> dosboxShortName(std::string_view hostName, int number) {
-    std::string name = upperAscii(hostName);
-    const bool hadBlanks = std::erase(name, ' ') > 0;
-    bool makeShort = hadBlanks;
-    std::string_view rest = name;
-    std::size_t dot = rest.find('.');
-    if (dot != std::string_view::npos && rest.size() - dot > 4) {
-        // An extension longer than three: leading dots go, and it is cut.
-        while (!rest.empty() && rest.front() == '.') rest.remove_prefix(1);
-        makeShort = true;
-        dot = rest.find('.');
-    }
-    const std::size_t length = dot == std::string_view::npos ? rest.size() : dot;
-    if (!makeShort && length <= 8) return std::nullopt;
-    const std::string digits = std::to_string(number);
-    const std::size_t copied = length + digits.size() + 1 > 8 ? 8 - digits.size() - 1 : length;
-    std::string alias = std::string(rest.substr(0, copied)) + "~" + digits;
-    if (dot != std::string_view::npos) alias += rest.substr(rest.rfind('.'), 4);
-    return alias;
+std::optional<std::string> dosboxShortName(std::string_view hostName, int number, DosboxNaming naming) {
+    const Prepared p = prepared(hostName, naming);
+    if (!p.makeShort) return std::nullopt;
+    return shortened(p, number);
 }
 
-AliasMatch dosboxAliasOf(std::string_view typed, const std::vector<std::string>& entries) {
+AliasMatch dosboxAliasOf(std::string_view typed, const std::vector<std::string>& entries, DosboxNaming naming) {
     const int number = numberOf(typed);
     if (number <= 0) return {};
     const std::string wanted = upperAscii(typed);
     std::vector<std::string> sharing;  // the entries numbered together with the name typed
     std::vector<std::string> matching;
     for (const std::string& entry : entries) {
-        const std::optional<std::string> alias = dosboxShortName(entry, number);
+        const std::optional<std::string> alias = dosboxShortName(entry, number, naming);
         if (!alias || prefixOf(*alias) != prefixOf(wanted)) continue;
         sharing.push_back(entry);
         if (*alias == wanted) matching.push_back(entry);

@@ -103,11 +103,11 @@ PlacedName DriveResolver::place(std::string_view dosName) {
 // of its directory shares the short name's first letters; else as the
 // system spells it for DOS.
 std::string DriveResolver::dosboxNameIn(const std::string& dir, const std::string& part) {
-    const std::optional<std::string> alias = dosboxShortName(part, 1);
+    const std::optional<std::string> alias = dosboxShortName(part, 1, naming_);
     if (!alias) return paths_.dosSpelling(part);
     std::vector<std::string> names;
     if (files_.list(dir, names) != FileFault::None) return paths_.dosSpelling(part);
-    const AliasMatch match = dosboxAliasOf(*alias, names);
+    const AliasMatch match = dosboxAliasOf(*alias, names, naming_);
     return match.found == AliasMatch::Found::One && match.entry == part ? *alias : paths_.dosSpelling(part);
 }
 
@@ -215,7 +215,7 @@ std::optional<std::string> DriveResolver::aliasMatch(const std::string& dir, con
     if (part.find('~') == std::string::npos) return std::nullopt;
     std::vector<std::string> names;
     if (files_.list(dir, names) != FileFault::None) return std::nullopt;
-    const AliasMatch match = dosboxAliasOf(part, names);
+    const AliasMatch match = dosboxAliasOf(part, names, naming_);
     if (match.found == AliasMatch::Found::Undecided) throw AliasUndecided{files_.join(dir, part)};
     if (match.found == AliasMatch::Found::One) return match.entry;
     return std::nullopt;
@@ -235,7 +235,7 @@ std::optional<std::string> DriveResolver::twinMatch(const std::string& dir, cons
         return std::any_of(entries.begin(), entries.end(),
                            [&entry](const std::string& other) { return other != entry && sameIgnoringAsciiCase(other, entry); });
     };
-    const std::vector<std::string> names = dosboxNamesInOrder(entries);
+    const std::vector<std::string> names = dosboxNamesInOrder(entries, naming_);
     const std::string wanted = upperAscii(part);
     std::optional<std::string> named;
     bool involved = false;

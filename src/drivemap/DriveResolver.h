@@ -12,7 +12,7 @@
 // spelled; else, where the system does not find names in any case itself,
 // the first entry that matches ignoring case (DOORS finds doors); else as
 // the short name DOSBox gives a host name that is no DOS name (QUEST-~1
-// finds Quest-Door) where that can be told. Where a directory holds entries
+// finds Quest-Door; in DOSBox-X's names A_B~1 finds "a+b") where that can be told. Where a directory holds entries
 // that differ only in case (`doors` and `DOORS`), every name there is the one
 // DOSBox gives in the directory's order: DOORS the first, DOORS~1 the next.
 // A system's own short names are
@@ -59,8 +59,9 @@ struct PlacedName {
 
 class DriveResolver {
 public:
-    DriveResolver(FileSystem& files, const PathSpelling& paths, DriveMap map = {}, DrivePlace start = {})
-        : files_(files), paths_(paths), map_(std::move(map)), start_(std::move(start)) {}
+    DriveResolver(FileSystem& files, const PathSpelling& paths, DriveMap map = {}, DrivePlace start = {},
+                  DosboxNaming naming = DosboxNaming::Dosbox074)
+        : files_(files), paths_(paths), map_(std::move(map)), start_(std::move(start)), naming_(naming) {}
 
     const DriveMap& map() const { return map_; }
     bool exists(char letter) const { return map_.count(letter) != 0; }
@@ -102,6 +103,7 @@ private:
     const PathSpelling& paths_;
     DriveMap map_;
     DrivePlace start_;
+    DosboxNaming naming_;
 };
 
 }  // namespace meridox

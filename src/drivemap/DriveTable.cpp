@@ -135,6 +135,7 @@ DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
     const auto [which, why] = dialectFor(files, kind);
     const DosboxDialect& dialect = dosboxDialect(which);
     if (which != DosboxKind::Dosbox074) table.dialect = std::string(dialect.name) + ": " + why;
+    table.naming = dialect.naming;
     auto lines = autoexecLines(files, dialect);
     if (dialect.driveFolders && !files.empty()) {
         std::vector<AutoexecLine> all = driveFolderLines(host);

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "drivemap/DosboxNames.h"
+
 namespace meridox {
 
 // The DOSBox that runs a configuration: 0.74, DOSBox-X or DOSBox Staging.
@@ -122,6 +124,8 @@ struct DriveTable {
     // Which DOSBox's dialect the files were read in, and why, when it is
     // not 0.74's ("" then).
     std::string dialect;
+    // The short names that DOSBox gives host names.
+    DosboxNaming naming = DosboxNaming::Dosbox074;
 
     // Each drive's directory, or its overlay: where DOS writes.
     DriveMap map() const;

@@ -30,8 +30,9 @@ namespace meridox {
 
 class PosixFileHost : public FileHost, public DosLookup {
 public:
-    explicit PosixFileHost(FileSystem& files, DriveMap drives = {}, DrivePlace start = {})
-        : files_(files), resolver_(files, paths_, std::move(drives), std::move(start)) {}
+    explicit PosixFileHost(FileSystem& files, DriveMap drives = {}, DrivePlace start = {},
+                           DosboxNaming naming = DosboxNaming::Dosbox074)
+        : files_(files), resolver_(files, paths_, std::move(drives), std::move(start), naming) {}
     // The resolver holds this host's own path spelling.
     PosixFileHost(const PosixFileHost&) = delete;
     PosixFileHost& operator=(const PosixFileHost&) = delete;

@@ -75,7 +75,7 @@ public:
         dosboxConfigs_ = dosboxFilesFor(options, directories_.dosboxFolders(), directories_);
         table_ = driveTableFor(dosboxConfigs_, options.drives, directories_,
                                options.dosboxKind ? options.dosboxKind : options.dosboxAuto);
-        files_.emplace(fileSystem_, table_.map(), startPlaceOf(table_));
+        files_.emplace(fileSystem_, table_.map(), startPlaceOf(table_), table_.naming);
         std::set<char> letters;
         for (const auto& [letter, drive] : table_.drives) letters.insert(letter);
         images_.emplace(*files_, *files_, imageFiles_, openImageDrives(table_, imageFiles_), std::move(letters));

@@ -42,7 +42,8 @@ public:
                                    options.drives, directories_,
                                    options.dosboxKind ? options.dosboxKind : options.dosboxAuto);
         }
-        files_.emplace(fileSystem_, table_.map(), options.codePage.value_or(CodePage()), startPlaceOf(table_));
+        files_.emplace(fileSystem_, table_.map(), options.codePage.value_or(CodePage()), startPlaceOf(table_),
+                       table_.naming);
         noteText_ = NoteText(options.codePage.value_or(CodePage()));
         std::set<char> letters;
         for (const auto& [letter, drive] : table_.drives) letters.insert(letter);

@@ -90,5 +90,53 @@ TEST(DosboxNamesInOrder, TheFirstOfCaseTwinsKeepsTheName) {
     for (const auto& c : cases) EXPECT_EQ(dosboxNamesInOrder(c.entries), c.names) << c.entries.front();
 }
 
+// The folders of one directory as DOSBox-X 2026.08.02 listed them with
+// `dir /b` (and DOSBox 0.74 and DOSBox Staging 0.83, which keep the names
+// that are no 8.3 names only for blanks and length): DOSBox-X gives every
+// name with one of " + = , ; : < > [ ] | ? * a short name, those characters
+// "_" in it.
+TEST(DosboxNamesInOrder, DosboxXTurnsTheCharactersDosCannotTakeIntoUnderscores) {
+    const std::vector<std::string> entries{"Quest-Door", "a+b", "x,y", "p=q", "s;t", "u[v", "Long Folder"};
+    const struct {
+        DosboxNaming naming;
+        std::vector<std::string> names;
+    } cases[] = {
+        {DosboxNaming::DosboxX, {"QUEST-~1", "A_B~1", "X_Y~1", "P_Q~1", "S_T~1", "U_V~1", "LONGFO~1"}},
+        {DosboxNaming::Dosbox074, {"QUEST-~1", "A+B", "X,Y", "P=Q", "S;T", "U[V", "LONGFO~1"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dosboxNamesInOrder(entries, c.naming), c.names);
+}
+
+// DOSBox-X's rule on its own: what is no 8.3 name is shortened, what is one
+// is kept, and names that become the same are numbered together.
+TEST(DosboxShortName, DosboxXShortensEveryNameThatIsNoEightThreeName) {
+    const struct {
+        const char* host;
+        int number;
+        std::optional<std::string> alias;
+    } cases[] = {
+        {"a+b", 1, "A_B~1"},
+        {"a]b.c=d", 2, "A_B~2.C_D"},         // the extension too
+        {"x.y.z", 1, "X~1.Z"},               // a second dot
+        {".hidden", 1, "HIDDEN~1"},          // a name that starts with a dot
+        {"Quest-Door", 1, "QUEST-~1"},       // as 0.74 makes it
+        {"qx.cfg", 1, std::nullopt},         // an 8.3 name
+        {"a-b_c!", 1, std::nullopt},         // of characters DOS takes
+        {"a\tb", 1, "A_B~1"},               // a control character
+    };
+    for (const auto& c : cases) EXPECT_EQ(dosboxShortName(c.host, c.number, DosboxNaming::DosboxX), c.alias) << c.host;
+    EXPECT_EQ(dosboxNamesInOrder({"a+b", "a=b", "A_B"}, DosboxNaming::DosboxX),
+              (std::vector<std::string>{"A_B~1", "A_B~2", "A_B"}));
+}
+
+TEST(DosboxAlias, DosboxXNamesAreFoundOnlyUnderDosboxX) {
+    const std::vector<std::string> entries{"a+b", "p=q", "Quest-Door"};
+    const AliasMatch x = dosboxAliasOf("A_B~1", entries, DosboxNaming::DosboxX);
+    EXPECT_EQ(x.found, AliasMatch::Found::One);
+    EXPECT_EQ(x.entry, "a+b");
+    EXPECT_EQ(dosboxAliasOf("A_B~1", entries).found, AliasMatch::Found::None);
+    EXPECT_EQ(dosboxAliasOf("QUEST-~1", entries, DosboxNaming::DosboxX).entry, "Quest-Door");
+}
+
 }  // namespace
 }  // namespace meridox

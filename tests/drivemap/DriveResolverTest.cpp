@@ -281,6 +281,32 @@ TEST(DriveResolver, OnACaseBlindSystemNamesAreSpelledAsTyped) {
     }
 }
 
+// A folder called "a+b" is A_B~1 to DOSBox-X, and to DOSBox 0.74 (and
+// DOSBox Staging) no folder at all: it keeps the name, which DOS cannot type.
+// From inside it, the current directory is named as each DOSBox names it.
+TEST(DriveResolver, DosboxXShortNamesLandInTheFolderDosboxXMeans) {
+    const std::set<std::string> dirs{"/", "/c", "/c/DOORS", "/c/DOORS/a+b", "/c/DOORS/p=q"};
+    const struct {
+        DosboxNaming naming;
+        const char* cwd;
+        const char* dosName;
+        const char* lands;
+    } cases[] = {
+        {DosboxNaming::DosboxX, "/home", "\\DOORS\\A_B~1\\X.BAT", "C:\\DOORS\\A_B~1\\X.BAT /c/DOORS/a+b/X.BAT"},
+        {DosboxNaming::DosboxX, "/home", "\\doors\\p_q~1\\X.BAT", "C:\\DOORS\\P_Q~1\\X.BAT /c/DOORS/p=q/X.BAT"},
+        {DosboxNaming::DosboxX, "/c/DOORS/a+b", "X.BAT", "C:\\DOORS\\A_B~1\\X.BAT /c/DOORS/a+b/X.BAT"},
+        {DosboxNaming::DosboxX, "/home", "\\DOORS\\A_B~2\\X.BAT", "error 76: no directory /c/DOORS/A_B~2"},
+        {DosboxNaming::Dosbox074, "/home", "\\DOORS\\A_B~1\\X.BAT", "error 76: no directory /c/DOORS/A_B~1"},
+    };
+    const SlashPaths paths(false);
+    for (const auto& c : cases) {
+        MemoryFiles memory(dirs, {}, false);
+        memory.cwd = c.cwd;
+        DriveResolver resolver(memory, paths, DriveMap{{'C', "/c"}}, {}, c.naming);
+        EXPECT_EQ(landing(resolver, c.dosName), c.lands) << c.dosName << " from " << c.cwd;
+    }
+}
+
 TEST(DriveResolver, AFailedNameSaysWhereItWouldHaveGone) {
     MemoryFiles files(kDirs, kFiles, false);
     const SlashPaths paths(false);
