@@ -85,6 +85,32 @@ std::map<char, ImageVolume> openImageDrives(const DriveTable& table, ImageFiles&
     return volumes;
 }
 
+namespace {
+
+std::set<char> directoryLettersOf(const DriveTable& table) {
+    std::set<char> letters;
+    for (const auto& [letter, drive] : table.drives) letters.insert(letter);
+    return letters;
+}
+
+}  // namespace
+
+ImageDrives::ImageDrives(FileHost& files, DosLookup& lookup, ImageFiles& images, const DriveTable& table)
+    : ImageDrives(files, lookup, images, openImageDrives(table, images), directoryLettersOf(table)) {}
+
+std::vector<std::string> ImageDrives::listing(const DriveTable& table) const {
+    return driveListing(table, [this](char letter, const ImageDrive&) -> std::optional<std::string> {
+        const auto volume = volumes_.find(letter);
+        if (volume == volumes_.end()) return std::nullopt;
+        return imageDescription(volume->second, images_);
+    });
+}
+
+DriveTable ImageDrives::forNotes(DriveTable table) const {
+    for (const auto& [letter, volume] : volumes_) table.images.erase(letter);
+    return table;
+}
+
 std::string imageDescription(const ImageVolume& image, ImageFiles& files) {
     std::string text = "the disk image " + image.path;
     if (image.layout.partition != 0) text += ", partition " + std::to_string(image.layout.partition);

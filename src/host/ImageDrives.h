@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dos/DosFileName.h"
 #include "dos/DosLookup.h"
@@ -69,6 +70,16 @@ public:
                 std::set<char> directoryLetters)
         : files_(files), lookup_(lookup), images_(images), volumes_(std::move(volumes)),
           directoryLetters_(std::move(directoryLetters)) {}
+    // The table's images opened (openImageDrives) beside its directory
+    // drives, which `files` and `lookup` answer for.
+    ImageDrives(FileHost& files, DosLookup& lookup, ImageFiles& images, const DriveTable& table);
+
+    // --list-drives for the table, an opened image described by what it
+    // holds (imageDescription).
+    std::vector<std::string> listing(const DriveTable& table) const;
+    // The table as the drive notes are to see it: an image written into is
+    // a drive like another, not a letter nothing is written on.
+    DriveTable forNotes(DriveTable table) const;
 
     HostFile resolve(std::string_view dosName) override;
     void replace(const HostFile& file, std::string_view bytes) override;

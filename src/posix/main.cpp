@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,22 +75,14 @@ public:
         table_ = driveTableFor(dosboxConfigs_, options.drives, directories_,
                                options.dosboxKind ? options.dosboxKind : options.dosboxAuto);
         files_.emplace(fileSystem_, table_.map(), startPlaceOf(table_), table_.naming);
-        std::set<char> letters;
-        for (const auto& [letter, drive] : table_.drives) letters.insert(letter);
-        images_.emplace(*files_, *files_, imageFiles_, openImageDrives(table_, imageFiles_), std::move(letters));
-        // The notes' table: an image written into is a drive like another.
-        notesTable_ = table_;
-        for (const auto& [letter, volume] : images_->volumes()) notesTable_.images.erase(letter);
+        images_.emplace(*files_, *files_, imageFiles_, table_);
+        notesTable_ = images_->forNotes(table_);
     }
     FileHost& files() override { return *images_; }
     DosLookup& lookup() override { return *images_; }
     std::vector<std::string> driveList() override {
         if (table_.empty() && table_.images.empty()) return {"C: / (no drive map: the host's root directory)\n"};
-        return driveListing(table_, [this](char letter, const ImageDrive&) -> std::optional<std::string> {
-            const auto volume = images_->volumes().find(letter);
-            if (volume == images_->volumes().end()) return std::nullopt;
-            return imageDescription(volume->second, imageFiles_);
-        });
+        return images_->listing(table_);
     }
     std::vector<std::string> driveNotes(const FileRecord& file) override {
         std::vector<std::string> notes = drivesNotes(notesTable_, file);

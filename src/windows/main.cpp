@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,12 +44,8 @@ public:
         files_.emplace(fileSystem_, table_.map(), options.codePage.value_or(CodePage()), startPlaceOf(table_),
                        table_.naming);
         noteText_ = NoteText(options.codePage.value_or(CodePage()));
-        std::set<char> letters;
-        for (const auto& [letter, drive] : table_.drives) letters.insert(letter);
-        images_.emplace(*files_, *files_, imageFiles_, openImageDrives(table_, imageFiles_), std::move(letters));
-        // The notes' table: an image written into is a drive like another.
-        notesTable_ = table_;
-        for (const auto& [letter, volume] : images_->volumes()) notesTable_.images.erase(letter);
+        images_.emplace(*files_, *files_, imageFiles_, table_);
+        notesTable_ = images_->forNotes(table_);
     }
     // The notes in Unicode, whatever the code page of the answers.
     NoteText noteText() const override { return noteText_; }
@@ -61,11 +56,7 @@ public:
     DosLookup& lookup() override { return *images_; }
     std::vector<std::string> driveList() override {
         if (table_.empty() && table_.images.empty()) return files_->driveList();
-        return driveListing(table_, [this](char letter, const ImageDrive&) -> std::optional<std::string> {
-            const auto volume = images_->volumes().find(letter);
-            if (volume == images_->volumes().end()) return std::nullopt;
-            return imageDescription(volume->second, imageFiles_);
-        });
+        return images_->listing(table_);
     }
     std::vector<std::string> driveNotes(const FileRecord& file) override {
         std::vector<std::string> notes = drivesNotes(notesTable_, file, noteText_);

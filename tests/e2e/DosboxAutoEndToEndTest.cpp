@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FileBytes.h"
 #include "support/PtySession.h"
 #include "support/RunDirectory.h"
 #include "support/TypedRun.h"
@@ -18,11 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::PtySession;
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class DosboxAutoEndToEnd : public ::testing::Test {
 protected:
@@ -47,7 +43,7 @@ protected:
     std::string listed(std::vector<std::string> args, int status) const {
         PtySession list(MERIDOX_BINARY, options(std::move(args)));
         EXPECT_EQ(list.waitExit(), status);
-        return readAll(dir.beside("stdout")) + readAll(dir.beside("stderr"));
+        return test::readBytes(dir.beside("stdout")) + test::readBytes(dir.beside("stderr"));
     }
 
     test::RunDirectory dir{"dosbox-auto"};
@@ -92,7 +88,7 @@ TEST_F(DosboxAutoEndToEnd, WithNoDriveOptionTheNotesNameTheLocalFile) {
     ASSERT_TRUE(test::typeUpToTheConfirmation(session, a, &why)) << why;
     ASSERT_TRUE(test::typeThroughTheClosingScreens(session, &why)) << why;
     ASSERT_EQ(session.waitExit(), 0);
-    const std::string said = readAll(dir.beside("stderr"));
+    const std::string said = test::readBytes(dir.beside("stderr"));
     EXPECT_NE(said.find("meridox: note: no drive was mapped, but DOSBox 0.74 started here reads " + here() +
                         "/dosbox.conf: meridox --dosbox-auto reads the drives it mounts\n"),
               std::string::npos)

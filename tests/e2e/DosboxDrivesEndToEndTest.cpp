@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FileBytes.h"
 #include "support/DosboxRun.h"
 #include "support/PtySession.h"
 #include "support/RunDirectory.h"
@@ -24,12 +25,6 @@ namespace meridox {
 namespace {
 
 namespace fs = std::filesystem;
-
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string replaced(std::string text, const std::string& what, const std::string& with) {
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
@@ -177,20 +172,20 @@ protected:
         o.args = {"--dosbox", config, "--list-drives"};
         test::PtySession list(MERIDOX_BINARY, o);
         ASSERT_EQ(list.waitExit(), 0);
-        const std::string listed = readAll(dir.beside("stdout"));
+        const std::string listed = test::readBytes(dir.beside("stdout"));
         const Drives program = programDrives(listed, root());
         EXPECT_EQ(program.drives, drives) << listed;
         EXPECT_EQ(upper(program.prompt), prompt) << listed;
 
         const int status = test::runDosbox(root(), config, root() + "/home", 60,
                                            {"mount > c:\\drives.txt", "cd > c:\\where.txt", "exit"});
-        ASSERT_EQ(status, 0) << readAll(root() + "/home/dosbox.log");
+        ASSERT_EQ(status, 0) << test::readBytes(root() + "/home/dosbox.log");
         if (autoexec.find("\nexit\n") != std::string::npos) {
             EXPECT_FALSE(fs::exists(root() + "/c/DRIVES.TXT")) << "DOSBox ended at the configuration's EXIT";
             return;
         }
-        const Drives real = dosboxDrives(readAll(root() + "/c/DRIVES.TXT"), readAll(root() + "/c/WHERE.TXT"), root());
-        EXPECT_EQ(real.drives, withoutImageNames(drives)) << readAll(root() + "/c/DRIVES.TXT");
+        const Drives real = dosboxDrives(test::readBytes(root() + "/c/DRIVES.TXT"), test::readBytes(root() + "/c/WHERE.TXT"), root());
+        EXPECT_EQ(real.drives, withoutImageNames(drives)) << test::readBytes(root() + "/c/DRIVES.TXT");
         EXPECT_EQ(real.prompt, prompt);
     }
 

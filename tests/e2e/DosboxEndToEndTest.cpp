@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FileBytes.h"
 #include "support/DosboxRun.h"
 #include "support/PtySession.h"
 #include "support/RunDirectory.h"
@@ -23,11 +24,6 @@ namespace meridox {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(DosboxEndToEnd, TheWrittenFileStartsTheDoorInItsDirectoryWithTheNodesConfiguration) {
     if (!test::haveDosbox()) GTEST_SKIP() << "needs DOSBox (" << test::kDosbox << ")";
@@ -53,11 +49,11 @@ TEST(DosboxEndToEnd, TheWrittenFileStartsTheDoorInItsDirectoryWithTheNodesConfig
     ASSERT_TRUE(test::typeUpToTheConfirmation(session, run, &why)) << why;
     ASSERT_TRUE(test::typeThroughTheClosingScreens(session, &why)) << why;
     ASSERT_EQ(session.waitExit(), 0);
-    ASSERT_EQ(readAll(dir.path() + "/d/WC30/DOORX.BAT"), test::kExampleTwoFile);
-    EXPECT_EQ(readAll(dir.beside("stderr")).find("move it"), std::string::npos) << "it is in the board's directory";
+    ASSERT_EQ(test::readBytes(dir.path() + "/d/WC30/DOORX.BAT"), test::kExampleTwoFile);
+    EXPECT_EQ(test::readBytes(dir.beside("stderr")).find("move it"), std::string::npos) << "it is in the board's directory";
 
-    ASSERT_EQ(test::runDosbox(dir.path(), config, dir.beside("home")), 0) << readAll(dir.beside("home") + "/dosbox.log");
-    EXPECT_EQ(readAll(c + "/WHERE.TXT"), "D:\\WC30\\DOORS\\QX\r\nQX3.CFG\r\n");
+    ASSERT_EQ(test::runDosbox(dir.path(), config, dir.beside("home")), 0) << test::readBytes(dir.beside("home") + "/dosbox.log");
+    EXPECT_EQ(test::readBytes(c + "/WHERE.TXT"), "D:\\WC30\\DOORS\\QX\r\nQX3.CFG\r\n");
 }
 
 // A board whose [autoexec] jumps over its old D: with GOTO and ends at
@@ -100,14 +96,14 @@ TEST(DosboxEndToEnd, AGotoBoardsFileLandsWhereDosboxStandsAndItsTwinFolderIsTheO
     std::string why;
     ASSERT_TRUE(test::typeUpToTheConfirmation(session, run, &why)) << why;
     ASSERT_TRUE(test::typeThroughTheClosingScreens(session, &why)) << why;
-    ASSERT_EQ(session.waitExit(), 0) << readAll(dir.beside("stderr"));
+    ASSERT_EQ(session.waitExit(), 0) << test::readBytes(dir.beside("stderr"));
     std::string expected(test::kExampleTwoFile);
     expected.replace(expected.find("DOORS"), 5, "DOORS~1");
-    ASSERT_EQ(readAll(board + "/DOORX.BAT"), expected) << readAll(dir.beside("stderr"));
+    ASSERT_EQ(test::readBytes(board + "/DOORX.BAT"), expected) << test::readBytes(dir.beside("stderr"));
     EXPECT_FALSE(fs::exists(dir.path() + "/old/WC30/DOORX.BAT"));
 
-    ASSERT_EQ(test::runDosbox(dir.path(), config, dir.beside("home")), 0) << readAll(dir.beside("home") + "/dosbox.log");
-    EXPECT_EQ(readAll(c + "/WHERE.TXT"), "D:\\WC30\\DOORS~1\\QX\r\nQX3.CFG\r\n" + order[1] + "\r\n");
+    ASSERT_EQ(test::runDosbox(dir.path(), config, dir.beside("home")), 0) << test::readBytes(dir.beside("home") + "/dosbox.log");
+    EXPECT_EQ(test::readBytes(c + "/WHERE.TXT"), "D:\\WC30\\DOORS~1\\QX\r\nQX3.CFG\r\n" + order[1] + "\r\n");
 }
 
 }  // namespace

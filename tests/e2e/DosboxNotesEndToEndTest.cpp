@@ -13,6 +13,7 @@
 #include <thread>
 #include <chrono>
 
+#include "support/FileBytes.h"
 #include "support/DosboxRun.h"
 #include "support/RunDirectory.h"
 #include "support/ScriptedProgram.h"
@@ -21,11 +22,6 @@ namespace meridox {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void put(const std::string& path, const std::string& bytes) {
     fs::create_directories(fs::path(path).parent_path());
@@ -63,7 +59,7 @@ struct DosboxBoard {
                                          {.slowly = false, .args = {"--dosbox", config}});
     }
     int runDosbox(int seconds = 60) const { return test::runDosbox(dir.path(), config, home, seconds); }
-    std::string read(const std::string& dosName) const { return readAll(c + "/" + dosName); }
+    std::string read(const std::string& dosName) const { return test::readBytes(c + "/" + dosName); }
 };
 
 bool says(const test::Ended& ended, const std::string& text) { return ended.said.find(text) != std::string::npos; }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FileBytes.h"
 #include "support/PtySession.h"
 #include "support/RunDirectory.h"
 #include "support/TypedRun.h"
@@ -21,11 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::PtySession;
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 using Answers = test::TypedRun;
 
@@ -46,7 +42,7 @@ protected:
         session = std::make_unique<PtySession>(MERIDOX_BINARY, o);
     }
 
-    std::string errors() const { return readAll(dir.beside("stderr")); }
+    std::string errors() const { return test::readBytes(dir.beside("stderr")); }
     // The line about the file, before any warning.
     std::string fileLine() const {
         const std::string said = errors();
@@ -95,7 +91,7 @@ TEST_F(DriveMapEndToEnd, DriveCWritesBelowItsDirectoryAndSaysWhere) {
     Answers a;
     a.batchName = "C:\\WC\\DOORX";
     runThrough(a);
-    EXPECT_EQ(readAll(c + "/WC/DOORX.BAT"), test::kExampleTwoFile);
+    EXPECT_EQ(test::readBytes(c + "/WC/DOORX.BAT"), test::kExampleTwoFile);
     EXPECT_EQ(dir.names(), std::vector<std::string>{}) << "nothing in the current directory";
     const std::string said = errors();
     EXPECT_EQ(said.substr(0, said.find('\n') + 1), "meridox: wrote C:\\WC\\DOORX.BAT as " + c + "/WC/DOORX.BAT (69 bytes)\n");
@@ -110,7 +106,7 @@ TEST_F(DriveMapEndToEnd, ShortOptionAndLowerCaseDriveWriteAtThatDrivesRoot) {
     Answers a;
     a.batchName = "d:\\doorx";
     runThrough(a);
-    EXPECT_EQ(readAll(d + "/DOORX.BAT"), test::kExampleTwoFile);
+    EXPECT_EQ(test::readBytes(d + "/DOORX.BAT"), test::kExampleTwoFile);
 }
 
 TEST_F(DriveMapEndToEnd, ALetterThatIsNotMappedIsDeviceUnavailable) {
@@ -140,7 +136,7 @@ TEST_F(DriveMapEndToEnd, TheCurrentDirectoryOnAMappedDriveIsWhereNamesStart) {
         Answers a;
         a.batchName = cs.typed;
         runThrough(a);
-        EXPECT_EQ(readAll(c + cs.lands), test::kExampleTwoFile) << cs.typed;
+        EXPECT_EQ(test::readBytes(c + cs.lands), test::kExampleTwoFile) << cs.typed;
         EXPECT_NE(errors().find(" as " + c + cs.lands + " "), std::string::npos) << cs.typed << ": " << errors();
     }
 }
@@ -154,7 +150,7 @@ TEST_F(DriveMapEndToEnd, DosboxMountWithAQuotedDirectoryHoldingABlank) {
     Answers a;
     a.batchName = "D:\\DOORX";
     runThrough(a);
-    EXPECT_EQ(readAll(d + "/DOORX.BAT"), test::kExampleTwoFile);
+    EXPECT_EQ(test::readBytes(d + "/DOORX.BAT"), test::kExampleTwoFile);
 }
 
 // A configuration as operators write them: options before and between the
@@ -178,7 +174,7 @@ TEST_F(DriveMapEndToEnd, ADosboxConfigurationAsDosboxReadsIt) {
     Answers a;
     a.batchName = "D:\\WC30\\DOORX";
     runThrough(a);
-    EXPECT_EQ(readAll(d + "/WC30/DOORX.BAT"), test::kExampleTwoFile);
+    EXPECT_EQ(test::readBytes(d + "/WC30/DOORX.BAT"), test::kExampleTwoFile);
     const std::string said = errors();
     EXPECT_EQ(fileLine(), "meridox: wrote D:\\WC30\\DOORX.BAT as " + d + "/WC30/DOORX.BAT (69 bytes)\n") << said;
     EXPECT_EQ(said.find("warning"), std::string::npos) << said;
@@ -197,7 +193,7 @@ TEST_F(DriveMapEndToEnd, ADosboxConfigurationAsDosboxReadsIt) {
     ASSERT_EQ(list.waitExit(), 0);
     list.settle(std::chrono::milliseconds{50});
     EXPECT_EQ(list.output(), "") << "the terminal is not taken";
-    const std::string listed = readAll(dir.beside("stdout"));
+    const std::string listed = test::readBytes(dir.beside("stdout"));
     EXPECT_NE(listed.find("C: " + c + "  (" + config + ":2)\n"), std::string::npos) << listed;
     EXPECT_NE(listed.find("D: " + d + "  (" + config + ":3)\n"), std::string::npos) << listed;
     EXPECT_NE(listed.find("skipped " + config + ":4: "), std::string::npos) << listed;
@@ -219,8 +215,8 @@ TEST_F(DriveMapEndToEnd, ADosboxXConfigurationWritesIntoItsOverlay) {
     Answers a;
     a.batchName = "D:\\DOORX";
     runThrough(a);
-    EXPECT_EQ(readAll(overlay + "/DOORX.BAT"), test::kExampleTwoFile);
-    EXPECT_EQ(readAll(d + "/DOORX.BAT"), "old");
+    EXPECT_EQ(test::readBytes(overlay + "/DOORX.BAT"), test::kExampleTwoFile);
+    EXPECT_EQ(test::readBytes(d + "/DOORX.BAT"), "old");
 
     start({"--dosbox", config});
     a.batchName = "E:\\DOORX";
@@ -236,7 +232,7 @@ TEST_F(DriveMapEndToEnd, ADosboxXConfigurationWritesIntoItsOverlay) {
     o.args = {"--dosbox", config, "--list-drives"};
     PtySession list(MERIDOX_BINARY, o);
     ASSERT_EQ(list.waitExit(), 0);
-    const std::string listed = readAll(dir.beside("stdout"));
+    const std::string listed = test::readBytes(dir.beside("stdout"));
     EXPECT_EQ(listed.substr(0, listed.find('\n') + 1), "dialect DOSBox-X: the header comment of " + config + "\n")
         << listed;
     EXPECT_NE(listed.find("D: " + d + "  (" + config + ":3), under the overlay " + overlay + ": DOSBox writes there\n"),
@@ -247,7 +243,7 @@ TEST_F(DriveMapEndToEnd, ADosboxXConfigurationWritesIntoItsOverlay) {
     o.args = {"--dosbox", config, "--dosbox-kind=0.74", "--list-drives"};
     PtySession as074(MERIDOX_BINARY, o);
     ASSERT_EQ(as074.waitExit(), 0);
-    const std::string listed074 = readAll(dir.beside("stdout"));
+    const std::string listed074 = test::readBytes(dir.beside("stdout"));
     EXPECT_NE(listed074.find("D: " + d + "  (" + config + ":3)\n"), std::string::npos) << listed074;
     EXPECT_NE(listed074.find("E: " + e + "  (" + config + ":5)\n"), std::string::npos) << listed074;
     EXPECT_NE(listed074.find("skipped " + config + ":4: "), std::string::npos) << listed074;
@@ -261,7 +257,7 @@ TEST_F(DriveMapEndToEnd, OutsideTheMapANameIsOnCAndAnEmptyMapIsRefused) {
     Answers a;
     a.batchName = "doorx";
     runThrough(a);
-    EXPECT_EQ(readAll(c + "/DOORX.BAT"), test::kExampleTwoFile);
+    EXPECT_EQ(test::readBytes(c + "/DOORX.BAT"), test::kExampleTwoFile);
     EXPECT_EQ(dir.names(), std::vector<std::string>{}) << "nothing in the host's directory";
 
     const std::string config = dir.beside("empty.conf");
@@ -289,7 +285,7 @@ TEST_F(DriveMapEndToEnd, TheListingOfAConfigurationWithNoDriveSaysWhyAndExitsTwo
     o.args = {"--dosbox=~/x.conf", "--list-drives"};
     PtySession list(MERIDOX_BINARY, o);
     ASSERT_EQ(list.waitExit(), 2);
-    EXPECT_EQ(readAll(dir.beside("stdout")),
+    EXPECT_EQ(test::readBytes(dir.beside("stdout")),
               "skipped ~/x.conf:2: mount c /no/such/dir: no such directory /no/such/dir (DOSBox mounts nothing for it)\n"
               "skipped ~/x.conf:4: mount d /: DOSBox never runs this line (an EXIT before it ends DOSBox's shell)\n");
     EXPECT_NE(errors().find("meridox: ~/x.conf: no DOS drive results from this configuration"), std::string::npos) << errors();
@@ -360,7 +356,7 @@ TEST_F(DriveMapEndToEnd, HelpVersionAndUsageErrorsLeaveTheTerminalAlone) {
         EXPECT_EQ(*code, c.status) << c.args[0];
         run.settle(std::chrono::milliseconds{50});
         EXPECT_EQ(run.output(), "") << c.args[0] << ": the terminal was written to";
-        const std::string said = readAll(dir.beside(c.status == 0 ? "stdout" : "stderr"));
+        const std::string said = test::readBytes(dir.beside(c.status == 0 ? "stdout" : "stderr"));
         EXPECT_NE(said.find(c.said), std::string::npos) << c.args[0] << ": " << said;
         if (c.status == 2) {
             EXPECT_NE(said.find("Try 'meridox --help'"), std::string::npos) << said;

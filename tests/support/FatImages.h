@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "support/FileBytes.h"
 #include "support/ScratchDir.h"
 
 namespace meridox::test {
@@ -29,16 +30,6 @@ inline ToolRun runTool(const std::string& command) {
     const int raw = pclose(pipe);
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return run;
-}
-
-inline std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The kinds of image the tests make.

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "support/FileBytes.h"
+
 namespace meridox::test {
 
 namespace fs = std::filesystem;
@@ -35,15 +37,9 @@ std::vector<std::string> RunDirectory::names() const {
     return out;
 }
 
-std::string RunDirectory::read(std::string_view name) const {
-    std::ifstream in(at(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string RunDirectory::read(std::string_view name) const { return readBytes(at(name)); }
 
-std::string RunDirectory::readBeside(std::string_view name) const {
-    std::ifstream in(beside(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string RunDirectory::readBeside(std::string_view name) const { return readBytes(beside(name)); }
 
 bool RunDirectory::isDirectory(std::string_view name) const { return fs::is_directory(at(name)); }
 
