@@ -346,9 +346,24 @@ void WindowsConsole::takeRecords() {
                                                               static_cast<char16_t>(k.uChar.UnicodeChar),
                                                               k.dwControlKeyState},
                                               codePage_);
+            noteRefused(k, key && *key == keys::untypable());
             if (!key) continue;
             for (WORD n = std::max<WORD>(k.wRepeatCount, 1); n > 0; --n) typeAhead_.add(*key, keysHeldBack());
         }
+    }
+}
+
+// A refused character is kept for the note after the run; one beyond the
+// first plane is refused at its first half and kept whole with its second.
+void WindowsConsole::noteRefused(const KEY_EVENT_RECORD& key, bool untypable) {
+    const auto ch = static_cast<char16_t>(key.uChar.UnicodeChar);
+    if (untypable) {
+        highHalf_ = 0;
+        if (ch >= 0xD800 && ch <= 0xDBFF) highHalf_ = ch;
+        else refused_.push_back(cp437::encodeUtf8(ch));
+    } else if (highHalf_ != 0 && key.bKeyDown && ch >= 0xDC00 && ch <= 0xDFFF) {
+        refused_.push_back(cp437::encodeUtf8(0x10000 + ((char32_t{highHalf_} - 0xD800) << 10) + (ch - 0xDC00)));
+        highHalf_ = 0;
     }
 }
 

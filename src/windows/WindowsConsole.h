@@ -23,6 +23,8 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/CodePage.h"
 #include "console/ConsoleHost.h"
@@ -46,6 +48,10 @@ public:
     void pause(std::chrono::milliseconds length) override;
     bool stdioIsConsole() const override { return stdioIsConsole_; }
 
+    // The characters typed that the code page has no form for (refused
+    // with the bell), in UTF-8, since the last call.
+    std::vector<std::string> refusedCharacters() { return std::exchange(refused_, {}); }
+
     // Hands a control event to the console as the system would (the break,
     // a window closed); for tests, as wine cannot raise Ctrl+Break.
     static void deliverControlEvent(DWORD event);
@@ -67,10 +73,13 @@ private:
     void readInput(DWORD timeout);
     void takeRecords();
     void takeControlEvents(bool mayEnd);
+    void noteRefused(const KEY_EVENT_RECORD& key, bool untypable);
     bool keysHeldBack() const { return presented_ && tooSmall(); }
     void restore();
 
     CodePage codePage_;
+    std::vector<std::string> refused_;
+    char16_t highHalf_ = 0;  // of a refused character beyond the first plane
     HANDLE in_ = INVALID_HANDLE_VALUE;
     HANDLE out_ = INVALID_HANDLE_VALUE;
     DWORD savedInMode_ = 0;

@@ -80,7 +80,9 @@ public:
         // Handed back when this returns, before anything is said on
         // standard error.
         WindowsConsole console(codePage);
-        return run(console);
+        const int status = run(console);
+        record.typedRefused = console.refusedCharacters();
+        return status;
     }
 
 private:

@@ -121,6 +121,22 @@ TEST_F(WindowsConsoleTest, KeysTypedBeforeTheStartAreTakenFirstAndCtrlCIsAKey) {
     EXPECT_EQ(console.pollKey(), "") << "nothing else waits";
 }
 
+// Each refused with the bell as it is typed, and named after the run: a
+// character the code page lacks, and one beyond the first plane, which the
+// console gives as its two halves.
+TEST_F(WindowsConsoleTest, CharactersTheCodePageLacksAreRefusedAndKept) {
+    WindowsConsole console;
+    typeKey(0, L'\u20ac');
+    typeKey(0, L'\xd83d');
+    typeKey(0, L'\xde00');
+    typeText("e");
+    EXPECT_EQ(console.waitKey(), keys::untypable());
+    EXPECT_EQ(console.waitKey(), keys::untypable());
+    EXPECT_EQ(console.waitKey(), "e");
+    EXPECT_EQ(console.refusedCharacters(), (std::vector<std::string>{"\xE2\x82\xAC", "\xF0\x9F\x98\x80"}));
+    EXPECT_TRUE(console.refusedCharacters().empty()) << "taken once";
+}
+
 TEST_F(WindowsConsoleTest, ABreakComesAfterTheKeysTypedBeforeIt) {
     WindowsConsole console;
     typeText("ab");
