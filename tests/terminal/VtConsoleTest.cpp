@@ -123,8 +123,14 @@ TEST_F(VtConsoleTest, TheFirstFrameCarriesTheKeyboardQueryInTheSameWrite) {
         << "cursor keys in normal mode and the mouse reports off first";
     console.present(cells_, cursor);
     EXPECT_EQ(link_.output(), "") << "an unchanged screen writes nothing";
-    console.present(sampleCells(1), cursor);
-    EXPECT_EQ(link_.output().find(KeyboardModes::kQuery), std::string::npos) << "asked once";
+    // A changed screen: its changes and nothing else, no part of the query
+    // asked again.
+    Renderer shown;
+    shown.resize(kRows, kCols);
+    shown.render(cells_, cursor);
+    const ScreenCells changed = sampleCells(1);
+    console.present(changed, cursor);
+    EXPECT_EQ(link_.output(), shown.render(changed, cursor)) << "asked once";
     console.bell();
     EXPECT_EQ(link_.output(), "\a");
 }
