@@ -75,8 +75,9 @@ package: all
 
 # The package as Debian's tools see it: any error or warning from lintian,
 # any warning from groff on the man page on any of its devices, or a
-# packaged program without the hardening or needing a shared library beyond
-# the C library fails.
+# packaged program without the hardening, needing a shared library beyond
+# the C library, or needing a newer C library than the package's Depends
+# asks for fails.
 GROFF_DEVICES := utf8 ascii latin1 ps
 package-check: package
 	@for dev in $(GROFF_DEVICES); do \
@@ -85,6 +86,7 @@ package-check: package
 	done
 	rm -rf $(BUILD)/deb-contents && dpkg-deb -x $(DEB) $(BUILD)/deb-contents
 	scripts/check-hardening $(BUILD)/deb-contents/usr/bin/meridox
+	scripts/check-libc-depends $(DEB) $(BUILD)/deb-contents/usr/bin/meridox
 	@# Any shared library beyond the C library (the maths library, brought in
 	@# by one function) costs every run its pages: the package needs libc6 alone.
 	@needed=$$(readelf -d $(BUILD)/deb-contents/usr/bin/meridox | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | \

@@ -64,7 +64,12 @@ board starts the door for a caller.
 It runs in an xterm-compatible terminal of at least 80 columns and 25 rows.")
 set(CPACK_PACKAGE_CONTACT "${MERIDOX_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6")
+# Depends: libc6 at the version the program needs, found when the package
+# is made (cmake/PackageDepends.cmake), from the program and the objdump the
+# build found.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/PackageDepends.cmake)
+set(CPACK_MERIDOX_PROGRAM ${CMAKE_BINARY_DIR}/meridox${CMAKE_EXECUTABLE_SUFFIX})
+set(CPACK_MERIDOX_OBJDUMP "${CMAKE_OBJDUMP}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

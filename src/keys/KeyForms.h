@@ -71,7 +71,7 @@ inline constexpr int kKittyKeypad0 = 57399;  // to 57408, keypad 9
 // 57409-57416: . / * - + Enter = ,
 inline constexpr int kKittyKeypadSigns = kKittyKeypad0 + 10;
 inline constexpr std::string_view kKittyKeypadSignChars = "./*-+\r=,";
-inline constexpr int kKittyKeypadEnter = 57414;
+inline constexpr int kKittyKeypadEnter = kKittyKeypadSigns + static_cast<int>(kKittyKeypadSignChars.find('\r'));
 // 57417-57426: the keypad's cursor keys; 57427 the centre key, which
 // reports nothing.
 inline constexpr int kKittyKeypadMoves = kKittyKeypadSigns + static_cast<int>(kKittyKeypadSignChars.size());

@@ -233,7 +233,10 @@ void VtConsole::discardTypeAhead() {
 // With the type-ahead full, the terminal's bytes are left where they wait.
 void VtConsole::waitForInput(std::optional<milliseconds> limit) {
     std::optional<milliseconds> timeout = limit;
-    if (decoder_.holding()) timeout = std::min(timeout.value_or(decoder_.waitLeft()), decoder_.waitLeft());
+    if (decoder_.holding()) {
+        const milliseconds left = decoder_.waitLeft();
+        timeout = std::min(timeout.value_or(left), left);
+    }
     if (typeAhead_.hasRoom()) {
         takeRead(link_.read(timeout));
     } else {

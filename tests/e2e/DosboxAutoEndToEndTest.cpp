@@ -81,13 +81,10 @@ TEST_F(DosboxAutoEndToEnd, TheFilesEachDosboxReadsHereGiveTheDrives) {
 
 TEST_F(DosboxAutoEndToEnd, WithNoDriveOptionTheNotesNameTheLocalFile) {
     std::ofstream(here() + "/dosbox.conf") << "[autoexec]\nmount c " << c() << "\n";
-    PtySession session(MERIDOX_BINARY, options({}));
     test::TypedRun a;
     a.batchName = "doorx";
     std::string why;
-    ASSERT_TRUE(test::typeUpToTheConfirmation(session, a, &why)) << why;
-    ASSERT_TRUE(test::typeThroughTheClosingScreens(session, &why)) << why;
-    ASSERT_EQ(session.waitExit(), 0);
+    ASSERT_EQ(test::typeAWholeRun(MERIDOX_BINARY, options({}), a, &why), 0) << why;
     const std::string said = test::readBytes(dir.beside("stderr"));
     EXPECT_NE(said.find("meridox: note: no drive was mapped, but DOSBox 0.74 started here reads " + here() +
                         "/dosbox.conf: meridox --dosbox-auto reads the drives it mounts\n"),

@@ -25,6 +25,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The program started in the run directory with its dosbox.conf as the
+// drive map, its notes into "stderr" beside it.
+test::PtyOptions withTheConfiguration(const test::RunDirectory& dir) {
+    test::PtyOptions o;
+    o.workdir = dir.path();
+    o.stderrPath = dir.beside("stderr");
+    o.args = {"--dosbox", "dosbox.conf"};
+    return o;
+}
+
 TEST(DosboxEndToEnd, TheWrittenFileStartsTheDoorInItsDirectoryWithTheNodesConfiguration) {
     if (!test::haveDosbox()) GTEST_SKIP() << "needs DOSBox (" << test::kDosbox << ")";
     test::RunDirectory dir("dosbox");
@@ -38,17 +48,10 @@ TEST(DosboxEndToEnd, TheWrittenFileStartsTheDoorInItsDirectoryWithTheNodesConfig
     std::ofstream(config) << "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\nmount c c\n"
                           << "mount d: -t dir \"d\"\nset WCNODEID=3\nd:\ncd \\WC30\ncall DOORX.BAT\nexit\n";
 
-    test::PtyOptions o;
-    o.workdir = dir.path();
-    o.stderrPath = dir.beside("stderr");
-    o.args = {"--dosbox", "dosbox.conf"};
-    test::PtySession session(MERIDOX_BINARY, o);
     test::TypedRun run;
     run.batchName = "d:\\wc30\\doorx";
     std::string why;
-    ASSERT_TRUE(test::typeUpToTheConfirmation(session, run, &why)) << why;
-    ASSERT_TRUE(test::typeThroughTheClosingScreens(session, &why)) << why;
-    ASSERT_EQ(session.waitExit(), 0);
+    ASSERT_EQ(test::typeAWholeRun(MERIDOX_BINARY, withTheConfiguration(dir), run, &why), 0) << why;
     ASSERT_EQ(test::readBytes(dir.path() + "/d/WC30/DOORX.BAT"), test::kExampleTwoFile);
     EXPECT_EQ(test::readBytes(dir.beside("stderr")).find("move it"), std::string::npos) << "it is in the board's directory";
 
@@ -85,18 +88,12 @@ TEST(DosboxEndToEnd, AGotoBoardsFileLandsWhereDosboxStandsAndItsTwinFolderIsTheO
                           << "goto newdoors\nmount d old\n:newdoors\nmount d d\nset WCNODEID=3\nd:\ncd \\WC30\n"
                           << "if exist DOORX.BAT call DOORX.BAT\nexit\n";
 
-    test::PtyOptions o;
-    o.workdir = dir.path();
-    o.stderrPath = dir.beside("stderr");
-    o.args = {"--dosbox", "dosbox.conf"};
-    test::PtySession session(MERIDOX_BINARY, o);
     test::TypedRun run;
     run.batchName = "doorx";
     run.doorPath = "D:\\WC30\\DOORS~1\\QX";
     std::string why;
-    ASSERT_TRUE(test::typeUpToTheConfirmation(session, run, &why)) << why;
-    ASSERT_TRUE(test::typeThroughTheClosingScreens(session, &why)) << why;
-    ASSERT_EQ(session.waitExit(), 0) << test::readBytes(dir.beside("stderr"));
+    ASSERT_EQ(test::typeAWholeRun(MERIDOX_BINARY, withTheConfiguration(dir), run, &why), 0)
+        << why << test::readBytes(dir.beside("stderr"));
     std::string expected(test::kExampleTwoFile);
     expected.replace(expected.find("DOORS"), 5, "DOORS~1");
     ASSERT_EQ(test::readBytes(board + "/DOORX.BAT"), expected) << test::readBytes(dir.beside("stderr"));

@@ -52,13 +52,11 @@ TEST(DosboxImageEndToEnd, TheFileWrittenIntoTheImageStartsTheDoorWhenDosboxMount
     o.workdir = dir.path();
     o.stderrPath = dir.beside("stderr");
     o.args = {"--dosbox", "dosbox.conf"};
-    test::PtySession session(MERIDOX_BINARY, o);
     test::TypedRun run;
     run.batchName = "d:\\wc30\\doorx";
     std::string why;
-    ASSERT_TRUE(test::typeUpToTheConfirmation(session, run, &why)) << why;
-    ASSERT_TRUE(test::typeThroughTheClosingScreens(session, &why)) << why;
-    ASSERT_EQ(session.waitExit(), 0) << test::readBytes(dir.beside("stderr"));
+    ASSERT_EQ(test::typeAWholeRun(MERIDOX_BINARY, o, run, &why), 0)
+        << why << test::readBytes(dir.beside("stderr"));
 
     const test::ToolRun fsck = test::fsckImage(image);
     EXPECT_EQ(fsck.status, 0) << fsck.output;

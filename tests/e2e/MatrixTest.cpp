@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -557,8 +556,7 @@ TEST_P(Matrix, Run) {
     expectEnding(r);
     expectDirectory(r);
     if (r.redirected) {
-        std::ifstream out(dir.beside("stdout"), std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}), "") << "nothing goes to standard output";
+        EXPECT_EQ(dir.readBeside("stdout"), "") << "nothing goes to standard output";
     }
     if (const auto fault = test::checkTerminalOutput(session->output())) {
         ADD_FAILURE() << test::describeFault(*fault, session->output());

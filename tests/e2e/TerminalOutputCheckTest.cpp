@@ -53,15 +53,25 @@ TEST(TerminalOutputCheck, WhatTheRendererSendsPasses) {
     expectClean(out);
 }
 
-// The keyboard query, what is pushed, and the way back: modifyOtherKeys
-// reset, or set again at the level the terminal answered.
-TEST(TerminalOutputCheck, TheKeyboardsSequencesPass) {
-    expectClean("\x1b[?u\x1b[?4m\x1b[>c\x1b[c\x1b[>1u\x1b[<u\x1b[>4;1m\x1b[>4m\x1b[>4;0m\x1b[>4;2m");
+// What the program sends besides the renderer's frames, and characters of
+// code page 437 in UTF-8.
+TEST(TerminalOutputCheck, TheProgramsOtherOutputPasses) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"the keyboard query, what is pushed, and the way back: modifyOtherKeys reset, or set again at the level "
+         "the terminal answered",
+         "\x1b[?u\x1b[?4m\x1b[>c\x1b[c\x1b[>1u\x1b[<u\x1b[>4;1m\x1b[>4m\x1b[>4;0m\x1b[>4;2m"},
+        {"the cursor key and mouse reset", std::string(seq::kNormalKeysNoMouse)},
+        {"a message on standard error", "meridox: no terminal to draw on (it uses /dev/tty, at least 80x25)\n"},
+        {"glyphs: block, corner, smiley, C cedilla, house", "\xe2\x96\x88\xe2\x95\x94\xe2\x98\xba\xc3\x87\xe2\x8c\x82"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectClean(c.bytes);
+    }
 }
-
-TEST(TerminalOutputCheck, TheCursorKeyAndMouseResetPasses) { expectClean(std::string(seq::kNormalKeysNoMouse)); }
-
-TEST(TerminalOutputCheck, MessagesOnStandardErrorPass) { expectClean("meridox: no terminal to draw on (it uses /dev/tty, at least 80x25)\n"); }
 
 struct Bad {
     const char* what;
@@ -116,10 +126,6 @@ TEST(TerminalOutputCheck, StrayBytesAreCaughtWhereTheyAre) {
         ASSERT_TRUE(fault.has_value()) << c.what;
         EXPECT_EQ(fault->offset, c.offset + 3) << c.what << ": " << test::describeFault(*fault, bytes);
     }
-}
-
-TEST(TerminalOutputCheck, GlyphsOfCodePage437Pass) {
-    expectClean("\xe2\x96\x88\xe2\x95\x94\xe2\x98\xba\xc3\x87\xe2\x8c\x82");  // block, corner, smiley, C cedilla, house
 }
 
 }  // namespace

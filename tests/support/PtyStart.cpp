@@ -7,11 +7,11 @@
 #include <unistd.h>
 #include <utmp.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 
 extern char** environ;
 
@@ -20,20 +20,19 @@ namespace {
 
 std::string nameOf(std::string_view entry) { return std::string(entry.substr(0, entry.find('='))); }
 
+// The starter's environment without the names changed, then each name's
+// last change where it sets a value.
 std::vector<std::string> childEnvironment(const std::vector<std::string>& changes) {
-    std::vector<std::string> set{"TERM=xterm-256color"};
-    std::vector<std::string> changed{"TERM"};
-    for (const std::string& change : changes) {
-        changed.push_back(nameOf(change));
-        if (change.find('=') != std::string::npos) set.push_back(change);
-    }
+    std::vector<std::string> all{"TERM=xterm-256color"};
+    all.insert(all.end(), changes.begin(), changes.end());
+    std::unordered_map<std::string, std::size_t> lastChange;  // a name, the place of its last change
+    for (std::size_t i = 0; i < all.size(); ++i) lastChange[nameOf(all[i])] = i;
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
-        if (std::find(changed.begin(), changed.end(), nameOf(*e)) == changed.end()) env.emplace_back(*e);
+        if (!lastChange.contains(nameOf(*e))) env.emplace_back(*e);
     }
-    for (const std::string& entry : set) {
-        const auto later = std::find_if(set.rbegin(), set.rend(), [&](const std::string& s) { return nameOf(s) == nameOf(entry); });
-        if (&*later == &entry) env.push_back(entry);  // the last setting of a name wins
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (lastChange.at(nameOf(all[i])) == i && all[i].find('=') != std::string::npos) env.push_back(all[i]);
     }
     return env;
 }

@@ -23,8 +23,8 @@ struct PtyStart {
     bool stdinFromNull = false;  // standard input from /dev/null instead of the terminal
     std::string stdinPath;       // when set, standard input comes from this file
     bool holdTerminal = false;   // the starter keeps the terminal's slave side open too
-    // Changes to the environment: NAME=value sets NAME (TERM too), NAME alone
-    // leaves it out.
+    // Changes to the environment, after TERM=xterm-256color: NAME=value sets
+    // NAME (TERM too), NAME alone leaves it out; a name's last change holds.
     std::vector<std::string> environment;
 };
 

@@ -1,16 +1,17 @@
 #pragma once
 // A fresh directory under the system's temporary directory for one test,
-// removed with everything in it afterwards, and small file helpers. Its name
-// is a valid DOS name (eight characters), and so is the temporary
-// directory's path on POSIX (/tmp).
+// removed with everything in it afterwards, and small file helpers (a
+// file's bytes read and written by support/FileBytes.h, as everywhere in
+// the tests). Its name is a valid DOS name (eight characters), and so is
+// the temporary directory's path on POSIX (/tmp).
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "support/FileBytes.h"
 
 namespace meridox::test {
 
@@ -61,13 +62,10 @@ public:
     }
     std::vector<std::string> entries() const { return entries(path_); }
 
-    static std::string read(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string read(const std::string& file) { return readBytes(file); }
     // On Windows a mode without write permission makes the file read-only.
     static void write(const std::string& file, const std::string& bytes, unsigned mode = 0644) {
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        writeBytes(file, bytes);
         std::error_code ignored;
         std::filesystem::permissions(file, static_cast<std::filesystem::perms>(mode), ignored);
     }

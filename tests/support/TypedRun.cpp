@@ -78,4 +78,13 @@ bool typeThroughTheClosingScreens(PtySession& session, std::string* why) {
     return true;
 }
 
+std::optional<int> typeAWholeRun(const std::string& binary, const PtyOptions& options, const TypedRun& run,
+                                 std::string* why) {
+    PtySession session(binary, options);
+    if (!typeUpToTheConfirmation(session, run, why) || !typeThroughTheClosingScreens(session, why)) return std::nullopt;
+    const std::optional<int> status = session.waitExit();
+    if (!status) failed(session, "end", why);
+    return status;
+}
+
 }  // namespace meridox::test

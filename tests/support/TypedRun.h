@@ -1,6 +1,7 @@
 #pragma once
 // Typing a run into the real program in a pseudo-terminal, as an operator
 // would: each answer once its question stands on the screen.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,14 @@ bool typeUpToTheConfirmation(PtySession& session, const TypedRun& run, std::stri
 // completion note and under the farewell screen, each once its screen
 // stands. False when a screen did not come in time.
 bool typeThroughTheClosingScreens(PtySession& session, std::string* why);
+
+// The program started in a pseudo-terminal with these options and the run
+// typed into it whole: from the splash screen through the closing screens,
+// then its end waited for. Its exit status; nullopt when a screen did not
+// come in time or the program did not end, *why then saying which, with the
+// screen.
+std::optional<int> typeAWholeRun(const std::string& binary, const PtyOptions& options, const TypedRun& run,
+                                 std::string* why);
 
 // Waits for the form's question with this label, the cursor in its cell,
 // then types the answer and Enter.

@@ -46,6 +46,20 @@ std::string fullFrame(const ScreenCells& cells, const CursorView& cursor) {
 
 std::string key(char c) { return std::string(1, c); }
 
+// The console's calls that take input, as rows of the tests that each of
+// them must end: all four read the terminal, all but the last hear the
+// host's events too.
+const struct ConsoleCall {
+    const char* what;
+    void (*call)(VtConsole&);
+    bool hearsTheHost;
+} kInputCalls[] = {
+    {"waitKey", [](VtConsole& c) { c.waitKey(); }, true},
+    {"pollKey", [](VtConsole& c) { c.pollKey(); }, true},
+    {"pause", [](VtConsole& c) { c.pause(milliseconds{10}); }, true},
+    {"discardTypeAhead", [](VtConsole& c) { c.discardTypeAhead(); }, false},
+};
+
 // A chunk the far end sends, `after` the one before it.
 struct Sent {
     std::string bytes;
@@ -109,8 +123,14 @@ TEST_F(VtConsoleTest, TheFirstFrameCarriesTheKeyboardQueryInTheSameWrite) {
         << "cursor keys in normal mode and the mouse reports off first";
     console.present(cells_, cursor);
     EXPECT_EQ(link_.output(), "") << "an unchanged screen writes nothing";
-    console.present(sampleCells(1), cursor);
-    EXPECT_EQ(link_.output().find(KeyboardModes::kQuery), std::string::npos) << "asked once";
+    // A changed screen: its changes and nothing else, no part of the query
+    // asked again.
+    Renderer shown;
+    shown.resize(kRows, kCols);
+    shown.render(cells_, cursor);
+    const ScreenCells changed = sampleCells(1);
+    console.present(changed, cursor);
+    EXPECT_EQ(link_.output(), shown.render(changed, cursor)) << "asked once";
     console.bell();
     EXPECT_EQ(link_.output(), "\a");
 }
@@ -561,22 +581,15 @@ TEST_F(VtConsoleTest, ASuspendReadsTheAnswersStillDueFirst) {
 // An end the host asks for ends the next wait, not a frame being shown; the
 // first status asked for is the one.
 TEST_F(VtConsoleTest, AnEndFromTheHostEndsTheNextWait) {
-    const struct {
-        const char* what;
-        void (*wait)(VtConsole&);
-    } waits[] = {
-        {"waitKey", [](VtConsole& c) { c.waitKey(); }},
-        {"pollKey", [](VtConsole& c) { c.pollKey(); }},
-        {"pause", [](VtConsole& c) { c.pause(milliseconds{10}); }},
-    };
-    for (const auto& w : waits) {
+    for (const ConsoleCall& w : kInputCalls) {
+        if (!w.hearsTheHost) continue;
         SCOPED_TRACE(w.what);
         VtConsole& console = startShown();
         link_.raise({HostEvent::Kind::End, 143});
         link_.raise({HostEvent::Kind::End, 129});
         EXPECT_NO_THROW(console.present(sampleCells(2), CursorView{}));
         try {
-            w.wait(console);
+            w.call(console);
             ADD_FAILURE() << "no end";
         } catch (const HostEnded& ended) {
             EXPECT_EQ(ended.status, 143);
@@ -658,16 +671,7 @@ TEST_F(VtConsoleTest, AResumeThatFindsTheTerminalGoneEndsTheRun) {
 }
 
 TEST_F(VtConsoleTest, ATerminalThatIsGoneEndsTheRun) {
-    const struct {
-        const char* what;
-        void (*call)(VtConsole&);
-    } calls[] = {
-        {"waitKey", [](VtConsole& c) { c.waitKey(); }},
-        {"pollKey", [](VtConsole& c) { c.pollKey(); }},
-        {"pause", [](VtConsole& c) { c.pause(milliseconds{10}); }},
-        {"discardTypeAhead", [](VtConsole& c) { c.discardTypeAhead(); }},
-    };
-    for (const auto& c : calls) {
+    for (const ConsoleCall& c : kInputCalls) {
         SCOPED_TRACE(c.what);
         link_.hangUp(129);
         VtConsole& console = start();  // not at the start: found by the first wait
