@@ -142,7 +142,8 @@ DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
         all.insert(all.end(), lines.begin(), lines.end());
         lines = std::move(all);
     }
-    runAutoexec(lines, host, table, dialect, dosboxFiles.empty() ? std::string() : dosboxFiles.back());
+    runAutoexec(lines, host, table, dialect, dosboxFiles.empty() ? std::string() : dosboxFiles.back(),
+                dosSettings(files, dialect));
     for (const auto& [letter, written] : driveOptions) {
         const std::string option = std::string("--drive ") + letter + "=" + written;
         const std::string dir = expandHome(written, host);
@@ -200,6 +201,10 @@ std::vector<std::string> driveListing(const DriveTable& table, const ImageDescri
             lines.push_back(name + " the disk image " + image->second.image + "  (" + image->second.origin +
                             "): this program cannot write into it\n");
         }
+    }
+    if (!table.longNames.empty()) {
+        lines.push_back("long names on: " + table.longNames +
+                        ": a directory's long name (Quest-Door) is found by its whole name\n");
     }
     if (const auto at = table.drives.find(table.prompt.letter); at != table.drives.end()) {
         std::string dir = std::string(1, table.prompt.letter) + ":";

@@ -126,6 +126,10 @@ struct DriveTable {
     std::string dialect;
     // The short names that DOSBox gives host names.
     DosboxNaming naming = DosboxNaming::Dosbox074;
+    // Why DOS has long file names here (DOSBox-X with DOS 7 or more), or
+    // "" when it has none: then a directory's long name, which the name
+    // check cuts to eight and three, is found by its whole name.
+    std::string longNames;
 
     // Each drive's directory, or its overlay: where DOS writes.
     DriveMap map() const;

@@ -39,6 +39,10 @@ std::vector<std::string> drivesNotes(const DriveTable& table, const FileRecord& 
         out.push_back("meridox: warning: " + std::string(1, letter) + ": is the disk image " + image->second.image +
                       " (" + image->second.origin + "), which this program cannot write into\n");
     }
+    if (!table.longNames.empty()) {
+        out.push_back("meridox: note: DOS has long file names here (" + table.longNames +
+                      "): a directory's long name, such as Quest-Door, is the directory of that name\n");
+    }
     for (const auto& [drive, mapped] : table.drives) {
         if (mapped.relativeTo.empty()) continue;
         out.push_back("meridox: note: " + std::string(1, drive) + ": is " + mapped.written + " (" + mapped.origin +
