@@ -577,6 +577,8 @@ DosboxDialect dosboxX() {
     dialect.relativeToConfig = true;
     dialect.naming = DosboxNaming::DosboxX;
     dialect.longNames = true;
+    dialect.colonReadOnly = true;
+    dialect.moreImageOptions = true;
     return dialect;
 }
 
@@ -603,6 +605,7 @@ DosboxDialect dosboxStaging() {
     dialect.tildeUser = false;
     dialect.imageMountsDirectory = true;
     dialect.mountsFloppyImage = true;
+    dialect.moreImageOptions = true;
     return dialect;
 }
 

@@ -53,6 +53,9 @@ struct DosboxDialect {
     bool tildeUser = true;         // "~user" expanded, not only "~" and "~/"
     bool imageMountsDirectory = false;  // IMGMOUNT of a directory mounts it as MOUNT does
     bool mountsFloppyImage = false;     // MOUNT of an image file with -t floppy mounts the image
+    bool colonReadOnly = false;         // IMGMOUNT of ":FILE" mounts FILE read-only
+    bool moreImageOptions = false;      // IMGMOUNT has options beyond -t, -fs, -size (the words after the
+                                        // image are not read as further images)
 
     // The short names it gives host names (A_B~1 for "a+b" in DOSBox-X).
     DosboxNaming naming = DosboxNaming::Dosbox074;

@@ -194,12 +194,13 @@ std::vector<std::string> driveListing(const DriveTable& table, const ImageDescri
             }
             lines.push_back(line + "\n");
         } else if (const auto image = table.images.find(letter); image != table.images.end()) {
+            const std::string readOnly = image->second.readOnly ? ", mounted read-only: DOS cannot write on it" : "";
             if (auto described = describe ? describe(letter, image->second) : std::nullopt) {
-                lines.push_back(name + " " + *described + "  (" + image->second.origin + ")\n");
+                lines.push_back(name + " " + *described + "  (" + image->second.origin + ")" + readOnly + "\n");
                 continue;
             }
             lines.push_back(name + " the disk image " + image->second.image + "  (" + image->second.origin +
-                            "): this program cannot write into it\n");
+                            "): this program cannot write into it" + readOnly + "\n");
         }
     }
     if (!table.longNames.empty()) {

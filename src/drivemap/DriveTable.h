@@ -80,6 +80,9 @@ struct ImageDrive {
     // ones, 5 on the logical drives); 0 for the one DOS gives the letter, or
     // the whole image without a partition table.
     int partition = 0;
+    // Mounted read-only (-ro, or DOSBox-X's ":FILE"): DOS cannot write on
+    // it.
+    bool readOnly = false;
 };
 
 // A configuration line that gives no drive, and why.
@@ -112,8 +115,8 @@ struct DrivePrompt {
 struct DriveTable {
     std::map<char, MappedDrive> drives;
     std::map<char, ImageDrive> images;
-    // Drives that are read-only because the line said -ro (the others that
-    // are read-only are CD-ROMs).
+    // Drives and images that are read-only because the line said -ro (the
+    // other drives that are read-only are CD-ROMs).
     std::set<char> mountedReadOnly;
     // A drive's overlay ("-t overlay"): the folder DOSBox writes into in
     // place of the drive's own.

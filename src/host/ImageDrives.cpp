@@ -107,7 +107,11 @@ std::vector<std::string> ImageDrives::listing(const DriveTable& table) const {
 }
 
 DriveTable ImageDrives::forNotes(DriveTable table) const {
-    for (const auto& [letter, volume] : volumes_) table.images.erase(letter);
+    // One DOS cannot write on stays, for the notes to say so.
+    for (const auto& [letter, volume] : volumes_) {
+        const auto image = table.images.find(letter);
+        if (image != table.images.end() && !image->second.readOnly) table.images.erase(image);
+    }
     return table;
 }
 

@@ -78,7 +78,8 @@ public:
     // holds (imageDescription).
     std::vector<std::string> listing(const DriveTable& table) const;
     // The table as the drive notes are to see it: an image written into is
-    // a drive like another, not a letter nothing is written on.
+    // a drive like another, not a letter nothing is written on (but for one
+    // mounted read-only, which DOS cannot write on).
     DriveTable forNotes(DriveTable table) const;
 
     HostFile resolve(std::string_view dosName) override;

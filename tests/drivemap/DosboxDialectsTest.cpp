@@ -70,7 +70,7 @@ std::string drivesOf(const DriveTable& table) {
         add(letter, drive.dir + (drive.readOnly ? "(ro)" : "") +
                         (overlay != table.overlays.end() ? ">" + overlay->second : ""));
     }
-    for (const auto& [letter, image] : table.images) add(letter, "image:" + image.image);
+    for (const auto& [letter, image] : table.images) add(letter, "image:" + image.image + (image.readOnly ? "(ro)" : ""));
     return text;
 }
 
@@ -187,6 +187,20 @@ const std::vector<ForkRow>& forkRows() {
          "D=/run/doors2"},
         {"drives-folder-taken", kStaging, vStaging, AUTOEXEC("mount d /run/doors2\n"),
          {"/run/drives", "/run/drives/d"}, "D=/run/drives/d"},
+        {"imgmount-ro-after", k074, v074, AUTOEXEC("imgmount a /run/floppy.img -t floppy -ro\n"), {}, ""},
+        {"imgmount-ro-after", kX, vX, AUTOEXEC("imgmount a /run/floppy.img -t floppy -ro\n"), {},
+         "A=image:/run/floppy.img(ro)"},
+        {"imgmount-ro-after", kStaging, vStaging, AUTOEXEC("imgmount a /run/floppy.img -t floppy -ro\n"), {},
+         "A=image:/run/floppy.img(ro)"},
+        {"imgmount-ro-before", k074, v074, AUTOEXEC("imgmount a -ro /run/floppy.img -t floppy\n"), {}, ""},
+        {"imgmount-ro-before", kX, vX, AUTOEXEC("imgmount a -ro /run/floppy.img -t floppy\n"), {},
+         "A=image:/run/floppy.img(ro)"},
+        {"imgmount-ro-before", kStaging, vStaging, AUTOEXEC("imgmount a -ro /run/floppy.img -t floppy\n"), {},
+         "A=image:/run/floppy.img(ro)"},
+        {"imgmount-colon", k074, v074, AUTOEXEC("imgmount a :/run/floppy.img -t floppy\n"), {}, ""},
+        {"imgmount-colon", kX, vX, AUTOEXEC("imgmount a :/run/floppy.img -t floppy\n"), {},
+         "A=image:/run/floppy.img(ro)"},
+        {"imgmount-colon", kStaging, vStaging, AUTOEXEC("imgmount a :/run/floppy.img -t floppy\n"), {}, ""},
 #undef TWO
 #undef XLINES
     };
@@ -329,6 +343,29 @@ TEST(DosboxDialects, DosVersionsAsDosboxXReadsThem) {
         {"7x", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(dosVersionOf(c.text), c.version) << c.text;
+}
+
+// Every word IMGMOUNT leaves after the image is another image of the drive
+// (0.74's IMGMOUNT::Run, read in its source): one that is not there, or a
+// directory, mounts nothing; -ro and -ide, which it does not know, are such
+// words. (The forks' many options of their own are not read as images.)
+TEST(DosboxDialects, EveryWordAfterTheImageIsAnotherImage) {
+    const struct {
+        DosboxKind dosbox;
+        const char* line;
+        const char* drives;
+    } cases[] = {
+        {k074, "imgmount a /run/floppy.img /run/floppy.img -t floppy", "A=image:/run/floppy.img"},
+        {k074, "imgmount a /run/floppy.img /run/none.img -t floppy", ""},
+        {k074, "imgmount a /run/floppy.img /run/doors -t floppy", ""},
+        {k074, "imgmount a /run/floppy.img -t floppy -ide 1m", ""},
+        {k074, "imgmount a /run/floppy.img -t floppy -ro", ""},
+    };
+    for (const auto& c : cases) {
+        ForkHost host;
+        host.texts["/run/dosbox.conf"] = std::string("[autoexec]\nmount x cap\n") + c.line + "\n";
+        EXPECT_EQ(drivesOf(driveTableFor({"/run/dosbox.conf"}, {}, host, c.dosbox)), c.drives) << c.line;
+    }
 }
 
 // --list-drives says why DOS cannot write on a -ro drive, and where an

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FatImages.h"
 #include "support/FileBytes.h"
 #include "support/PtySession.h"
 #include "support/RunDirectory.h"
@@ -286,6 +287,48 @@ TEST_F(DriveMapEndToEnd, DosboxXWithDos7WritesIntoAFoldersLongName) {
             << kind;
         EXPECT_FALSE(fs::exists(d + "/Quest-Door/DOORX.BAT")) << kind;
     }
+}
+
+// A fork's IMGMOUNT -ro (and DOSBox-X's ":FILE") is an image DOS cannot
+// write on: the file goes into it as for any image, and the notes and
+// --list-drives say DOS could not have written it, as for MOUNT -ro. DOSBox
+// 0.74 knows no -ro: it takes the word for another image, finds none, and
+// mounts nothing.
+TEST_F(DriveMapEndToEnd, AForksReadOnlyImageIsOneDosCannotWriteOn) {
+    const test::MadeImage image{dir.beside("floppy.img"), 0};
+    ASSERT_EQ(test::runTool("mkfs.fat -C -F 12 '" + image.path + "' 1440").status, 0);
+    const std::string c = place("c");
+    const std::string config = dir.beside("dosbox.conf");
+    const auto listing = [&](const char* kind) {
+        test::PtyOptions o;
+        o.workdir = dir.path();
+        o.stdoutPath = dir.beside("stdout");
+        o.args = {"--dosbox", config, "--dosbox-kind", kind, "--list-drives"};
+        PtySession list(MERIDOX_BINARY, o);
+        EXPECT_EQ(list.waitExit(), 0);
+        return test::readBytes(dir.beside("stdout"));
+    };
+    for (const char* line : {"imgmount a ", "imgmount a :"}) {
+        std::ofstream(config) << "[autoexec]\nmount c " << c << "\n" << line << image.path << " -t floppy"
+                              << (std::string(line).ends_with(":") ? "" : " -ro") << "\n";
+        start({"--dosbox", config, "--dosbox-kind", "x"});
+        Answers a;
+        a.batchName = "A:\\DOORX";
+        runThrough(a);
+        EXPECT_EQ(test::mtypeFile(image, "::DOORX.BAT").output, test::kExampleTwoFile) << line;
+        EXPECT_NE(errors().find("meridox: warning: A: is the disk image " + image.path + " mounted read-only (" + config +
+                                ":3), which DOS cannot write on: DOS could not have written A:\\DOORX.BAT\n"),
+                  std::string::npos)
+            << errors();
+        const std::string listed = listing("x");
+        EXPECT_NE(listed.find("(" + config + ":3), mounted read-only: DOS cannot write on it"), std::string::npos)
+            << listed;
+    }
+    std::ofstream(config) << "[autoexec]\nmount c " << c << "\nimgmount a " << image.path << " -t floppy -ro\n";
+    const std::string as074 = listing("0.74");
+    EXPECT_EQ(as074.find("A: "), std::string::npos) << as074;
+    EXPECT_NE(as074.find("no such image -ro (DOSBox takes every word after the image for another image"), std::string::npos)
+        << as074;
 }
 
 TEST_F(DriveMapEndToEnd, OutsideTheMapANameIsOnCAndAnEmptyMapIsRefused) {
