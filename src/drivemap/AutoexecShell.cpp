@@ -72,6 +72,7 @@ private:
     void gotoCommand(std::string_view args);
     void setCommand(std::string_view args);
     void changeDirectory(std::string_view args);
+    void imageDirectory(char letter, const std::string& image, std::string_view path);
     void verCommand(std::string_view args);
     void execute(const std::string& name, std::string_view args);
     void runBatch(const std::string& dosPath, const std::string& hostPath, const std::string& typed,
@@ -368,8 +369,10 @@ void Shell::changeDirectory(std::string_view args) {
     args = stripped(args);
     if (args.empty() || (args.size() == 2 && args[1] == ':')) return;
     const char letter = args.size() >= 2 && args[1] == ':' ? upperAscii(args[0]) : current_;
-    if (table_.images.count(letter) != 0) {
-        return remark(LineRemark::Kind::Undecided, "a directory on a disk image is not looked for here");
+    if (const auto image = table_.images.find(letter); image != table_.images.end()) {
+        imageDirectory(letter, image->second.image, args.substr(args.size() >= 2 && args[1] == ':' ? 2 : 0));
+        return remark(LineRemark::Kind::Undecided,
+                      "a directory on a disk image is not looked for here: taken as named, and looked for when the file is written");
     }
     const std::optional<DosPlace> place = placeOf(args, false);
     if (!place) return remark(LineRemark::Kind::Passed, "no such directory: DOSBox stays where it is");
@@ -410,6 +413,30 @@ void Shell::verCommand(std::string_view args) {
     version_ = *version;
     versionAt_ = *line_ + " at " + *origin_;
     remark(LineRemark::Kind::Passed, "sets the DOS version to " + versionText(version_) + " and changes no drive");
+}
+
+// CD on an image: the directory as named, its parts upper case, from the
+// drive's current directory unless it starts at the root.
+void Shell::imageDirectory(char letter, const std::string& image, std::string_view path) {
+    DosPlace place{letter, {}};
+    if (directoryRoots_[letter] == image && (path.empty() || (path.front() != '\\' && path.front() != '/'))) {
+        place.parts = directories_[letter].parts;
+    }
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find_first_of("\\/", start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string part = upperAscii(path.substr(start, end - start));
+        start = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!place.parts.empty()) place.parts.pop_back();
+            continue;
+        }
+        place.parts.push_back(part);
+    }
+    directories_[letter] = place;
+    directoryRoots_[letter] = image;
 }
 
 Shell::Exists Shell::exists(const std::string& dosPath) {
@@ -498,7 +525,10 @@ void Shell::execute(const std::string& name, std::string_view args) {
 void Shell::afterMount() {
     for (auto it = directoryRoots_.begin(); it != directoryRoots_.end();) {
         const auto drive = table_.drives.find(it->first);
-        if (drive == table_.drives.end() || drive->second.dir != it->second) {
+        const auto image = table_.images.find(it->first);
+        const bool same = (drive != table_.drives.end() && drive->second.dir == it->second) ||
+                          (image != table_.images.end() && image->second.image == it->second);
+        if (!same) {
             directories_.erase(it->first);
             it = directoryRoots_.erase(it);
         } else {

@@ -71,6 +71,12 @@ DrivePlace startPlaceOf(const DriveTable& table) {
     return {};
 }
 
+bool DriveResolver::currentDirectoryMapped() {
+    std::string cwd;
+    if (files_.currentDirectory(cwd) != FileFault::None) return true;  // the name's own check says so
+    return drivePlaceOf(map_, cwd, paths_).letter != 0;
+}
+
 PlacedName DriveResolver::place(std::string_view dosName) {
     std::string cwd;
     checkFileStep(FileStep::Look, files_.currentDirectory(cwd));

@@ -70,6 +70,8 @@ public:
 
     const DriveMap& map() const { return map_; }
     bool exists(char letter) const { return map_.count(letter) != 0; }
+    // Whether the host's current directory lies below a mapped root.
+    bool currentDirectoryMapped();
 
     // The name checked against the mapped drives (68 says which there are),
     // from the host's current directory as it is now.

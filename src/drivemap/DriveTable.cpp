@@ -207,7 +207,7 @@ std::vector<std::string> driveListing(const DriveTable& table, const ImageDescri
         lines.push_back("long names on: " + table.longNames +
                         ": a directory's long name (Quest-Door) is found by its whole name\n");
     }
-    if (const auto at = table.drives.find(table.prompt.letter); at != table.drives.end()) {
+    if (table.drives.count(table.prompt.letter) != 0 || table.images.count(table.prompt.letter) != 0) {
         std::string dir = std::string(1, table.prompt.letter) + ":";
         for (const std::string& part : table.prompt.parts) dir += "\\" + part;
         lines.push_back("prompt " + (table.prompt.parts.empty() ? dir + "\\" : dir) +

@@ -106,7 +106,7 @@ struct LineRemark {
 
 // Where DOSBox's prompt stands when [autoexec] is done: the drive (0 for
 // DOSBox's own Z:) and its current directory, each part as the host spells
-// it below the drive's root.
+// it below the drive's root (on a disk image, as CD named it, upper case).
 struct DrivePrompt {
     char letter = 0;
     std::vector<std::string> parts;

@@ -48,6 +48,7 @@ public:
     std::optional<std::string> findFile(const std::string& hostDir, const std::string& name) override;
     std::optional<std::uintmax_t> fileSize(const std::string& hostPath) override;
     bool sameDirectory(const std::string& a, const std::string& b) override;
+    bool currentDirectoryOnADrive() override { return !hasDriveMap() || resolver_.currentDirectoryMapped(); }
 
 private:
     PlacedName place(std::string_view dosName);

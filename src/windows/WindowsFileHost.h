@@ -65,6 +65,7 @@ public:
     std::optional<std::uintmax_t> fileSize(const std::string& hostPath) override;
     // Windows' names are case-blind.
     bool sameDirectory(const std::string& a, const std::string& b) override;
+    bool currentDirectoryOnADrive() override { return !mapped() || resolver_.currentDirectoryMapped(); }
 
 private:
     bool mapped() const { return !resolver_.map().empty(); }
