@@ -279,6 +279,9 @@ TEST(DosboxDialects, TheFirstFilesHeaderChoosesTheDialect) {
 // default) with DOS 7 or more, as [dos] ver gives it or VER in [autoexec]
 // sets it last; autostart with the version [dos] ver gave at the start;
 // true and false whatever the version. DOSBox 0.74 and Staging have none.
+// DOSBox-X 2026.08.02 was run with the settings of the rows long-names-* of
+// data/fork-mounts.tsv (ver set 7.1, [dos] ver=7.1, lfn=false, lfn=true,
+// lfn=autostart with and without [dos] ver=7.1, DOS 5): as here.
 TEST(DosboxDialects, LongNamesAreOnInDosboxXWithDos7) {
     const struct {
         DosboxKind dosbox;
