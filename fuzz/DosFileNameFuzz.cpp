@@ -63,6 +63,19 @@ void checkAccepted(const DosFileName& name, const std::vector<std::string>& cwd,
     FUZZ_CHECK(name.hostParts <= cwd.size() && std::equal(name.parts.begin(), name.parts.begin() + static_cast<std::ptrdiff_t>(name.hostParts), cwd.begin()),
                "host parts come from the current directory as spelled");
     if (atRoot) FUZZ_CHECK(name.hostParts == 0, "a name from the root keeps no host part");
+    FUZZ_CHECK(name.typed.size() == name.parts.size(), "each part has its typed form beside it");
+    const auto undotted = [](std::string text) {
+        text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
+        return text;
+    };
+    for (std::size_t i = 0; i < name.parts.size() && name.typed.size() == name.parts.size(); ++i) {
+        if (i < name.hostParts) {
+            FUZZ_CHECK(name.typed[i] == name.parts[i], "a host part is typed as the host spells it");
+        } else {
+            FUZZ_CHECK(meridox::upperAscii(undotted(name.typed[i])).rfind(undotted(name.parts[i]), 0) == 0,
+                       "a checked part is its typed form cut to 8.3");
+        }
+    }
     std::string typed = "C:\\";
     for (std::size_t i = name.hostParts; i < name.parts.size(); ++i) {
         checkPart(name.parts[i]);

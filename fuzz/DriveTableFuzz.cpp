@@ -332,8 +332,12 @@ void checkOneFile(const Setup& setup, const DriveTable& table, DosboxKind kind) 
     std::string text;
     // A header DOSBox knows ends [autoexec], as the end of a file does.
     for (const std::string& name : setup.files) text += host.configs[meridox::expandHome(name, host)] + "\n[sdl]\n";
-    host.configs["all.conf"] = text;
-    const Outcome one = run({"all.conf"}, setup.drives, host);
+    // In the last file's folder, which -pr takes a relative directory from.
+    const std::string& last = setup.files.back();
+    const std::size_t slash = last.find_last_of("/\\");
+    const std::string all = (slash == std::string::npos ? std::string() : last.substr(0, slash + 1)) + "all.conf";
+    host.configs[meridox::expandHome(all, host)] = text;
+    const Outcome one = run({all}, setup.drives, host);
     FUZZ_CHECK(one.table && sameDrives(*one.table, table), "several files read as one");
 }
 

@@ -64,15 +64,17 @@ std::string joinParts(char drive, const std::vector<std::string>& parts, std::si
     return text;
 }
 
-void applyPart(DosFileName& name, std::string_view part) {
+void applyPart(DosFileName& name, std::string_view part, std::string_view typed) {
     if (part == ".") return;
     if (part == "..") {
         if (name.parts.empty()) badFileName("the name goes above the root directory");
         name.parts.pop_back();
+        name.typed.pop_back();
         name.hostParts = std::min(name.hostParts, name.parts.size());
         return;
     }
     name.parts.push_back(checkedPart(part));
+    name.typed.emplace_back(typed);
 }
 
 }  // namespace
@@ -82,11 +84,13 @@ std::string DosFileName::fullName() const { return joinParts(drive, parts, 0); }
 DosFileName checkDosFileName(std::string_view typed, const DosDrives& drives) {
     const std::string upper = upperAscii(typed);
     std::string_view rest = upper;
+    std::string_view asTyped = typed;
     DosFileName name;
     name.drive = drives.current;
     if (rest.size() >= 2 && rest[1] == ':') {
         name.drive = rest[0];
         rest.remove_prefix(2);
+        asTyped.remove_prefix(2);
     }
     const bool fromRoot = !rest.empty() && isPathSeparator(rest.front());
     const bool isLetter = name.drive >= 'A' && name.drive <= 'Z';
@@ -95,14 +99,20 @@ DosFileName checkDosFileName(std::string_view typed, const DosDrives& drives) {
     bool counted = true;
     if (fromRoot) {
         rest.remove_prefix(1);
+        asTyped.remove_prefix(1);
     } else {
         DriveDirectory current = drives.currentDirectory(name.drive);
+        name.typed = current.parts;
         name.parts = std::move(current.parts);
         name.hostParts = name.parts.size();
         name.hostRooted = current.hostRooted;
         counted = current.counted;
     }
-    for (const std::string& part : pathParts(rest, kDosSeparators, EmptyParts::Kept)) applyPart(name, part);
+    // Upper-casing changes no byte's place, so the typed parts stand where
+    // the checked ones do.
+    const std::vector<std::string> checked = pathParts(rest, kDosSeparators, EmptyParts::Kept);
+    const std::vector<std::string> typedParts = pathParts(asTyped, kDosSeparators, EmptyParts::Kept);
+    for (std::size_t i = 0; i < checked.size(); ++i) applyPart(name, checked[i], typedParts[i]);
 
     const std::size_t from = counted ? 0 : name.hostParts;
     if (const std::size_t length = joinParts(name.drive, name.parts, from).size(); length > kMaxFullNameLength) {

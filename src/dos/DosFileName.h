@@ -50,6 +50,11 @@ struct DosFileName {
     // spells them; the rest are checked and upper case.
     std::vector<std::string> parts;
     std::size_t hostParts = 0;
+    // Each part as typed, beside the checked one: its case kept and not cut
+    // to eight and three (a host that has long names on finds "Quest-Door"
+    // by it where the check made it QUEST-DO.OR). The current directory's
+    // parts are the host's here too.
+    std::vector<std::string> typed;
     // The parts start at the host's root rather than at the drive's.
     bool hostRooted = false;
 

@@ -40,6 +40,10 @@ public:
         (void)hostPath;
         return std::nullopt;
     }
+    // Whether the host's current directory lies on one of its drives, so
+    // that a name without a drive starts there; true where every directory
+    // is on one.
+    virtual bool currentDirectoryOnADrive() { return true; }
     // Whether two host directories are one (one folder under two DOS
     // names); by their spelling where the host cannot tell more.
     virtual bool sameDirectory(const std::string& a, const std::string& b) { return a == b; }

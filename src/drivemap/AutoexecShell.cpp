@@ -18,6 +18,11 @@ using namespace shell;
 
 constexpr char kDosboxDrive = 'Z';
 
+// A DOS version as VER shows it: 7.10.
+std::string versionText(std::pair<int, int> version) {
+    return std::to_string(version.first) + "." + (version.second < 10 ? "0" : "") + std::to_string(version.second);
+}
+
 constexpr const char* kNotHeld = "its condition does not hold: DOSBox runs nothing of it";
 
 // One batch file's lines, and which of them ran.
@@ -41,10 +46,15 @@ struct DosPlace {
 
 class Shell {
 public:
-    Shell(HostDirectories& host, DriveTable& table, const DosboxDialect& dialect, const std::string& lastConfig)
-        : host_(host), table_(table), dialect_(dialect), mounts_{host, table, dialect, false, lastConfig} {
+    Shell(HostDirectories& host, DriveTable& table, const DosboxDialect& dialect, const std::string& lastConfig,
+          const DosSettings& dos)
+        : host_(host), table_(table), dialect_(dialect), mounts_{host, table, dialect, false, lastConfig}, dos_(dos) {
         env_["PATH"] = "Z:\\";
         env_["COMSPEC"] = "Z:\\COMMAND.COM";
+        if (const auto version = dosVersionOf(dos.ver); version && dialect.longNames) {
+            version_ = *version;
+            versionAt_ = "ver=" + dos.ver + " in [dos], " + dos.verAt;
+        }
     }
 
     void run(const std::vector<AutoexecLine>& lines);
@@ -62,6 +72,8 @@ private:
     void gotoCommand(std::string_view args);
     void setCommand(std::string_view args);
     void changeDirectory(std::string_view args);
+    void imageDirectory(char letter, const std::string& image, std::string_view path);
+    void verCommand(std::string_view args);
     void execute(const std::string& name, std::string_view args);
     void runBatch(const std::string& dosPath, const std::string& hostPath, const std::string& typed,
                   std::string_view args);
@@ -91,6 +103,9 @@ private:
     bool call_ = false;
     bool exit_ = false;
     std::string endWhy_;
+    DosSettings dos_;
+    std::pair<int, int> version_{5, 0};  // DOS's version, as VER reports it
+    std::string versionAt_;              // where it was set
     const std::string* origin_ = nullptr;
     const std::string* line_ = nullptr;
 };
@@ -123,6 +138,7 @@ void Shell::run(const std::vector<AutoexecLine>& lines) {
     if (const auto at = table_.drives.find(current_); at != table_.drives.end() || table_.images.count(current_) != 0) {
         table_.prompt = DrivePrompt{current_, directories_[current_].parts};
     }
+    if (dialect_.longNames) table_.longNames = longNamesWhy(dos_, version_, versionAt_);
     reportNotRun();
 }
 
@@ -180,6 +196,7 @@ void Shell::internalCommand(const std::string& name, std::string_view args) {
     if (name == "GOTO") return gotoCommand(args);
     if (name == "SET") return setCommand(args);
     if (name == "CD" || name == "CHDIR") return changeDirectory(args);
+    if (name == "VER" && dialect_.longNames) return verCommand(args);
     if (name == "EXIT") {
         exit_ = true;
         endWhy_ = "an EXIT before it ends DOSBox's shell";
@@ -352,13 +369,74 @@ void Shell::changeDirectory(std::string_view args) {
     args = stripped(args);
     if (args.empty() || (args.size() == 2 && args[1] == ':')) return;
     const char letter = args.size() >= 2 && args[1] == ':' ? upperAscii(args[0]) : current_;
-    if (table_.images.count(letter) != 0) {
-        return remark(LineRemark::Kind::Undecided, "a directory on a disk image is not looked for here");
+    if (const auto image = table_.images.find(letter); image != table_.images.end()) {
+        imageDirectory(letter, image->second.image, args.substr(args.size() >= 2 && args[1] == ':' ? 2 : 0));
+        return remark(LineRemark::Kind::Undecided,
+                      "a directory on a disk image is not looked for here: taken as named, and looked for when the file is written");
     }
     const std::optional<DosPlace> place = placeOf(args, false);
     if (!place) return remark(LineRemark::Kind::Passed, "no such directory: DOSBox stays where it is");
     directories_[letter] = *place;
     directoryRoots_[letter] = table_.drives.at(letter).dir;
+}
+
+// DOSBox-X's VER: "ver 7.1", "ver=7.1", "ver set 7.1" and "ver set 7 10"
+// set the version, a bare "ver set" 5.0; "ver" and "ver /r" show it.
+void Shell::verCommand(std::string_view args) {
+    std::string rest;
+    bool show = false;
+    for (std::string_view words = stripped(args); !words.empty();) {
+        const auto [word, after] = firstWord(words);
+        if (sameIgnoringAsciiCase(word, "/R")) {
+            show = true;
+        } else if (!word.empty() && word.front() == '/') {
+            return remark(LineRemark::Kind::Passed, "DOSBox-X answers: illegal switch " + word);
+        } else {
+            rest += (rest.empty() ? "" : " ") + word;
+        }
+        words = stripped(after);
+    }
+    if (show || rest.empty()) return remark(LineRemark::Kind::Passed, "shows the DOS version and changes nothing");
+    auto [word, after] = firstWord(rest);
+    const std::string more(stripped(after));
+    std::optional<std::pair<int, int>> version;
+    if (!sameIgnoringAsciiCase(word, "set")) {
+        if (!word.empty() && word.front() == '=') word = std::string(trimmed(std::string_view(word).substr(1)));
+        if (word.empty() || word.front() < '0' || word.front() > '9' || !more.empty()) {
+            return remark(LineRemark::Kind::Passed, "DOSBox-X answers: invalid parameter; the version stays");
+        }
+        version = dosVersionOf(word);
+    } else {
+        version = more.empty() ? std::optional<std::pair<int, int>>({5, 0}) : dosVersionOf(more);
+    }
+    if (!version) return remark(LineRemark::Kind::Passed, "DOSBox-X answers: invalid version; the version stays");
+    version_ = *version;
+    versionAt_ = *line_ + " at " + *origin_;
+    remark(LineRemark::Kind::Passed, "sets the DOS version to " + versionText(version_) + " and changes no drive");
+}
+
+// CD on an image: the directory as named, its parts upper case, from the
+// drive's current directory unless it starts at the root.
+void Shell::imageDirectory(char letter, const std::string& image, std::string_view path) {
+    DosPlace place{letter, {}};
+    if (directoryRoots_[letter] == image && (path.empty() || (path.front() != '\\' && path.front() != '/'))) {
+        place.parts = directories_[letter].parts;
+    }
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find_first_of("\\/", start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string part = upperAscii(path.substr(start, end - start));
+        start = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!place.parts.empty()) place.parts.pop_back();
+            continue;
+        }
+        place.parts.push_back(part);
+    }
+    directories_[letter] = place;
+    directoryRoots_[letter] = image;
 }
 
 Shell::Exists Shell::exists(const std::string& dosPath) {
@@ -447,7 +525,10 @@ void Shell::execute(const std::string& name, std::string_view args) {
 void Shell::afterMount() {
     for (auto it = directoryRoots_.begin(); it != directoryRoots_.end();) {
         const auto drive = table_.drives.find(it->first);
-        if (drive == table_.drives.end() || drive->second.dir != it->second) {
+        const auto image = table_.images.find(it->first);
+        const bool same = (drive != table_.drives.end() && drive->second.dir == it->second) ||
+                          (image != table_.images.end() && image->second.image == it->second);
+        if (!same) {
             directories_.erase(it->first);
             it = directoryRoots_.erase(it);
         } else {
@@ -525,6 +606,9 @@ DosboxDialect dosboxX() {
     dialect.nextLetter = true;
     dialect.relativeToConfig = true;
     dialect.naming = DosboxNaming::DosboxX;
+    dialect.longNames = true;
+    dialect.colonReadOnly = true;
+    dialect.moreImageOptions = true;
     return dialect;
 }
 
@@ -551,6 +635,7 @@ DosboxDialect dosboxStaging() {
     dialect.tildeUser = false;
     dialect.imageMountsDirectory = true;
     dialect.mountsFloppyImage = true;
+    dialect.moreImageOptions = true;
     return dialect;
 }
 
@@ -568,8 +653,60 @@ const DosboxDialect& dosboxDialect(DosboxKind kind) {
 }
 
 void runShell(const std::vector<AutoexecLine>& lines, HostDirectories& host, DriveTable& table,
-              const DosboxDialect& dialect, const std::string& lastConfig) {
-    Shell(host, table, dialect, lastConfig).run(lines);
+              const DosboxDialect& dialect, const std::string& lastConfig, const DosSettings& dos) {
+    Shell(host, table, dialect, lastConfig, dos).run(lines);
+}
+
+namespace {
+
+bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// Digits at the front as strtoul reads them, held below overflow.
+long long leadingNumber(std::string_view& text) {
+    long long n = 0;
+    while (!text.empty() && isDigit(text.front())) {
+        if (n < 1000000000000LL) n = n * 10 + (text.front() - '0');
+        text.remove_prefix(1);
+    }
+    return n;
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> dosVersionOf(std::string_view text) {
+    text = trimmed(text);
+    if (text.empty() || !isDigit(text.front())) return std::nullopt;
+    const long long major = leadingNumber(text);
+    if (major >= 100) return std::nullopt;
+    if (!text.empty() && (text.front() == '.' || text.front() == ' ')) {
+        const bool dot = text.front() == '.';
+        text.remove_prefix(1);
+        // After a dot two digits at most; one alone is tens (7.1 is 7.10).
+        if (dot && text.size() > 2 && isDigit(text.front())) text = text.substr(0, 2);
+        if (text.empty() || !isDigit(text.front())) return std::nullopt;
+        const long long factor = dot && text.size() == 1 ? 10 : 1;
+        long long minor = factor * leadingNumber(text);
+        while (minor > 99) minor /= 10;
+        if (major == 0 && minor == 0) return std::nullopt;
+        return std::make_pair(static_cast<int>(major), static_cast<int>(minor));
+    }
+    if (text.empty() && major != 0) return std::make_pair(static_cast<int>(major), 0);
+    return std::nullopt;
+}
+
+std::string longNamesWhy(const DosSettings& settings, std::pair<int, int> version, const std::string& versionAt) {
+    const std::string lfnAt = settings.lfnAt.empty() ? std::string(" (the default)") : " in [dos], " + settings.lfnAt;
+    if (settings.lfn == "true" || settings.lfn == "1") return "lfn=" + settings.lfn + lfnAt;
+    if (settings.lfn == "false" || settings.lfn == "0") return {};
+    if (settings.lfn == "autostart") {
+        // VER in [autoexec] changes the version but not long names.
+        const auto start = dosVersionOf(settings.ver).value_or(std::make_pair(5, 0));
+        if (start.first < 7) return {};
+        return "DOS version " + versionText(start) + " at the start (ver=" + settings.ver + " in [dos], " +
+               settings.verAt + ") with lfn=autostart" + lfnAt;
+    }
+    if (version.first < 7) return {};
+    return "DOS version " + versionText(version) + " (" + versionAt + ") with lfn=" + settings.lfn + lfnAt;
 }
 
 }  // namespace meridox

@@ -10,10 +10,13 @@
 // no program has failed), CALL of a batch file on a mounted drive, nested up
 // to a depth, and a batch file run without CALL, which ends the one that
 // ran it; LH and LOADHIGH; EXIT; drive changes and CD; CONFIG -securemode;
+// DOSBox-X's VER, which sets the DOS version and with it long file names;
 // MOUNT and IMGMOUNT (drivemap/DosboxMount.h). A program other than
 // DOSBox's own is taken to change no drive. The lines run are bounded, so
 // that a GOTO back ends here too.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -50,10 +53,35 @@ struct DosboxDialect {
     bool tildeUser = true;         // "~user" expanded, not only "~" and "~/"
     bool imageMountsDirectory = false;  // IMGMOUNT of a directory mounts it as MOUNT does
     bool mountsFloppyImage = false;     // MOUNT of an image file with -t floppy mounts the image
+    bool colonReadOnly = false;         // IMGMOUNT of ":FILE" mounts FILE read-only
+    bool moreImageOptions = false;      // IMGMOUNT has options beyond -t, -fs, -size (the words after the
+                                        // image are not read as further images)
 
     // The short names it gives host names (A_B~1 for "a+b" in DOSBox-X).
     DosboxNaming naming = DosboxNaming::Dosbox074;
+    // DOSBox-X's long file names: on as its [dos] lfn setting says, by
+    // default when the DOS version ([dos] ver, or VER in [autoexec]) is 7
+    // or more.
+    bool longNames = false;
 };
+
+// The [dos] settings that decide long file names, as the files leave them,
+// each with where it was set ("FILE:LINE"; empty for the default).
+struct DosSettings {
+    std::string lfn = "auto";  // auto, autostart, true, false, 1 or 0, lower case
+    std::string lfnAt = {};
+    std::string ver = {};      // empty: DOS 5.0
+    std::string verAt = {};
+};
+
+// A DOS version as DOSBox-X's VER and [dos] ver read it ("7.1" is 7.10, "7"
+// is 7.0, "6 22" is 6.22); nullopt for one it refuses.
+std::optional<std::pair<int, int>> dosVersionOf(std::string_view text);
+
+// Whether long file names are on, and why: empty when they are off. The
+// version is the one DOS has when [autoexec] is done, set where versionAt
+// says; lfn=autostart keeps to the one [dos] ver gave at the start.
+std::string longNamesWhy(const DosSettings& settings, std::pair<int, int> version, const std::string& versionAt);
 
 // DOSBox 0.74, DOSBox-X 2026.08.02 and DOSBox Staging 0.83.
 const DosboxDialect& dosbox074();
@@ -65,7 +93,8 @@ using AutoexecLine = std::pair<std::string, std::string>;
 // Runs the lines as DOSBox's shell would, into the table: its drives, images,
 // skipped lines, remarks and prompt. `lastConfig` is the last configuration
 // file DOSBox read, as named.
+// `dos`: the [dos] settings, which a dialect with long names reads.
 void runShell(const std::vector<AutoexecLine>& lines, HostDirectories& host, DriveTable& table,
-              const DosboxDialect& dialect, const std::string& lastConfig = {});
+              const DosboxDialect& dialect, const std::string& lastConfig = {}, const DosSettings& dos = {});
 
 }  // namespace meridox

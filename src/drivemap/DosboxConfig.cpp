@@ -104,9 +104,43 @@ std::vector<AutoexecLine> autoexecLines(const std::vector<DosboxFile>& files, co
     return overwrite ? lastFile : lines;
 }
 
+DosSettings dosSettings(const std::vector<DosboxFile>& files, const DosboxDialect& dialect) {
+    DosSettings settings;
+    if (!dialect.longNames) return settings;
+    for (const DosboxFile& file : files) {
+        std::string_view text = file.text;
+        bool inDos = false;
+        for (int number = 1; !text.empty(); ++number) {
+            const auto end = text.find('\n');
+            const std::string_view line = trimmed(unprefixed(text.substr(0, end), dialect));
+            text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+            if (line.empty() || line.front() == '#' || line.front() == '%') continue;
+            if (line.front() == '[') {
+                const auto close = line.find(']');
+                if (close != std::string_view::npos) inDos = sameIgnoringAsciiCase(trimmed(line.substr(1, close - 1)), "dos");
+                continue;
+            }
+            const auto equals = line.find('=');
+            if (!inDos || equals == std::string_view::npos) continue;
+            const std::string_view name = trimmed(line.substr(0, equals));
+            const std::string value(trimmed(line.substr(equals + 1)));
+            const std::string at = file.name + ":" + std::to_string(number);
+            if (sameIgnoringAsciiCase(name, "lfn")) {
+                settings.lfn.clear();
+                for (const char ch : value) settings.lfn += ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+                settings.lfnAt = at;
+            } else if (sameIgnoringAsciiCase(name, "ver")) {
+                settings.ver = value;
+                settings.verAt = at;
+            }
+        }
+    }
+    return settings;
+}
+
 void runAutoexec(const std::vector<AutoexecLine>& lines, HostDirectories& host, DriveTable& table,
-                 const DosboxDialect& dialect, const std::string& lastConfig) {
-    runShell(lines, host, table, dialect, lastConfig);
+                 const DosboxDialect& dialect, const std::string& lastConfig, const DosSettings& dos) {
+    runShell(lines, host, table, dialect, lastConfig, dos);
 }
 
 }  // namespace meridox

@@ -40,11 +40,17 @@ std::optional<DosboxKind> dosboxKindOfHeader(std::string_view text);
 // ("FILE:LINE").
 std::vector<AutoexecLine> autoexecLines(const std::vector<DosboxFile>& files, const DosboxDialect& dialect = dosbox074());
 
+// The [dos] settings lfn and ver as the files leave them, each with where it
+// was set: DOSBox-X's long file names hang on them (a dialect without long
+// names reads none).
+DosSettings dosSettings(const std::vector<DosboxFile>& files, const DosboxDialect& dialect);
+
 // Runs the lines as DOSBox's shell would: the drives and images they mount
 // go into the table, a mount line that mounts nothing into its skipped
 // lines with why, the other lines worth a word into its remarks, and where
 // the prompt stands at the end into its prompt.
 void runAutoexec(const std::vector<AutoexecLine>& lines, HostDirectories& host, DriveTable& table,
-                 const DosboxDialect& dialect = dosbox074(), const std::string& lastConfig = {});
+                 const DosboxDialect& dialect = dosbox074(), const std::string& lastConfig = {},
+                 const DosSettings& dos = {});
 
 }  // namespace meridox

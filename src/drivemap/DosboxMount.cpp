@@ -222,6 +222,7 @@ void MountRun::overlayOn(char letter, const std::string& folder) {
 
 void MountRun::imageMount(Words words) {
     if (unmounted(words)) return;
+    bool readOnly = dialect_.readOnlyOption && words.take("-ro");
     std::string type = words.option("-t", true).value_or("hdd");
     std::string fileSystem = words.option("-fs", true).value_or("fat");
     const bool sized = words.option("-size", true).has_value();
@@ -233,6 +234,22 @@ void MountRun::imageMount(Words words) {
     const char letter = letterOf(words.word(1));
     std::optional<std::string> image = words.word(2);
     if (letter == 0 || !image || image->empty()) return skip("DOSBox reads no drive letter and image here and mounts nothing");
+    if (dialect_.colonReadOnly && image->size() > 1 && image->front() == ':') {
+        image->erase(0, 1);
+        readOnly = true;
+    }
+    // Every word after the image is another image of the drive (disks to
+    // swap), and each must be there. The forks' options of their own are
+    // not taken out here, so their words are not looked at.
+    for (std::size_t n = 3; const std::optional<std::string> more = words.word(n); ++n) {
+        if (dialect_.moreImageOptions) break;
+        std::string path = *more;
+        const HostDirectories::Probe there = find(path, true);
+        if (there.kind == HostDirectories::Kind::Missing && !onDosDrive(path)) {
+            return skip("no such image " + path + " (DOSBox takes every word after the image for another image, and mounts nothing)");
+        }
+        if (there.kind == HostDirectories::Kind::Directory) return skip(path + " is a directory, no image (DOSBox mounts nothing)");
+    }
     const HostDirectories::Probe found = find(*image, true);
     if (found.kind == HostDirectories::Kind::Missing && !onDosDrive(*image)) {
         return skip("no such image " + *image + " (DOSBox mounts nothing for it)");
@@ -253,7 +270,8 @@ void MountRun::imageMount(Words words) {
         }
     }
     if (taken(letter)) return skip(std::string("drive ") + letter + ": is mounted already (DOSBox keeps the first)");
-    table_.images[letter] = ImageDrive{*image, at_.origin};
+    table_.images[letter] = ImageDrive{*image, at_.origin, 0, readOnly};
+    if (readOnly) table_.mountedReadOnly.insert(letter);
 }
 
 constexpr const char* kSecure = "DOSBox is in secure mode here (config -securemode) and mounts nothing";

@@ -18,10 +18,13 @@
 // sector with 55 AA and be a whole number of 16-head, 63-sector cylinders,
 // and the boot sector DOSBox then reads (at the first partition, or at
 // sector 63 when there is none) must give its FAT's size. After
-// "config -securemode" both refuse every line.
+// "config -securemode" both refuse every line. Every word after the image
+// is another image of the drive, and one that is not there mounts nothing
+// (so does 0.74's "imgmount d bbs.img -ro": it knows no -ro); in the forks,
+// which have many more options, those words are not read.
 //
 // The forks' dialects (drivemap/AutoexecShell.h) add what they read: -ro, a
-// read-only drive; -t overlay over a directory drive of the letter, whose
+// read-only drive or image (DOSBox-X's IMGMOUNT of ":FILE" too); -t overlay over a directory drive of the letter, whose
 // writes go to the overlay folder; "mount d -u"; -nl, the next free letter
 // after a taken one; -pr, a relative directory taken from the folder of the
 // last configuration file DOSBox read; Staging's IMGMOUNT of a directory, a

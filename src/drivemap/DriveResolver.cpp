@@ -71,6 +71,12 @@ DrivePlace startPlaceOf(const DriveTable& table) {
     return {};
 }
 
+bool DriveResolver::currentDirectoryMapped() {
+    std::string cwd;
+    if (files_.currentDirectory(cwd) != FileFault::None) return true;  // the name's own check says so
+    return drivePlaceOf(map_, cwd, paths_).letter != 0;
+}
+
 PlacedName DriveResolver::place(std::string_view dosName) {
     std::string cwd;
     checkFileStep(FileStep::Look, files_.currentDirectory(cwd));
@@ -90,10 +96,16 @@ PlacedName DriveResolver::place(std::string_view dosName) {
         return current;
     };
     PlacedName placed{checkNameOnDrives(dosName, drives), {}, {}};
-    const DosFileName& name = placed.name;
+    DosFileName& name = placed.name;
     placed.root = paths_.driveRoot(map_.at(name.drive));
     for (std::size_t i = 0; i < name.parts.size(); ++i) {
-        placed.parts.push_back(i < name.hostParts ? here.parts[i] : paths_.systemSpelling(name.parts[i]));
+        if (i < name.hostParts) {
+            placed.parts.push_back(here.parts[i]);
+            continue;
+        }
+        // A long name is the DOS name itself, upper case as DOS shows it.
+        if (longNames_) name.parts[i] = upperAscii(name.typed[i]);
+        placed.parts.push_back(paths_.systemSpelling(longNames_ ? name.typed[i] : name.parts[i]));
     }
     return placed;
 }

@@ -18,7 +18,8 @@
 // A system's own short names are
 // not DOSBox's: a name with a "~" that the system finds is taken only when
 // an entry is called so. The file itself is the entry of its name in any
-// case, or a new one as spelled.
+// case, or a new one as spelled. Where DOS has long file names, a part is
+// the whole of it as typed (Quest-Door), not its 8.3 form (QUEST-DO.OR).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,12 +60,18 @@ struct PlacedName {
 
 class DriveResolver {
 public:
+    // longNames: DOS has long file names (DOSBox-X with DOS 7 or more), so
+    // that each part of a name is found by the whole of it as typed, its case
+    // kept for a new file, where the name check cut it to eight and three.
     DriveResolver(FileSystem& files, const PathSpelling& paths, DriveMap map = {}, DrivePlace start = {},
-                  DosboxNaming naming = DosboxNaming::Dosbox074)
-        : files_(files), paths_(paths), map_(std::move(map)), start_(std::move(start)), naming_(naming) {}
+                  DosboxNaming naming = DosboxNaming::Dosbox074, bool longNames = false)
+        : files_(files), paths_(paths), map_(std::move(map)), start_(std::move(start)), naming_(naming),
+          longNames_(longNames) {}
 
     const DriveMap& map() const { return map_; }
     bool exists(char letter) const { return map_.count(letter) != 0; }
+    // Whether the host's current directory lies below a mapped root.
+    bool currentDirectoryMapped();
 
     // The name checked against the mapped drives (68 says which there are),
     // from the host's current directory as it is now.
@@ -104,6 +111,7 @@ private:
     DriveMap map_;
     DrivePlace start_;
     DosboxNaming naming_;
+    bool longNames_;
 };
 
 }  // namespace meridox

@@ -142,7 +142,8 @@ DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
         all.insert(all.end(), lines.begin(), lines.end());
         lines = std::move(all);
     }
-    runAutoexec(lines, host, table, dialect, dosboxFiles.empty() ? std::string() : dosboxFiles.back());
+    runAutoexec(lines, host, table, dialect, dosboxFiles.empty() ? std::string() : dosboxFiles.back(),
+                dosSettings(files, dialect));
     for (const auto& [letter, written] : driveOptions) {
         const std::string option = std::string("--drive ") + letter + "=" + written;
         const std::string dir = expandHome(written, host);
@@ -193,15 +194,20 @@ std::vector<std::string> driveListing(const DriveTable& table, const ImageDescri
             }
             lines.push_back(line + "\n");
         } else if (const auto image = table.images.find(letter); image != table.images.end()) {
+            const std::string readOnly = image->second.readOnly ? ", mounted read-only: DOS cannot write on it" : "";
             if (auto described = describe ? describe(letter, image->second) : std::nullopt) {
-                lines.push_back(name + " " + *described + "  (" + image->second.origin + ")\n");
+                lines.push_back(name + " " + *described + "  (" + image->second.origin + ")" + readOnly + "\n");
                 continue;
             }
             lines.push_back(name + " the disk image " + image->second.image + "  (" + image->second.origin +
-                            "): this program cannot write into it\n");
+                            "): this program cannot write into it" + readOnly + "\n");
         }
     }
-    if (const auto at = table.drives.find(table.prompt.letter); at != table.drives.end()) {
+    if (!table.longNames.empty()) {
+        lines.push_back("long names on: " + table.longNames +
+                        ": a directory's long name (Quest-Door) is found by its whole name\n");
+    }
+    if (table.drives.count(table.prompt.letter) != 0 || table.images.count(table.prompt.letter) != 0) {
         std::string dir = std::string(1, table.prompt.letter) + ":";
         for (const std::string& part : table.prompt.parts) dir += "\\" + part;
         lines.push_back("prompt " + (table.prompt.parts.empty() ? dir + "\\" : dir) +

@@ -80,6 +80,9 @@ struct ImageDrive {
     // ones, 5 on the logical drives); 0 for the one DOS gives the letter, or
     // the whole image without a partition table.
     int partition = 0;
+    // Mounted read-only (-ro, or DOSBox-X's ":FILE"): DOS cannot write on
+    // it.
+    bool readOnly = false;
 };
 
 // A configuration line that gives no drive, and why.
@@ -103,7 +106,7 @@ struct LineRemark {
 
 // Where DOSBox's prompt stands when [autoexec] is done: the drive (0 for
 // DOSBox's own Z:) and its current directory, each part as the host spells
-// it below the drive's root.
+// it below the drive's root (on a disk image, as CD named it, upper case).
 struct DrivePrompt {
     char letter = 0;
     std::vector<std::string> parts;
@@ -112,8 +115,8 @@ struct DrivePrompt {
 struct DriveTable {
     std::map<char, MappedDrive> drives;
     std::map<char, ImageDrive> images;
-    // Drives that are read-only because the line said -ro (the others that
-    // are read-only are CD-ROMs).
+    // Drives and images that are read-only because the line said -ro (the
+    // other drives that are read-only are CD-ROMs).
     std::set<char> mountedReadOnly;
     // A drive's overlay ("-t overlay"): the folder DOSBox writes into in
     // place of the drive's own.
@@ -126,6 +129,10 @@ struct DriveTable {
     std::string dialect;
     // The short names that DOSBox gives host names.
     DosboxNaming naming = DosboxNaming::Dosbox074;
+    // Why DOS has long file names here (DOSBox-X with DOS 7 or more), or
+    // "" when it has none: then a directory's long name, which the name
+    // check cuts to eight and three, is found by its whole name.
+    std::string longNames;
 
     // Each drive's directory, or its overlay: where DOS writes.
     DriveMap map() const;

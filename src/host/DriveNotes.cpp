@@ -35,9 +35,17 @@ std::vector<std::string> drivesNotes(const DriveTable& table, const FileRecord& 
                       (table.mountedReadOnly.count(letter) != 0 ? "read-only (" : "as a CD-ROM (") + drive->second.origin +
                       "), which DOS cannot write on: DOS could not have written " + dos(file.dosName) + "\n");
     }
-    if (const auto image = table.images.find(letter); image != table.images.end()) {
+    if (const auto image = table.images.find(letter); image != table.images.end() && image->second.readOnly) {
+        out.push_back("meridox: warning: " + std::string(1, letter) + ": is the disk image " + image->second.image +
+                      " mounted read-only (" + image->second.origin + "), which DOS cannot write on: DOS could not have written " +
+                      dos(file.dosName) + "\n");
+    } else if (image != table.images.end()) {
         out.push_back("meridox: warning: " + std::string(1, letter) + ": is the disk image " + image->second.image +
                       " (" + image->second.origin + "), which this program cannot write into\n");
+    }
+    if (!table.longNames.empty()) {
+        out.push_back("meridox: note: DOS has long file names here (" + table.longNames +
+                      "): a directory's long name, such as Quest-Door, is the directory of that name\n");
     }
     for (const auto& [drive, mapped] : table.drives) {
         if (mapped.relativeTo.empty()) continue;
@@ -46,6 +54,11 @@ std::vector<std::string> drivesNotes(const DriveTable& table, const FileRecord& 
     }
     for (const auto& [drive, image] : table.images) {
         if (drive == letter) continue;
+        if (image.readOnly) {
+            out.push_back("meridox: note: " + std::string(1, drive) + ": is the disk image " + image.image + " (" +
+                          image.origin + "), mounted read-only: DOS cannot write on it\n");
+            continue;
+        }
         out.push_back("meridox: note: " + std::string(1, drive) + ": is the disk image " + image.image + " (" +
                       image.origin + "), which this program cannot write into\n");
     }

@@ -93,10 +93,16 @@ std::set<char> directoryLettersOf(const DriveTable& table) {
     return letters;
 }
 
+// The prompt, when it stands on an image DOS can write on.
+DrivePrompt imagePromptOf(const DriveTable& table) {
+    const auto image = table.images.find(table.prompt.letter);
+    return image != table.images.end() && !image->second.readOnly ? table.prompt : DrivePrompt{};
+}
+
 }  // namespace
 
 ImageDrives::ImageDrives(FileHost& files, DosLookup& lookup, ImageFiles& images, const DriveTable& table)
-    : ImageDrives(files, lookup, images, openImageDrives(table, images), directoryLettersOf(table)) {}
+    : ImageDrives(files, lookup, images, openImageDrives(table, images), directoryLettersOf(table), imagePromptOf(table)) {}
 
 std::vector<std::string> ImageDrives::listing(const DriveTable& table) const {
     return driveListing(table, [this](char letter, const ImageDrive&) -> std::optional<std::string> {
@@ -107,7 +113,11 @@ std::vector<std::string> ImageDrives::listing(const DriveTable& table) const {
 }
 
 DriveTable ImageDrives::forNotes(DriveTable table) const {
-    for (const auto& [letter, volume] : volumes_) table.images.erase(letter);
+    // One DOS cannot write on stays, for the notes to say so.
+    for (const auto& [letter, volume] : volumes_) {
+        const auto image = table.images.find(letter);
+        if (image != table.images.end() && !image->second.readOnly) table.images.erase(image);
+    }
     return table;
 }
 
@@ -134,15 +144,27 @@ std::optional<char> ImageDrives::imageLetterOf(std::string_view dosName) const {
         if (!isDrive(letter) && directoryLetters_.empty()) return letter;
         return std::nullopt;
     }
+    if (promptOnImage()) return prompt_.letter;
     if (!directoryLetters_.empty() || volumes_.empty()) return std::nullopt;
     return fallbackDrive([this](char letter) { return volumes_.count(letter) != 0; });
+}
+
+// Whether a name without a drive starts where the prompt stands on an
+// image: one that opened with a volume, and the host's current directory on
+// none of the directory drives.
+bool ImageDrives::promptOnImage() const {
+    const auto volume = volumes_.find(prompt_.letter);
+    if (volume == volumes_.end() || volume->second.damage) return false;
+    return directoryLetters_.empty() || !lookup_.currentDirectoryOnADrive();
 }
 
 DosFileName ImageDrives::checkOnImage(std::string_view dosName, char current) const {
     DosDrives drives;
     drives.current = current;
     drives.exists = [this](char letter) { return isDrive(letter); };
-    drives.currentDirectory = [](char) { return DriveDirectory{}; };
+    drives.currentDirectory = [this](char letter) {
+        return letter == prompt_.letter && promptOnImage() ? DriveDirectory{prompt_.parts, true, false} : DriveDirectory{};
+    };
     return checkNameOnDrives(dosName, drives);
 }
 

@@ -3,8 +3,11 @@
 // lookup for the notes that take the names on an image's letter into its FAT
 // volume and hand every other name to the host's.
 //
-// Which letter a name without one is on: the host's current drive when it
-// has directory drives, else the lowest image letter (C: when it is one).
+// Which letter a name without one is on: where DOSBox's prompt stands when
+// [autoexec] is done, when that is an image DOS can write on and the host's
+// current directory lies on none of its directory drives (then from the
+// prompt's directory); else the host's current drive when it has directory
+// drives; else the lowest image letter (C: when it is one).
 // An image's files are spelled for the notes as IMAGE:\DIR\NAME.EXT (or
 // IMAGE@N:\... on a partitioned disk).
 #include <map>
@@ -66,19 +69,22 @@ std::string imageDescription(const ImageVolume& volume, ImageFiles& files);
 class ImageDrives : public FileHost, public DosLookup {
 public:
     // directoryLetters: the host's own drives.
+    // prompt: where DOSBox's prompt stands, when on one of the images.
     ImageDrives(FileHost& files, DosLookup& lookup, ImageFiles& images, std::map<char, ImageVolume> volumes,
-                std::set<char> directoryLetters)
+                std::set<char> directoryLetters, DrivePrompt prompt = {})
         : files_(files), lookup_(lookup), images_(images), volumes_(std::move(volumes)),
-          directoryLetters_(std::move(directoryLetters)) {}
+          directoryLetters_(std::move(directoryLetters)), prompt_(std::move(prompt)) {}
     // The table's images opened (openImageDrives) beside its directory
-    // drives, which `files` and `lookup` answer for.
+    // drives, which `files` and `lookup` answer for; the prompt's, when it
+    // stands on an image DOS can write on.
     ImageDrives(FileHost& files, DosLookup& lookup, ImageFiles& images, const DriveTable& table);
 
     // --list-drives for the table, an opened image described by what it
     // holds (imageDescription).
     std::vector<std::string> listing(const DriveTable& table) const;
     // The table as the drive notes are to see it: an image written into is
-    // a drive like another, not a letter nothing is written on.
+    // a drive like another, not a letter nothing is written on (but for one
+    // mounted read-only, which DOS cannot write on).
     DriveTable forNotes(DriveTable table) const;
 
     HostFile resolve(std::string_view dosName) override;
@@ -101,6 +107,7 @@ private:
         std::vector<std::string> parts;
     };
     std::optional<char> imageLetterOf(std::string_view dosName) const;
+    bool promptOnImage() const;
     bool isDrive(char letter) const { return volumes_.count(letter) != 0 || directoryLetters_.count(letter) != 0; }
     DosFileName checkOnImage(std::string_view dosName, char current) const;
     std::string hostSpelling(char letter, const std::vector<std::string>& parts) const;
@@ -111,6 +118,7 @@ private:
     ImageFiles& images_;
     std::map<char, ImageVolume> volumes_;
     std::set<char> directoryLetters_;
+    DrivePrompt prompt_;
     std::map<std::string, ImageName> named_;        // host spellings handed out for files
     std::map<std::string, ImageName> directories_;  // and for directories
 };

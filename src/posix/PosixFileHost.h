@@ -12,7 +12,7 @@
 // short name DOSBox gives a host name that is no DOS name (QUEST-~1 finds
 // Quest-Door) where that can be told. A file whose name differs only in case
 // is the file of that name and is replaced; a new file gets the upper-case
-// name. Replacing goes through the file layer's whole-file replace on the
+// name (with long file names on, the name as typed). Replacing goes through the file layer's whole-file replace on the
 // given FileSystem. The DOS full name is upper case.
 #include <optional>
 #include <string>
@@ -31,8 +31,8 @@ namespace meridox {
 class PosixFileHost : public FileHost, public DosLookup {
 public:
     explicit PosixFileHost(FileSystem& files, DriveMap drives = {}, DrivePlace start = {},
-                           DosboxNaming naming = DosboxNaming::Dosbox074)
-        : files_(files), resolver_(files, paths_, std::move(drives), std::move(start), naming) {}
+                           DosboxNaming naming = DosboxNaming::Dosbox074, bool longNames = false)
+        : files_(files), resolver_(files, paths_, std::move(drives), std::move(start), naming, longNames) {}
     // The resolver holds this host's own path spelling.
     PosixFileHost(const PosixFileHost&) = delete;
     PosixFileHost& operator=(const PosixFileHost&) = delete;
@@ -48,6 +48,7 @@ public:
     std::optional<std::string> findFile(const std::string& hostDir, const std::string& name) override;
     std::optional<std::uintmax_t> fileSize(const std::string& hostPath) override;
     bool sameDirectory(const std::string& a, const std::string& b) override;
+    bool currentDirectoryOnADrive() override { return !hasDriveMap() || resolver_.currentDirectoryMapped(); }
 
 private:
     PlacedName place(std::string_view dosName);

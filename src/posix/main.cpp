@@ -74,7 +74,7 @@ public:
         dosboxConfigs_ = dosboxFilesFor(options, directories_.dosboxFolders(), directories_);
         table_ = driveTableFor(dosboxConfigs_, options.drives, directories_,
                                options.dosboxKind ? options.dosboxKind : options.dosboxAuto);
-        files_.emplace(fileSystem_, table_.map(), startPlaceOf(table_), table_.naming);
+        files_.emplace(fileSystem_, table_.map(), startPlaceOf(table_), table_.naming, !table_.longNames.empty());
         images_.emplace(*files_, *files_, imageFiles_, table_);
         notesTable_ = images_->forNotes(table_);
     }

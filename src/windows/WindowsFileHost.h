@@ -46,8 +46,9 @@ public:
     // DOSBox drives), the letters are directories of the system.
     // DOS names are spelled in Unicode by `codePage`.
     explicit WindowsFileHost(FileSystem& files, DriveMap map = {}, CodePage codePage = CodePage(), DrivePlace start = {},
-                             DosboxNaming naming = DosboxNaming::Dosbox074)
-        : files_(files), paths_(codePage), resolver_(files, paths_, std::move(map), std::move(start), naming) {}
+                             DosboxNaming naming = DosboxNaming::Dosbox074, bool longNames = false)
+        : files_(files), paths_(codePage), resolver_(files, paths_, std::move(map), std::move(start), naming,
+                                                     longNames) {}
     // The resolver holds this host's own path spelling.
     WindowsFileHost(const WindowsFileHost&) = delete;
     WindowsFileHost& operator=(const WindowsFileHost&) = delete;
@@ -64,6 +65,7 @@ public:
     std::optional<std::uintmax_t> fileSize(const std::string& hostPath) override;
     // Windows' names are case-blind.
     bool sameDirectory(const std::string& a, const std::string& b) override;
+    bool currentDirectoryOnADrive() override { return !mapped() || resolver_.currentDirectoryMapped(); }
 
 private:
     bool mapped() const { return !resolver_.map().empty(); }

@@ -42,7 +42,7 @@ public:
                                    options.dosboxKind ? options.dosboxKind : options.dosboxAuto);
         }
         files_.emplace(fileSystem_, table_.map(), options.codePage.value_or(CodePage()), startPlaceOf(table_),
-                       table_.naming);
+                       table_.naming, !table_.longNames.empty());
         noteText_ = NoteText(options.codePage.value_or(CodePage()));
         images_.emplace(*files_, *files_, imageFiles_, table_);
         notesTable_ = images_->forNotes(table_);

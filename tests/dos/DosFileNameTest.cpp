@@ -129,6 +129,30 @@ TEST(DosFileNameTest, RefusedBytesFailInAnyPart) {
     EXPECT_EQ(checkError("A.BATX*"), kBadFileName);
 }
 
+// Beside each checked part the part as typed: its case kept, not cut to
+// eight and three, ".." taking both away; the current directory's parts the
+// host's in both.
+TEST(DosFileNameTest, EachPartIsKeptAsTypedBesideTheCheckedOne) {
+    const struct {
+        std::string_view name;
+        std::vector<std::string> parts;
+        std::vector<std::string> typed;
+    } cases[] = {
+        {"d:\\Quest-Door\\DoorX.bat", {"QUEST-DO.OR", "DOORX.BAT"}, {"Quest-Door", "DoorX.bat"}},
+        {"C:/Quest.Door/x", {"QUEST.DOO", "X"}, {"Quest.Door", "x"}},
+        {"\\a\\LongFolderName\\..\\b\\.\\c.txt", {"A", "B", "C.TXT"}, {"a", "b", "c.txt"}},
+        {"sub\\x.bat", {"work", "main", "SUB", "X.BAT"}, {"work", "main", "sub", "x.bat"}},
+        {"..\\x.bat", {"work", "X.BAT"}, {"work", "x.bat"}},
+    };
+    DosDrives drives = oneDrive(currentDirectoryOf(kWorkMain));
+    drives.exists = [](char letter) { return letter == 'C' || letter == 'D'; };
+    for (const auto& c : cases) {
+        const DosFileName name = checkDosFileName(c.name, drives);
+        EXPECT_EQ(name.parts, c.parts) << c.name;
+        EXPECT_EQ(name.typed, c.typed) << c.name;
+    }
+}
+
 TEST(DosFileNameTest, FullNameOf129BytesPassesAnd130Fails) {
     std::string dirs;
     for (int i = 0; i < 13; ++i) dirs += "\\ABCDEFGH";  // "C:" and 117 bytes

@@ -6,6 +6,7 @@
 // by mounting X: (the capture folder), which is left out of the comparison.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -69,7 +70,7 @@ std::string drivesOf(const DriveTable& table) {
         add(letter, drive.dir + (drive.readOnly ? "(ro)" : "") +
                         (overlay != table.overlays.end() ? ">" + overlay->second : ""));
     }
-    for (const auto& [letter, image] : table.images) add(letter, "image:" + image.image);
+    for (const auto& [letter, image] : table.images) add(letter, "image:" + image.image + (image.readOnly ? "(ro)" : ""));
     return text;
 }
 
@@ -186,6 +187,20 @@ const std::vector<ForkRow>& forkRows() {
          "D=/run/doors2"},
         {"drives-folder-taken", kStaging, vStaging, AUTOEXEC("mount d /run/doors2\n"),
          {"/run/drives", "/run/drives/d"}, "D=/run/drives/d"},
+        {"imgmount-ro-after", k074, v074, AUTOEXEC("imgmount a /run/floppy.img -t floppy -ro\n"), {}, ""},
+        {"imgmount-ro-after", kX, vX, AUTOEXEC("imgmount a /run/floppy.img -t floppy -ro\n"), {},
+         "A=image:/run/floppy.img(ro)"},
+        {"imgmount-ro-after", kStaging, vStaging, AUTOEXEC("imgmount a /run/floppy.img -t floppy -ro\n"), {},
+         "A=image:/run/floppy.img(ro)"},
+        {"imgmount-ro-before", k074, v074, AUTOEXEC("imgmount a -ro /run/floppy.img -t floppy\n"), {}, ""},
+        {"imgmount-ro-before", kX, vX, AUTOEXEC("imgmount a -ro /run/floppy.img -t floppy\n"), {},
+         "A=image:/run/floppy.img(ro)"},
+        {"imgmount-ro-before", kStaging, vStaging, AUTOEXEC("imgmount a -ro /run/floppy.img -t floppy\n"), {},
+         "A=image:/run/floppy.img(ro)"},
+        {"imgmount-colon", k074, v074, AUTOEXEC("imgmount a :/run/floppy.img -t floppy\n"), {}, ""},
+        {"imgmount-colon", kX, vX, AUTOEXEC("imgmount a :/run/floppy.img -t floppy\n"), {},
+         "A=image:/run/floppy.img(ro)"},
+        {"imgmount-colon", kStaging, vStaging, AUTOEXEC("imgmount a :/run/floppy.img -t floppy\n"), {}, ""},
 #undef TWO
 #undef XLINES
     };
@@ -257,6 +272,102 @@ TEST(DosboxDialects, TheFirstFilesHeaderChoosesTheDialect) {
         EXPECT_EQ(table.dialect, c.dialect) << c.header;
         const std::vector<std::string> listing = driveListing(table);
         EXPECT_EQ(!listing.empty() && listing.front().starts_with("dialect "), *c.dialect != '\0') << c.header;
+    }
+}
+
+// DOSBox-X has long file names when its [dos] lfn setting says so: auto (the
+// default) with DOS 7 or more, as [dos] ver gives it or VER in [autoexec]
+// sets it last; autostart with the version [dos] ver gave at the start;
+// true and false whatever the version. DOSBox 0.74 and Staging have none.
+// DOSBox-X 2026.08.02 was run with the settings of the rows long-names-* of
+// data/fork-mounts.tsv (ver set 7.1, [dos] ver=7.1, lfn=false, lfn=true,
+// lfn=autostart with and without [dos] ver=7.1, DOS 5): as here.
+TEST(DosboxDialects, LongNamesAreOnInDosboxXWithDos7) {
+    const struct {
+        DosboxKind dosbox;
+        const char* dos;       // the [dos] lines
+        const char* autoexec;  // lines after the mount
+        const char* longNames;
+    } cases[] = {
+        {kX, "", "", ""},
+        {kX, "", "ver set 7.1\n", "DOS version 7.10 (ver set 7.1 at /run/dosbox.conf:5) with lfn=auto (the default)"},
+        {k074, "", "ver set 7.1\n", ""},
+        {kStaging, "ver=7.1\n", "ver set 7.1\n", ""},
+        {kX, "ver=7.1\n", "", "DOS version 7.10 (ver=7.1 in [dos], /run/dosbox.conf:2) with lfn=auto (the default)"},
+        {kX, "ver = 7\nlfn = AUTO\n", "",
+         "DOS version 7.00 (ver=7 in [dos], /run/dosbox.conf:2) with lfn=auto in [dos], /run/dosbox.conf:3"},
+        {kX, "ver=6.22\n", "", ""},
+        {kX, "ver=auto\n", "", ""},
+        {kX, "", "ver 7.1\n", "DOS version 7.10 (ver 7.1 at /run/dosbox.conf:5) with lfn=auto (the default)"},
+        {kX, "", "ver=8\n", "DOS version 8.00 (ver=8 at /run/dosbox.conf:5) with lfn=auto (the default)"},
+        {kX, "", "ver set 7 10\n", "DOS version 7.10 (ver set 7 10 at /run/dosbox.conf:5) with lfn=auto (the default)"},
+        // the last VER counts; a bare "ver set" is 5.0; a refused one changes nothing
+        {kX, "", "ver set 7.1\nver set\n", ""},
+        {kX, "ver=7.1\n", "ver set 5\n", ""},
+        {kX, "", "ver set 7.1\nver set x\nver 6 22\nver /q\n",
+         "DOS version 7.10 (ver set 7.1 at /run/dosbox.conf:5) with lfn=auto (the default)"},
+        {kX, "", "ver\nver /r\n", ""},
+        {kX, "lfn=false\n", "ver set 7.1\n", ""},
+        {kX, "lfn=0\nver=7.1\n", "", ""},
+        {kX, "lfn=true\n", "", "lfn=true in [dos], /run/dosbox.conf:2"},
+        {kX, "lfn=autostart\n", "ver set 7.1\n", ""},
+        {kX, "lfn=autostart\nver=7.1\n", "ver set 5\n",
+         "DOS version 7.10 at the start (ver=7.1 in [dos], /run/dosbox.conf:3) with lfn=autostart in [dos], "
+         "/run/dosbox.conf:2"},
+    };
+    for (const auto& c : cases) {
+        ForkHost host;
+        host.texts["/run/dosbox.conf"] =
+            std::string("[dos]\n") + c.dos + "[autoexec]\nmount d /run/doors\n" + c.autoexec;
+        // where [autoexec]'s lines are: the VER lines start at line 5 when [dos] is empty
+        if (*c.dos == '\0') host.texts["/run/dosbox.conf"] = "[dos]\n\n[autoexec]\nmount d /run/doors\n" + std::string(c.autoexec);
+        const DriveTable table = driveTableFor({"/run/dosbox.conf"}, {}, host, c.dosbox);
+        EXPECT_EQ(table.longNames, c.longNames) << c.dos << "|" << c.autoexec;
+        const std::vector<std::string> listing = driveListing(table);
+        const bool listed = std::any_of(listing.begin(), listing.end(),
+                                        [](const std::string& line) { return line.starts_with("long names on: "); });
+        EXPECT_EQ(listed, *c.longNames != '\0') << c.dos << "|" << c.autoexec;
+    }
+}
+
+// DOSBox-X's VER reads a version as its [dos] ver does.
+TEST(DosboxDialects, DosVersionsAsDosboxXReadsThem) {
+    using Version = std::optional<std::pair<int, int>>;
+    const struct {
+        const char* text;
+        Version version;
+    } cases[] = {
+        {"7.1", std::make_pair(7, 10)}, {"7.10", std::make_pair(7, 10)}, {"7.01", std::make_pair(7, 1)},
+        {"6.22", std::make_pair(6, 22)}, {"7", std::make_pair(7, 0)},    {" 7.1 ", std::make_pair(7, 10)},
+        {"7 10", std::make_pair(7, 10)}, {"7 1", std::make_pair(7, 1)},   {"7.123", std::make_pair(7, 12)},
+        {"6 220", std::make_pair(6, 22)}, {"0.5", std::make_pair(0, 50)}, {"0", std::nullopt},
+        {"0.0", std::nullopt},          {"100", std::nullopt},           {"7.", std::nullopt},
+        {"7.x", std::nullopt},          {"auto", std::nullopt},          {"", std::nullopt},
+        {"7x", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dosVersionOf(c.text), c.version) << c.text;
+}
+
+// Every word IMGMOUNT leaves after the image is another image of the drive
+// (0.74's IMGMOUNT::Run, read in its source): one that is not there, or a
+// directory, mounts nothing; -ro and -ide, which it does not know, are such
+// words. (The forks' many options of their own are not read as images.)
+TEST(DosboxDialects, EveryWordAfterTheImageIsAnotherImage) {
+    const struct {
+        DosboxKind dosbox;
+        const char* line;
+        const char* drives;
+    } cases[] = {
+        {k074, "imgmount a /run/floppy.img /run/floppy.img -t floppy", "A=image:/run/floppy.img"},
+        {k074, "imgmount a /run/floppy.img /run/none.img -t floppy", ""},
+        {k074, "imgmount a /run/floppy.img /run/doors -t floppy", ""},
+        {k074, "imgmount a /run/floppy.img -t floppy -ide 1m", ""},
+        {k074, "imgmount a /run/floppy.img -t floppy -ro", ""},
+    };
+    for (const auto& c : cases) {
+        ForkHost host;
+        host.texts["/run/dosbox.conf"] = std::string("[autoexec]\nmount x cap\n") + c.line + "\n";
+        EXPECT_EQ(drivesOf(driveTableFor({"/run/dosbox.conf"}, {}, host, c.dosbox)), c.drives) << c.line;
     }
 }
 

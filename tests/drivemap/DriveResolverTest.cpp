@@ -307,6 +307,50 @@ TEST(DriveResolver, DosboxXShortNamesLandInTheFolderDosboxXMeans) {
     }
 }
 
+// With long file names on (DOSBox-X with DOS 7 or more) a folder's long
+// name is the folder of that name, found in any case; the name check still
+// refuses what it refuses, and a new file keeps the case it was typed in.
+// Without them (DOSBox 0.74, DOSBox-X with DOS 5) the check's 8.3 form is
+// what DOS looks for: QUEST-DOOR is QUEST-DO.OR, a folder that is not there.
+TEST(DriveResolver, LongNamesLandInTheFolderOfThatName) {
+    const std::set<std::string> dirs{"/", "/c", "/c/Quest-Door", "/c/Quest.Door", "/c/DOORS", "/c/a+b"};
+    const std::set<std::string> files{"/c/Quest-Door/DoorX.bat"};
+    enum { k074, kXver5, kXver7 };
+    const struct {
+        int dosbox;
+        const char* dosName;
+        const char* lands;
+    } cases[] = {
+        {k074, "\\QUEST-DOOR\\DOORX.BAT", "error 76: no directory /c/QUEST-DO.OR"},
+        {kXver5, "\\QUEST-DOOR\\DOORX.BAT", "error 76: no directory /c/QUEST-DO.OR"},
+        {kXver7, "\\QUEST-DOOR\\NEW.BAT", "C:\\QUEST-DOOR\\NEW.BAT /c/Quest-Door/NEW.BAT"},
+        {kXver7, "\\Quest-Door\\new.bat", "C:\\QUEST-DOOR\\NEW.BAT /c/Quest-Door/new.bat"},
+        {k074, "\\Quest-Door\\new.bat", "error 76: no directory /c/QUEST-DO.OR"},
+        // a file there in another case is that file
+        {kXver7, "\\QUEST-DOOR\\DOORX.BAT", "C:\\QUEST-DOOR\\DOORX.BAT /c/Quest-Door/DoorX.bat"},
+        // an extension longer than three
+        {kXver7, "\\QUEST.DOOR\\X.BAT", "C:\\QUEST.DOOR\\X.BAT /c/Quest.Door/X.BAT"},
+        {k074, "\\QUEST.DOOR\\X.BAT", "error 76: no directory /c/QUEST.DOO"},
+        // the short name still names it, and an 8.3 name is found as before
+        {kXver7, "\\QUEST-~1\\X.BAT", "C:\\QUEST-~1\\X.BAT /c/Quest-Door/X.BAT"},
+        {k074, "\\QUEST-~1\\X.BAT", "C:\\QUEST-~1\\X.BAT /c/Quest-Door/X.BAT"},
+        {kXver7, "\\doors\\X.BAT", "C:\\DOORS\\X.BAT /c/DOORS/X.BAT"},
+        {kXver7, "\\NEW\\X.BAT", "error 76: no directory /c/NEW"},
+        // what the name check refuses stays refused
+        {kXver7, "\\A+B\\X.BAT", "error 64: the character + is not allowed in a DOS name"},
+        {kXver7, "\\QUEST-DOOR\\DOORXBATX.BAT", "error 64: DOORXBATX.BAT has more than eight characters before its extension"},
+        {kXver7, "\\A.B.C\\X.BAT", "error 64: A.B.C has more than one dot"},
+    };
+    const SlashPaths paths(false);
+    for (const auto& c : cases) {
+        MemoryFiles memory(dirs, files, false);
+        memory.cwd = "/home";
+        DriveResolver resolver(memory, paths, DriveMap{{'C', "/c"}}, {},
+                               c.dosbox == k074 ? DosboxNaming::Dosbox074 : DosboxNaming::DosboxX, c.dosbox == kXver7);
+        EXPECT_EQ(landing(resolver, c.dosName), c.lands) << c.dosName << " in " << c.dosbox;
+    }
+}
+
 TEST(DriveResolver, AFailedNameSaysWhereItWouldHaveGone) {
     MemoryFiles files(kDirs, kFiles, false);
     const SlashPaths paths(false);

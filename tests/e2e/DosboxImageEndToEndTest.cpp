@@ -77,5 +77,55 @@ TEST(DosboxImageEndToEnd, TheFileWrittenIntoTheImageStartsTheDoorWhenDosboxMount
     EXPECT_EQ(test::readBytes(c + "/WHERE.TXT"), "D:\\WC30\\DOORS\\QX\r\nQX3.CFG\r\n");
 }
 
+// Started outside every folder of the map, a batch name without a drive
+// lands where DOSBox's prompt stands when [autoexec] is done: here on the
+// image, C:\WC30 (IMGMOUNT C:, then C: and CD \WC30), not on the host
+// folder mounted as E:. DOSBox then finds the file there and runs it.
+TEST(DosboxImageEndToEnd, ANameWithoutADriveLandsWhereThePromptStandsOnTheImage) {
+    if (!test::haveDosbox()) GTEST_SKIP() << "needs DOSBox (" << test::kDosbox << ")";
+    test::RunDirectory dir("dosboxprompt");
+    const std::string e = dir.path() + "/e";
+    fs::create_directories(e);
+    fs::create_directories(dir.beside("home"));
+    const test::MadeImage image{dir.path() + "/board.img", 2048 * 512};
+    const std::string make = "truncate -s " + std::to_string(kSectors * 512) + " '" + image.path +
+                             "' && echo 'start=2048, type=6' | sfdisk -q '" + image.path + "' && mkfs.fat -F 16 --offset=2048 '" +
+                             image.path + "' " + std::to_string((kSectors - 2048) / 2);
+    ASSERT_EQ(test::runTool(make).status, 0);
+    ASSERT_EQ(test::mtools(image, "mmd", "::WC30 ::WC30/DOORS ::WC30/DOORS/QX").status, 0);
+    test::writeBytes(dir.path() + "/QX.BAT", "@echo off\r\ncd > e:\\where.txt\r\necho %1 >> e:\\where.txt\r\n");
+    ASSERT_EQ(test::mtools(image, "mcopy", "'" + dir.path() + "/QX.BAT' ::WC30/DOORS/QX/QX.BAT").status, 0);
+    const std::string config = dir.path() + "/dosbox.conf";
+    std::ofstream(config) << "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\nmount e e\n"
+                          << "imgmount c board.img -t hdd -size 512,63,16," << kCylinders << "\n"
+                          << "c:\ncd \\WC30\nset WCNODEID=3\ncall DOORX.BAT\nexit\n";
+
+    test::PtyOptions o;
+    o.workdir = dir.path();
+    o.stderrPath = dir.beside("stderr");
+    o.args = {"--dosbox", "dosbox.conf"};
+    test::PtySession session(MERIDOX_BINARY, o);
+    test::TypedRun run;
+    run.batchName = "doorx";
+    run.doorPath = "c:\\wc30\\doors\\qx";
+    run.boardPath = "c:\\wc30";
+    std::string why;
+    ASSERT_TRUE(test::typeUpToTheConfirmation(session, run, &why)) << why;
+    ASSERT_TRUE(test::typeThroughTheClosingScreens(session, &why)) << why;
+    ASSERT_EQ(session.waitExit(), 0) << test::readBytes(dir.beside("stderr"));
+
+    const std::string said = test::readBytes(dir.beside("stderr"));
+    EXPECT_NE(said.find("wrote C:\\WC30\\DOORX.BAT as board.img@1:\\WC30\\DOORX.BAT"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(e + "/DOORX.BAT"));
+    const test::ToolRun fsck = test::fsckImage(image);
+    EXPECT_EQ(fsck.status, 0) << fsck.output;
+    const std::string listed =
+        test::runTool("cd '" + dir.path() + "' && '" + MERIDOX_BINARY + "' --dosbox dosbox.conf --list-drives").output;
+    EXPECT_NE(listed.find("prompt C:\\WC30: where DOSBox stands when [autoexec] is done\n"), std::string::npos) << listed;
+
+    ASSERT_EQ(test::runDosbox(dir.path(), config, dir.beside("home")), 0) << test::readBytes(dir.beside("home") + "/dosbox.log");
+    EXPECT_EQ(test::readBytes(e + "/WHERE.TXT"), "C:\\WC30\\DOORS\\QX\r\nQX3.CFG\r\n");
+}
+
 }  // namespace
 }  // namespace meridox

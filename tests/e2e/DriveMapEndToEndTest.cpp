@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FatImages.h"
 #include "support/FileBytes.h"
 #include "support/PtySession.h"
 #include "support/RunDirectory.h"
@@ -251,6 +252,85 @@ TEST_F(DriveMapEndToEnd, ADosboxXConfigurationWritesIntoItsOverlay) {
 
 // Started in no mapped directory, a name without a drive is still a name on
 // C:, at its root; and a configuration that mounts nothing is a usage error.
+// DOSBox-X with DOS 7 (VER SET 7.1 in [autoexec]) has long file names: the
+// batch file named D:\Quest-Door\DOORX lands in the folder Quest-Door, as
+// DOSBox-X then finds it, and the notes say why. Read as 0.74 reads it (or
+// DOSBox-X with DOS 5), DOS looks for QUEST-DO.OR: no such folder.
+TEST_F(DriveMapEndToEnd, DosboxXWithDos7WritesIntoAFoldersLongName) {
+    const std::string d = place("doors");
+    place("doors/Quest-Door");
+    const std::string config = dir.beside("dosbox-x.conf");
+    std::ofstream(config) << "[dos]\n[autoexec]\nver set 7.1\nmount d " << d << "\n";
+    start({"--dosbox", config, "--dosbox-kind", "x"});
+    Answers a;
+    a.batchName = "D:\\Quest-Door\\DOORX";
+    a.doorPath = "D:\\Quest-Door";
+    runThrough(a);
+    EXPECT_EQ(fileLine(), "meridox: wrote D:\\QUEST-DOOR\\DOORX.BAT as " + d + "/Quest-Door/DOORX.BAT (" +
+                              std::to_string(test::readBytes(d + "/Quest-Door/DOORX.BAT").size()) + " bytes)\n");
+    EXPECT_NE(errors().find("meridox: note: DOS has long file names here (DOS version 7.10 (ver set 7.1 at " + config +
+                            ":3) with lfn=auto (the default))"),
+              std::string::npos)
+        << errors();
+    // the door path is the same folder, found by its long name too
+    EXPECT_EQ(errors().find("door directory D:\\QUEST-DOOR does not exist"), std::string::npos) << errors();
+    EXPECT_NE(errors().find("nor QX.COM is in the door directory D:\\QUEST-DOOR\n"), std::string::npos) << errors();
+
+    for (const char* kind : {"0.74", "x"}) {
+        std::ofstream(config) << "[autoexec]\n" << (std::string(kind) == "x" ? "ver set 6.22\n" : "ver set 7.1\n")
+                              << "mount d " << d << "\n";
+        fs::remove(d + "/Quest-Door/DOORX.BAT");
+        start({"--dosbox", config, "--dosbox-kind", kind});
+        runIntoTheReport(a, "Path not found in module KELDRIN");
+        EXPECT_EQ(fileLine(), "meridox: could not write D:\\QUEST-DOOR\\DOORX.BAT as " + d +
+                                  "/QUEST-DO.OR/DOORX.BAT: Path not found: no directory " + d + "/QUEST-DO.OR\n")
+            << kind;
+        EXPECT_FALSE(fs::exists(d + "/Quest-Door/DOORX.BAT")) << kind;
+    }
+}
+
+// A fork's IMGMOUNT -ro (and DOSBox-X's ":FILE") is an image DOS cannot
+// write on: the file goes into it as for any image, and the notes and
+// --list-drives say DOS could not have written it, as for MOUNT -ro. DOSBox
+// 0.74 knows no -ro: it takes the word for another image, finds none, and
+// mounts nothing.
+TEST_F(DriveMapEndToEnd, AForksReadOnlyImageIsOneDosCannotWriteOn) {
+    const test::MadeImage image{dir.beside("floppy.img"), 0};
+    ASSERT_EQ(test::runTool("mkfs.fat -C -F 12 '" + image.path + "' 1440").status, 0);
+    const std::string c = place("c");
+    const std::string config = dir.beside("dosbox.conf");
+    const auto listing = [&](const char* kind) {
+        test::PtyOptions o;
+        o.workdir = dir.path();
+        o.stdoutPath = dir.beside("stdout");
+        o.args = {"--dosbox", config, "--dosbox-kind", kind, "--list-drives"};
+        PtySession list(MERIDOX_BINARY, o);
+        EXPECT_EQ(list.waitExit(), 0);
+        return test::readBytes(dir.beside("stdout"));
+    };
+    for (const char* line : {"imgmount a ", "imgmount a :"}) {
+        std::ofstream(config) << "[autoexec]\nmount c " << c << "\n" << line << image.path << " -t floppy"
+                              << (std::string(line).ends_with(":") ? "" : " -ro") << "\n";
+        start({"--dosbox", config, "--dosbox-kind", "x"});
+        Answers a;
+        a.batchName = "A:\\DOORX";
+        runThrough(a);
+        EXPECT_EQ(test::mtypeFile(image, "::DOORX.BAT").output, test::kExampleTwoFile) << line;
+        EXPECT_NE(errors().find("meridox: warning: A: is the disk image " + image.path + " mounted read-only (" + config +
+                                ":3), which DOS cannot write on: DOS could not have written A:\\DOORX.BAT\n"),
+                  std::string::npos)
+            << errors();
+        const std::string listed = listing("x");
+        EXPECT_NE(listed.find("(" + config + ":3), mounted read-only: DOS cannot write on it"), std::string::npos)
+            << listed;
+    }
+    std::ofstream(config) << "[autoexec]\nmount c " << c << "\nimgmount a " << image.path << " -t floppy -ro\n";
+    const std::string as074 = listing("0.74");
+    EXPECT_EQ(as074.find("A: "), std::string::npos) << as074;
+    EXPECT_NE(as074.find("no such image -ro (DOSBox takes every word after the image for another image"), std::string::npos)
+        << as074;
+}
+
 TEST_F(DriveMapEndToEnd, OutsideTheMapANameIsOnCAndAnEmptyMapIsRefused) {
     const std::string c = place("c");
     start({"--drive", "C=" + c});

@@ -64,6 +64,29 @@ TEST(DriveNotes, WhatTheMapItselfMeansForTheRun) {
     EXPECT_EQ(drivesNotes(DriveTable{}, writtenAs("C:\\DOORX.BAT")), Lines{}) << "no map, nothing to say";
 }
 
+// An image a fork mounted read-only (-ro, DOSBox-X's ":FILE") is written
+// into as another image is, and DOS cannot write on it: the warning names
+// it for the file on it, a note for another letter. Long names are noted.
+TEST(DriveNotes, AReadOnlyImageAndLongNames) {
+    DriveTable table = sampleTable();
+    table.images['F'].readOnly = true;
+    table.mountedReadOnly.insert('F');
+    const Lines onIt = drivesNotes(table, writtenAs("F:\\DOORX.BAT"));
+    ASSERT_EQ(onIt.size(), 4u);
+    EXPECT_EQ(onIt[0], "meridox: warning: F: is the disk image /dos/game.img mounted read-only (dosbox.conf:7), which "
+                       "DOS cannot write on: DOS could not have written F:\\DOORX.BAT\n");
+    const Lines elsewhere = drivesNotes(table, writtenAs("C:\\DOORX.BAT"));
+    ASSERT_EQ(elsewhere.size(), 4u);
+    EXPECT_EQ(elsewhere[1], "meridox: note: F: is the disk image /dos/game.img (dosbox.conf:7), mounted read-only: DOS "
+                            "cannot write on it\n");
+
+    table.longNames = "lfn=true in [dos], dosbox-x.conf:2";
+    const Lines withLongNames = drivesNotes(table, writtenAs("C:\\DOORX.BAT"));
+    ASSERT_EQ(withLongNames.size(), 5u);
+    EXPECT_EQ(withLongNames[0], "meridox: note: DOS has long file names here (lfn=true in [dos], dosbox-x.conf:2): a "
+                                "directory's long name, such as Quest-Door, is the directory of that name\n");
+}
+
 // A relative directory's note names the directory it was taken from and
 // how DOSBox takes it, as the form it was written in and that directory show.
 TEST(DriveNotes, ARelativeDirectorySaysWhereItWasTakenFrom) {

@@ -50,6 +50,8 @@ struct FakeImages : ImageFiles {
 // The host's own drives: what reached them.
 struct FakeHost : FileHost, DosLookup {
     std::vector<std::string> calls;
+    bool onADrive = true;  // the host's current directory lies on one of its drives
+    bool currentDirectoryOnADrive() override { return onADrive; }
     HostFile resolve(std::string_view dosName) override {
         calls.push_back("resolve " + std::string(dosName));
         return HostFile{std::string(dosName), "/host/" + std::string(dosName)};
@@ -124,6 +126,51 @@ TEST(ImageDrives, WithImagesAloneANameWithoutALetterIsOnTheLowestImageLetter) {
         ADD_FAILURE() << "E: is no drive";
     } catch (const RunError& error) {
         EXPECT_EQ(error.number(), kDeviceUnavailable);
+    }
+}
+
+// Started outside every mapped folder, a name without a drive lands where
+// DOSBox's prompt stood when [autoexec] was done, when that is on an image
+// DOS can write on: in the image, from the prompt's directory. Started in a
+// mapped folder, or with the prompt on a read-only image or a host drive,
+// the host has it.
+TEST(ImageDrives, ANameWithoutADriveStartsWhereThePromptStoodOnAnImage) {
+    const struct {
+        char prompt;
+        std::vector<std::string> parts;
+        bool readOnly;
+        bool onADrive;
+        const char* name;
+        const char* lands;
+    } cases[] = {
+        {'D', {"WC30"}, false, false, "doorx.bat", "D:\\WC30\\DOORX.BAT /img/board.img:\\WC30\\DOORX.BAT"},
+        {'D', {}, false, false, "wc30\\doorx.bat", "D:\\WC30\\DOORX.BAT /img/board.img:\\WC30\\DOORX.BAT"},
+        {'D', {"WC30", "DOORS"}, false, false, "..\\doorx.bat", "D:\\WC30\\DOORX.BAT /img/board.img:\\WC30\\DOORX.BAT"},
+        {'D', {"WC30"}, false, false, "\\doorx.bat", "D:\\DOORX.BAT /img/board.img:\\DOORX.BAT"},
+        {'D', {"NONE"}, false, false, "doorx.bat", "error 76"},
+        {'D', {"WC30"}, false, true, "doorx.bat", "host doorx.bat"},
+        {'D', {"WC30"}, true, false, "doorx.bat", "host doorx.bat"},
+        {'C', {}, false, false, "doorx.bat", "host doorx.bat"},
+        {0, {}, false, false, "doorx.bat", "host doorx.bat"},
+    };
+    for (const auto& c : cases) {
+        FakeImages images;
+        images.files["/img/board.img"] = test::FatFloppy(kBoard).bytes();
+        FakeHost host;
+        host.onADrive = c.onADrive;
+        DriveTable table;
+        table.drives['C'] = MappedDrive{"/c", "dosbox.conf:2", false, {}, "/c"};
+        table.images['D'] = ImageDrive{"/img/board.img", "dosbox.conf:3", 0, c.readOnly};
+        table.prompt = DrivePrompt{c.prompt, c.parts};
+        ImageDrives drives(host, host, images, table);
+        std::string lands;
+        try {
+            const HostFile file = drives.resolve(c.name);
+            lands = host.calls.empty() ? file.dosName + " " + file.path : "host " + std::string(c.name);
+        } catch (const RunError& error) {
+            lands = "error " + std::to_string(error.number());
+        }
+        EXPECT_EQ(lands, c.lands) << c.name << " from " << c.prompt << " " << c.parts.size();
     }
 }
 
