@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -163,10 +165,26 @@ FileFault PosixFileSystem::keepAttributes(Handle file, const FileInfo& old) {
 
 FileFault PosixFileSystem::close(Handle file) { return result(::close(fdOf(file))); }
 
+namespace {
+
+// rename(2) through syscall(): the C library's rename() lies alone in a
+// 64 kB stretch of its text that a run touches for nothing else, where
+// syscall() sits among the calls the run makes anyway. The same call with the
+// same errors; a kernel without renameat gets rename().
+int renamePath(const char* from, const char* to) {
+#ifdef SYS_renameat
+    const long rc = ::syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to);
+    if (rc == 0 || errno != ENOSYS) return static_cast<int>(rc);
+#endif
+    return ::rename(from, to);
+}
+
+}  // namespace
+
 // A rename either happens or leaves both names as they were: nothing is
 // ever left over.
 FileFault PosixFileSystem::replace(const std::string& from, const std::string& to, Handle claim, ReplaceLeftover&) {
-    const FileFault fault = result(::rename(from.c_str(), to.c_str()));
+    const FileFault fault = result(renamePath(from.c_str(), to.c_str()));
     if (claim != kNoHandle) ::close(fdOf(claim));
     return fault;
 }
