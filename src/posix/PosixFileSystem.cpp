@@ -90,11 +90,15 @@ FileFault PosixFileSystem::resolveLink(const std::string& path, std::string& tar
 FileFault PosixFileSystem::checkWritable(const std::string& path) { return result(::access(path.c_str(), W_OK)); }
 
 FileFault PosixFileSystem::list(const std::string& dir, std::vector<std::string>& names) {
+    return eachEntry(dir, [&names](std::string_view name) { names.emplace_back(name); });
+}
+
+FileFault PosixFileSystem::eachEntry(const std::string& dir, const std::function<void(std::string_view)>& each) {
     std::unique_ptr<DIR, DirCloser> stream(::opendir(dir.c_str()));
     if (!stream) return posixFault(errno);
     errno = 0;
     while (const dirent* entry = ::readdir(stream.get())) {
-        names.emplace_back(entry->d_name);
+        each(entry->d_name);
         errno = 0;
     }
     return posixFault(errno);
