@@ -31,10 +31,6 @@ FileKind kindOf(mode_t mode) {
     return FileKind::Other;
 }
 
-struct DirCloser {
-    void operator()(DIR* stream) const { ::closedir(stream); }
-};
-
 }  // namespace
 
 FileFault posixFault(int error) {
@@ -93,15 +89,28 @@ FileFault PosixFileSystem::list(const std::string& dir, std::vector<std::string>
     return eachEntry(dir, [&names](std::string_view name) { names.emplace_back(name); });
 }
 
+// The entries as the kernel hands them over, a small buffer at a time, in
+// the order readdir gives them: opendir's stream would take a 32 kB buffer
+// of the heap (for a 400-entry /tmp, about 20 kB of it written).
 FileFault PosixFileSystem::eachEntry(const std::string& dir, const std::function<void(std::string_view)>& each) {
-    std::unique_ptr<DIR, DirCloser> stream(::opendir(dir.c_str()));
-    if (!stream) return posixFault(errno);
-    errno = 0;
-    while (const dirent* entry = ::readdir(stream.get())) {
-        each(entry->d_name);
-        errno = 0;
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return posixFault(errno);
+    alignas(dirent64) char buffer[2048];
+    FileFault fault = FileFault::None;
+    for (;;) {
+        const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
+        if (got <= 0) {
+            if (got < 0) fault = posixFault(errno);
+            break;
+        }
+        for (ssize_t at = 0; at < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            each(entry->d_name);
+            at += entry->d_reclen;
+        }
     }
-    return posixFault(errno);
+    ::close(fd);
+    return fault;
 }
 
 namespace {
