@@ -1,6 +1,7 @@
 #include "dos/FileReplace.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <random>
@@ -122,7 +123,15 @@ std::unique_ptr<HeldFile> claimExisting(FileSystem& files, const Target& target)
     return held;
 }
 
-std::string tempName(const std::string& name, std::mt19937& random) {
+// A seed from the system's random source, in a function of its own: a
+// std::random_device is about 5 kB (libstdc++'s holds a generator of its own
+// for when no device is there), and its frame is gone again before the file
+// calls are made further down the stack.
+[[gnu::noinline]] std::uint32_t randomSeed() { return std::random_device{}(); }
+
+// The name's letters: a generator of a few bytes, enough for six letters a
+// try (std::mt19937 is 5 kB of state, all of it written when seeded).
+std::string tempName(const std::string& name, std::minstd_rand& random) {
     static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string text = "." + name + ".";
     std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
@@ -137,7 +146,7 @@ public:
     TempFile(FileSystem& files, const Target& target) : files_(files), file_(files) {
         const std::string dir = files.parent(target.path);
         const std::string base = files.baseName(target.path);
-        std::mt19937 random(std::random_device{}());
+        std::minstd_rand random(randomSeed());
         FileFault fault = FileFault::Exists;
         for (int i = 0; i < kTempAttempts && fault == FileFault::Exists; ++i) {
             path_ = files.join(dir, tempName(base, random));

@@ -6,7 +6,9 @@
 // number of its report.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace meridox {
@@ -81,6 +83,15 @@ public:
     // Whether this process may write the file.
     virtual FileFault checkWritable(const std::string& path) = 0;
     virtual FileFault list(const std::string& dir, std::vector<std::string>& names) = 0;
+    // The same entries in the same order, each handed to `each` and not
+    // kept: a look through a large directory without holding its listing.
+    // By default through list().
+    virtual FileFault eachEntry(const std::string& dir, const std::function<void(std::string_view)>& each) {
+        std::vector<std::string> names;
+        const FileFault fault = list(dir, names);
+        for (const std::string& name : names) each(name);
+        return fault;
+    }
     // Opens the existing file and holds it until it is replaced (or closed,
     // when the replace is given up); Locked when another program holds a
     // lock on it.

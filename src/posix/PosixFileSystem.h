@@ -15,6 +15,7 @@ public:
     FileFault resolveLink(const std::string& path, std::string& target) override;
     FileFault checkWritable(const std::string& path) override;
     FileFault list(const std::string& dir, std::vector<std::string>& names) override;
+    FileFault eachEntry(const std::string& dir, const std::function<void(std::string_view)>& each) override;
     FileFault claim(const std::string& path, Handle& held) override;
     FileFault createExclusive(const std::string& path, bool replacing, Handle& file) override;
     FileFault write(Handle file, const char* data, std::size_t size, std::size_t& written) override;

@@ -208,8 +208,13 @@ std::unique_ptr<BlockDevice> PosixImageFiles::open(const std::string& path, bool
 
 std::string PosixImageFiles::heldBy(const std::string& path) { return processHolding(path, "/proc"); }
 
+// By clock_gettime, not time(): the C library resolves time() for the
+// processor when the program is loaded, which pages in a 64 kB stretch of its
+// text that nothing else a run calls is in.
 DosStamp PosixImageFiles::now() {
-    const std::time_t clock = std::time(nullptr);
+    timespec wall{};
+    ::clock_gettime(CLOCK_REALTIME, &wall);
+    const std::time_t clock = wall.tv_sec;
     struct tm local {};
     ::localtime_r(&clock, &local);
     return dosStamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);

@@ -64,6 +64,17 @@ struct TerminalOnTty {
     PosixTerminal terminal;
 };
 
+// Standard input a file or a pipe: its bytes are the keys, drawn on the
+// controlling terminal when there is one. A function of its own, so that
+// its buffers are not in the interactive run's frame, under all the rest of
+// that run's stack.
+[[gnu::noinline]] int runFromInput(const HostOptions& options, const ConsoleRun& run, const CodePage& codePage,
+                                   ScriptRecord& record) {
+    FdScript script(STDIN_FILENO);
+    std::optional<TerminalOnTty> tty = displayIfAny<TerminalOnTty>(options.charset, KeySource::Script, codePage);
+    return runScripted(script, tty ? &tty->terminal : nullptr, options.charset, run, codePage, &record);
+}
+
 class PosixEntry final : public EntryHost {
 public:
     DriveKind driveKind() const override { return DriveKind::Mapped; }
@@ -97,13 +108,7 @@ public:
     int runOnConsole(const HostOptions& options, FileHost& files, SetupAnswers& answers, ScriptRecord& record) override {
         const ConsoleRun run = [&](ConsoleHost& console) { return runProgram(console, files, &answers); };
         const CodePage codePage = options.codePage.value_or(CodePage());
-        // Standard input a file or a pipe: its bytes are the keys, drawn on
-        // the controlling terminal when there is one.
-        if (!isatty(STDIN_FILENO)) {
-            FdScript script(STDIN_FILENO);
-            std::optional<TerminalOnTty> tty = displayIfAny<TerminalOnTty>(options.charset, KeySource::Script, codePage);
-            return runScripted(script, tty ? &tty->terminal : nullptr, options.charset, run, codePage, &record);
-        }
+        if (!isatty(STDIN_FILENO)) return runFromInput(options, run, codePage, record);
         // Handed back when this returns, before anything is said on
         // standard error.
         TerminalOnTty tty(options.charset, KeySource::Terminal, codePage);
