@@ -119,4 +119,29 @@ std::optional<std::string> WindowsDirectories::readFile(const std::string& path,
     return utf8Of(ansiToUtf16(text));
 }
 
+std::optional<HostDirectories::FileBytes> WindowsDirectories::readBytes(const std::string& path, std::uint64_t offset,
+                                                                         std::size_t count) {
+    HANDLE file = CreateFileW(utf16Of(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    LARGE_INTEGER size{};
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    if (!GetFileSizeEx(file, &size) || !SetFilePointerEx(file, at, nullptr, FILE_BEGIN)) {
+        CloseHandle(file);
+        return std::nullopt;
+    }
+    FileBytes out;
+    out.size = static_cast<std::uint64_t>(size.QuadPart);
+    out.bytes.resize(count);
+    std::size_t got = 0;
+    DWORD n = 0;
+    while (got < count && ReadFile(file, out.bytes.data() + got, static_cast<DWORD>(count - got), &n, nullptr) && n > 0) {
+        got += n;
+    }
+    CloseHandle(file);
+    out.bytes.resize(got);
+    return out;
+}
+
 }  // namespace meridox

@@ -25,6 +25,9 @@ public:
     // The bytes in the ANSI code page, as DOSBox on Windows reads them (and
     // as Notepad saves them by default), given back in UTF-8.
     std::optional<std::string> readFile(const std::string& path, std::string& why) override;
+    // Only the part asked for, byte for byte: a disk image may be large, and
+    // its bytes are no text.
+    std::optional<FileBytes> readBytes(const std::string& path, std::uint64_t offset, std::size_t count) override;
     // Where DOSBox looks for its configuration: the current directory and
     // %LOCALAPPDATA%.
     DosboxFolders dosboxFolders();

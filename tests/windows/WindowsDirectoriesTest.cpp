@@ -83,6 +83,30 @@ TEST(WindowsDirectories, AConfigurationInTheAnsiCodePageMountsItsFolders) {
 
 // "mount d X:BBS" is BBS in the directory Windows keeps for X:, and the
 // note names that directory, not the current one.
+// What DOSBox reads of a disk image before it mounts it: the bytes as they
+// are (no code page conversion shifts a boot sector's fields), the part asked
+// for, and the image's own size.
+TEST(WindowsDirectories, APartOfADiskImageIsReadByteForByte) {
+    WindowsScratch dir;
+    std::string image(3 * 512 + 100, '\0');
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(0xFF - i % 256);
+    image[510] = '\x55';
+    image[511] = '\xAA';
+    dir.write("hdd.img", image);
+    WindowsDirectories directories;
+    struct Case {
+        std::uint64_t offset;
+        std::size_t count;
+    };
+    for (const Case c : {Case{0, 512}, Case{1024, 512}, Case{1536, 512}, Case{4096, 512}}) {
+        const auto got = directories.readBytes(dir / "hdd.img", c.offset, c.count);
+        ASSERT_TRUE(got) << c.offset;
+        EXPECT_EQ(got->size, image.size()) << c.offset;
+        EXPECT_EQ(got->bytes, c.offset < image.size() ? image.substr(c.offset, c.count) : "") << c.offset;
+    }
+    EXPECT_FALSE(directories.readBytes(dir / "none.img", 0, 512));
+}
+
 TEST(WindowsDirectories, ADriveRelativeMountIsTakenFromItsDrivesDirectory) {
     WindowsScratch dir;
     WindowsScratch other(test::temporaryDirectory());
