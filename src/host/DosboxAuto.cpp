@@ -1,6 +1,7 @@
 #include "host/DosboxAuto.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "drivemap/DosboxConfig.h"
 
@@ -21,8 +22,12 @@ std::string optionFor(DosboxKind kind) {
 // has an [autoexec] of comments alone: it mounts nothing.
 bool hasAutoexecLines(const std::string& name, DosboxKind kind, HostDirectories& host) {
     std::string why;
-    const std::optional<std::string> text = host.readFile(name, why);
-    return text && !autoexecLines({DosboxFile{name, *text}}, dosboxDialect(kind)).empty();
+    std::optional<std::string> text = host.readFile(name, why);
+    if (!text) return false;
+    // Moved in, not listed in braces: a list's elements are copied.
+    std::vector<DosboxFile> files;
+    files.push_back(DosboxFile{name, std::move(*text)});
+    return !autoexecLines(files, dosboxDialect(kind)).empty();
 }
 
 }  // namespace

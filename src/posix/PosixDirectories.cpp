@@ -59,7 +59,11 @@ std::optional<std::string> PosixDirectories::readFile(const std::string& path, s
         why = std::strerror(errno);
         return std::nullopt;
     }
+    // Sized to the file at once: grown by doubling, a 95 kB configuration
+    // would take 128 kB and the copies on the way.
     std::string text;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) text.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[4096];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
