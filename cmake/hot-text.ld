@@ -1,5 +1,6 @@
 /* Written by scripts/hot-text: the functions a typical interactive run calls,
-   ahead of the rest of the text. Regenerate, do not edit. */
+   ahead of the rest of the text, and their read-only data with the headers.
+   Regenerate, do not edit. */
 SECTIONS
 {
   .text.hot-run :
