@@ -549,7 +549,7 @@ SECTIONS
 }
 INSERT BEFORE .text;
 
-/* The read-only data of those functions and the tables they read, with the
+/* The read-only data of those functions and the tables the run read, with the
    program's headers. */
 SECTIONS
 {
@@ -750,10 +750,6 @@ SECTIONS
     *(.rodata._ZN7meridox3seq8cursorToB5cxx11ENS0_9CursorPosE .rodata._ZN7meridox3seq8cursorToB5cxx11ENS0_9CursorPosE.*)
     *(.rodata._ZN7meridox4keys8extendedB5cxx11Eh .rodata._ZN7meridox4keys8extendedB5cxx11Eh.*)
     *(.rodata._ZN7meridox5cp43712_GLOBAL__N_1L5kUtf8E .rodata._ZN7meridox5cp43712_GLOBAL__N_1L5kUtf8E.*)
-    *(.rodata._ZN7meridox5cp43712_GLOBAL__N_1L6kGlyphE .rodata._ZN7meridox5cp43712_GLOBAL__N_1L6kGlyphE.*)
-    *(.rodata._ZN7meridox5cp43712_GLOBAL__N_1L8kUnicodeE .rodata._ZN7meridox5cp43712_GLOBAL__N_1L8kUnicodeE.*)
-    *(.rodata._ZN7meridox6keyseq10kFinalKeysE .rodata._ZN7meridox6keyseq10kFinalKeysE.*)
-    *(.rodata._ZN7meridox6keyseq11kRxvtArrowsE .rodata._ZN7meridox6keyseq11kRxvtArrowsE.*)
     *(.rodata._ZN7meridox6keyseq12_GLOBAL__N_114escapeSequenceESt17basic_string_viewIcSt11char_traitsIcEEmbb .rodata._ZN7meridox6keyseq12_GLOBAL__N_114escapeSequenceESt17basic_string_viewIcSt11char_traitsIcEEmbb.*)
     *(.rodata._ZN7meridox6keyseq12_GLOBAL__N_114typedCharacterERKSt8optionalINSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEE .rodata._ZN7meridox6keyseq12_GLOBAL__N_114typedCharacterERKSt8optionalINSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEE.*)
     *(.rodata._ZN7meridox6keyseq12_GLOBAL__N_18SequenceD1Ev .rodata._ZN7meridox6keyseq12_GLOBAL__N_18SequenceD1Ev.*)
@@ -809,7 +805,6 @@ SECTIONS
     *(.rodata._ZN7meridox9VtConsole9queueKeysERKSt6vectorINSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESaIS7_EE .rodata._ZN7meridox9VtConsole9queueKeysERKSt6vectorINSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESaIS7_EE.*)
     *(.rodata._ZN7meridox9VtConsoleD1Ev .rodata._ZN7meridox9VtConsoleD1Ev.*)
     *(.rodata._ZN7meridox9VtConsoleD2Ev .rodata._ZN7meridox9VtConsoleD2Ev.*)
-    *(.rodata._ZN7meridox9codepages12kUpperHalvesE .rodata._ZN7meridox9codepages12kUpperHalvesE.*)
     *(.rodata._ZN7meridox9drawFrameERNS_11TextConsoleEiiSt4spanIKNS_8FrameRowELm18446744073709551615EESt16initializer_listIiE .rodata._ZN7meridox9drawFrameERNS_11TextConsoleEiiSt4spanIKNS_8FrameRowELm18446744073709551615EESt16initializer_listIiE.*)
     *(.rodata._ZN7meridox9pathPartsB5cxx11ESt17basic_string_viewIcSt11char_traitsIcEES3_NS_10EmptyPartsE .rodata._ZN7meridox9pathPartsB5cxx11ESt17basic_string_viewIcSt11char_traitsIcEES3_NS_10EmptyPartsE.*)
     *(.rodata._ZN7meridox9splitPathESt17basic_string_viewIcSt11char_traitsIcEE .rodata._ZN7meridox9splitPathESt17basic_string_viewIcSt11char_traitsIcEE.*)
@@ -873,7 +868,6 @@ SECTIONS
     *(.rodata._ZNSt12_Destroy_auxILb0EE9__destroyIPNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEEEvT_S9_ .rodata._ZNSt12_Destroy_auxILb0EE9__destroyIPNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEEEvT_S9_.*)
     *(.rodata._ZNSt12_Destroy_auxILb0EE9__destroyIPSt4pairINSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES8_EEEvT_SB_ .rodata._ZNSt12_Destroy_auxILb0EE9__destroyIPSt4pairINSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES8_EEEvT_SB_.*)
     *(.rodata._ZNSt12_GLOBAL__N_119__x86_rdseed_rdrandEPv .rodata._ZNSt12_GLOBAL__N_119__x86_rdseed_rdrandEPv.*)
-    *(.rodata._ZNSt12_GLOBAL__N_1L8mon_ydayE .rodata._ZNSt12_GLOBAL__N_1L8mon_ydayE.*)
     *(.rodata._ZNSt12_Vector_baseIN7meridox10DosboxFileESaIS1_EE11_M_allocateEm .rodata._ZNSt12_Vector_baseIN7meridox10DosboxFileESaIS1_EE11_M_allocateEm.*)
     *(.rodata._ZNSt12_Vector_baseIN7meridox10DosboxFileESaIS1_EE13_M_deallocateEPS1_m .rodata._ZNSt12_Vector_baseIN7meridox10DosboxFileESaIS1_EE13_M_deallocateEPS1_m.*)
     *(.rodata._ZNSt12_Vector_baseIN7meridox10LineRemarkESaIS1_EED2Ev .rodata._ZNSt12_Vector_baseIN7meridox10LineRemarkESaIS1_EED2Ev.*)
@@ -1093,18 +1087,6 @@ SECTIONS
     *(.rodata._ZStplIcSt11char_traitsIcESaIcEENSt7__cxx1112basic_stringIT_T0_T1_EEPKS5_RKS8_ .rodata._ZStplIcSt11char_traitsIcESaIcEENSt7__cxx1112basic_stringIT_T0_T1_EEPKS5_RKS8_.*)
     *(.rodata._ZStplIcSt11char_traitsIcESaIcEENSt7__cxx1112basic_stringIT_T0_T1_EERKS8_PKS5_ .rodata._ZStplIcSt11char_traitsIcESaIcEENSt7__cxx1112basic_stringIT_T0_T1_EERKS8_PKS5_.*)
     *(.rodata._ZStssIcSt11char_traitsIcESaIcEEDTcl21__char_traits_cmp_catIT0_ELi0EEERKNSt7__cxx1112basic_stringIT_S3_T1_EESB_ .rodata._ZStssIcSt11char_traitsIcESaIcEEDTcl21__char_traits_cmp_catIT0_ELi0EEERKNSt7__cxx1112basic_stringIT_S3_T1_EESB_.*)
-    *(.rodata._ZTSN7meridox10InputEndedE .rodata._ZTSN7meridox10InputEndedE.*)
-    *(.rodata._ZTSN7meridox10UsageErrorE .rodata._ZTSN7meridox10UsageErrorE.*)
-    *(.rodata._ZTSN7meridox13DriveMapErrorE .rodata._ZTSN7meridox13DriveMapErrorE.*)
-    *(.rodata._ZTSN7meridox13DriveResolver14AliasUndecidedE .rodata._ZTSN7meridox13DriveResolver14AliasUndecidedE.*)
-    *(.rodata._ZTSN7meridox14BreakRequestedE .rodata._ZTSN7meridox14BreakRequestedE.*)
-    *(.rodata._ZTSN7meridox8RunErrorE .rodata._ZTSN7meridox8RunErrorE.*)
-    *(.rodata._ZTSN7meridox9HostEndedE .rodata._ZTSN7meridox9HostEndedE.*)
-    *(.rodata._ZTSN7meridox9NoConsoleE .rodata._ZTSN7meridox9NoConsoleE.*)
-    *(.rodata._ZTSZN7meridox12_GLOBAL__N_110PosixEntry12runOnConsoleERKNS_11HostOptionsERNS_8FileHostERNS_12SetupAnswersERNS_12ScriptRecordEEUlRNS_11ConsoleHostEE_ .rodata._ZTSZN7meridox12_GLOBAL__N_110PosixEntry12runOnConsoleERKNS_11HostOptionsERNS_8FileHostERNS_12SetupAnswersERNS_12ScriptRecordEEUlRNS_11ConsoleHostEE_.*)
-    *(.rodata._ZTSZN7meridox13PosixFileHost5placeESt17basic_string_viewIcSt11char_traitsIcEEEUlvE_ .rodata._ZTSZN7meridox13PosixFileHost5placeESt17basic_string_viewIcSt11char_traitsIcEEEUlvE_.*)
-    *(.rodata._ZTSZN7meridox8oneDriveESt8functionIFSt6vectorINSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESaIS7_EEvEEEUlcE0_ .rodata._ZTSZN7meridox8oneDriveESt8functionIFSt6vectorINSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESaIS7_EEvEEEUlcE0_.*)
-    *(.rodata._ZTSZN7meridox8oneDriveESt8functionIFSt6vectorINSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESaIS7_EEvEEEUlcE_ .rodata._ZTSZN7meridox8oneDriveESt8functionIFSt6vectorINSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESaIS7_EEvEEEUlcE_.*)
     *(.rodata._ZThn8_N7meridox11ImageDrives8fileSizeERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE .rodata._ZThn8_N7meridox11ImageDrives8fileSizeERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE.*)
     *(.rodata._ZThn8_N7meridox13PosixFileHost8fileSizeERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE .rodata._ZThn8_N7meridox13PosixFileHost8fileSizeERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE.*)
     *(.rodata._ZThn8_NK7meridox11ImageDrives11hasDriveMapEv .rodata._ZThn8_NK7meridox11ImageDrives11hasDriveMapEv.*)
@@ -1114,6 +1096,7 @@ SECTIONS
     *(.rodata._ZZN7meridox12_GLOBAL__N_17trimmedESt17basic_string_viewIcSt11char_traitsIcEEENKUlcE_clEc .rodata._ZZN7meridox12_GLOBAL__N_17trimmedESt17basic_string_viewIcSt11char_traitsIcEEENKUlcE_clEc.*)
     *(.rodata._ZZN7meridox16PosixDirectories13dosboxFoldersEvENKUlPKcE_clES2_ .rodata._ZZN7meridox16PosixDirectories13dosboxFoldersEvENKUlPKcE_clES2_.*)
     *(.rodata._ZZNSt8__detail18__to_chars_10_implIjEEvPcjT_E8__digits .rodata._ZZNSt8__detail18__to_chars_10_implIjEEvPcjT_E8__digits.*)
+    *(.rodata._ZZNSt8__detail18__to_chars_10_implImEEvPcjT_E8__digits .rodata._ZZNSt8__detail18__to_chars_10_implImEEvPcjT_E8__digits.*)
     *(.rodata._ZdlPv .rodata._ZdlPv.*)
     *(.rodata._ZdlPvm .rodata._ZdlPvm.*)
     *(.rodata._Znwm .rodata._Znwm.*)
