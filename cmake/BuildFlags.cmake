@@ -76,8 +76,13 @@ endif()
 # (written by scripts/hot-text from a profiled run), are placed together
 # ahead of the rest, and whatever the run never calls (the drive map's
 # reader, the scripted run, the notes, --help, the error reports, the C++
-# runtime's unwinder and demangler) stays in pages it does not map. Code
-# added later lands among the rest until the list is written again.
+# runtime's unwinder and demangler) stays in pages it does not map. Their
+# read-only data (string literals, jump tables, the tables they read) and
+# every merged string and constant go in a section of their own after the
+# relocations, with the headers the loader reads at every start, so that the
+# rest of the read-only data and the unwind tables (read only when an
+# exception is thrown) stay out of memory too. Code added later lands among
+# the rest until the list is written again.
 set(meridox_hot_text ${CMAKE_SOURCE_DIR}/cmake/hot-text.ld)
 if(NOT WIN32 AND NOT MERIDOX_SANITIZE AND NOT MERIDOX_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # Only with a linker that takes a script added to its own (INSERT).

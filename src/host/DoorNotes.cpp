@@ -175,7 +175,9 @@ void configurationNotes(std::vector<std::string>& out, const NoteContext& run) {
 
 }  // namespace
 
-void doorNotes(std::vector<std::string>& out, const NoteContext& run) {
+// Only a run with a drive map gets here; kept out of line and apart from the
+// code every run calls, with the notes it writes.
+[[gnu::cold, gnu::noinline]] void doorNotes(std::vector<std::string>& out, const NoteContext& run) {
     restartNote(out, run);
     if (!run.doorHost) return;
     programNote(out, run);
