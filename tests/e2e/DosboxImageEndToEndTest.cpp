@@ -29,20 +29,31 @@ namespace fs = std::filesystem;
 constexpr int kCylinders = 97;
 constexpr long kSectors = kCylinders * 16L * 63L;
 
+// board.img in the run's directory: a partitioned disk of that geometry,
+// FAT16 from sector 2048, holding \WC30\DOORS\QX and the door QX.BAT there,
+// which writes where it runs and its argument into WHERE.TXT on the host
+// drive `letter`.
+test::MadeImage boardImage(const test::RunDirectory& dir, char letter) {
+    const test::MadeImage image{dir.path() + "/board.img", 2048 * 512};
+    const std::string make = "truncate -s " + std::to_string(kSectors * 512) + " '" + image.path +
+                             "' && echo 'start=2048, type=6' | sfdisk -q '" + image.path + "' && mkfs.fat -F 16 --offset=2048 '" +
+                             image.path + "' " + std::to_string((kSectors - 2048) / 2);
+    EXPECT_EQ(test::runTool(make).status, 0);
+    EXPECT_EQ(test::mtools(image, "mmd", "::WC30 ::WC30/DOORS ::WC30/DOORS/QX").status, 0);
+    const std::string where = std::string(1, letter) + ":\\where.txt";
+    test::writeBytes(dir.path() + "/QX.BAT", "@echo off\r\ncd > " + where + "\r\necho %1 >> " + where + "\r\n");
+    EXPECT_EQ(test::mtools(image, "mcopy", "'" + dir.path() + "/QX.BAT' ::WC30/DOORS/QX/QX.BAT").status, 0);
+    return image;
+}
+
 TEST(DosboxImageEndToEnd, TheFileWrittenIntoTheImageStartsTheDoorWhenDosboxMountsIt) {
     if (!test::haveDosbox()) GTEST_SKIP() << "needs DOSBox (" << test::kDosbox << ")";
     test::RunDirectory dir("dosboximg");
     const std::string c = dir.path() + "/c";
     fs::create_directories(c);
     fs::create_directories(dir.beside("home"));
-    const test::MadeImage image{dir.path() + "/board.img", 2048 * 512};
-    const std::string make = "truncate -s " + std::to_string(kSectors * 512) + " '" + image.path +
-                             "' && echo 'start=2048, type=6' | sfdisk -q '" + image.path + "' && mkfs.fat -F 16 --offset=2048 '" +
-                             image.path + "' " + std::to_string((kSectors - 2048) / 2);
-    ASSERT_EQ(test::runTool(make).status, 0);
-    ASSERT_EQ(test::mtools(image, "mmd", "::WC30 ::WC30/DOORS ::WC30/DOORS/QX").status, 0);
-    test::writeBytes(dir.path() + "/QX.BAT", "@echo off\r\ncd > c:\\where.txt\r\necho %1 >> c:\\where.txt\r\n");
-    ASSERT_EQ(test::mtools(image, "mcopy", "'" + dir.path() + "/QX.BAT' ::WC30/DOORS/QX/QX.BAT").status, 0);
+    const test::MadeImage image = boardImage(dir, 'c');
+    ASSERT_FALSE(HasFailure()) << "board.img could not be made";
     const std::string config = dir.path() + "/dosbox.conf";
     std::ofstream(config) << "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\nmount c c\n"
                           << "imgmount d board.img -t hdd -size 512,63,16," << kCylinders << "\n"
@@ -87,14 +98,8 @@ TEST(DosboxImageEndToEnd, ANameWithoutADriveLandsWhereThePromptStandsOnTheImage)
     const std::string e = dir.path() + "/e";
     fs::create_directories(e);
     fs::create_directories(dir.beside("home"));
-    const test::MadeImage image{dir.path() + "/board.img", 2048 * 512};
-    const std::string make = "truncate -s " + std::to_string(kSectors * 512) + " '" + image.path +
-                             "' && echo 'start=2048, type=6' | sfdisk -q '" + image.path + "' && mkfs.fat -F 16 --offset=2048 '" +
-                             image.path + "' " + std::to_string((kSectors - 2048) / 2);
-    ASSERT_EQ(test::runTool(make).status, 0);
-    ASSERT_EQ(test::mtools(image, "mmd", "::WC30 ::WC30/DOORS ::WC30/DOORS/QX").status, 0);
-    test::writeBytes(dir.path() + "/QX.BAT", "@echo off\r\ncd > e:\\where.txt\r\necho %1 >> e:\\where.txt\r\n");
-    ASSERT_EQ(test::mtools(image, "mcopy", "'" + dir.path() + "/QX.BAT' ::WC30/DOORS/QX/QX.BAT").status, 0);
+    const test::MadeImage image = boardImage(dir, 'e');
+    ASSERT_FALSE(HasFailure()) << "board.img could not be made";
     const std::string config = dir.path() + "/dosbox.conf";
     std::ofstream(config) << "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\nmount e e\n"
                           << "imgmount c board.img -t hdd -size 512,63,16," << kCylinders << "\n"
@@ -104,15 +109,12 @@ TEST(DosboxImageEndToEnd, ANameWithoutADriveLandsWhereThePromptStandsOnTheImage)
     o.workdir = dir.path();
     o.stderrPath = dir.beside("stderr");
     o.args = {"--dosbox", "dosbox.conf"};
-    test::PtySession session(MERIDOX_BINARY, o);
     test::TypedRun run;
     run.batchName = "doorx";
     run.doorPath = "c:\\wc30\\doors\\qx";
     run.boardPath = "c:\\wc30";
     std::string why;
-    ASSERT_TRUE(test::typeUpToTheConfirmation(session, run, &why)) << why;
-    ASSERT_TRUE(test::typeThroughTheClosingScreens(session, &why)) << why;
-    ASSERT_EQ(session.waitExit(), 0) << test::readBytes(dir.beside("stderr"));
+    ASSERT_EQ(test::typeAWholeRun(MERIDOX_BINARY, o, run, &why), 0) << why << test::readBytes(dir.beside("stderr"));
 
     const std::string said = test::readBytes(dir.beside("stderr"));
     EXPECT_NE(said.find("wrote C:\\WC30\\DOORX.BAT as board.img@1:\\WC30\\DOORX.BAT"), std::string::npos) << said;
