@@ -44,7 +44,13 @@ endif()
 # program's resident text at the end of a typical run from about 540 to
 # 300 kB. The sanitizer and fuzzing builds are left as they are.
 set(meridox_release $<CONFIG:Release,MinSizeRel,RelWithDebInfo>)
+# The POSIX program as it is built for use: what the rest of this file tunes.
+set(meridox_tuned OFF)
 if(NOT WIN32 AND NOT MERIDOX_SANITIZE AND NOT MERIDOX_FUZZ)
+  set(meridox_tuned ON)
+  include(CheckLinkerFlag)
+endif()
+if(meridox_tuned)
   include(CheckIPOSupported)
   check_ipo_supported(RESULT meridox_ipo LANGUAGES CXX OUTPUT meridox_ipo_output)
   if(meridox_ipo)
@@ -57,13 +63,12 @@ if(NOT WIN32 AND NOT MERIDOX_SANITIZE AND NOT MERIDOX_FUZZ)
   # Optimised for size: a typical run's placed text is about 112 kB where
   # -O3 made it 190 kB, two 64 kB stretches fewer, and the peak of the run
   # about 150 kB lower, and the first frame no later (measured with
-  # make bench against -O3). At the link too, where the link-time
-  # optimiser compiles the code again.
+  # make bench against -O3).
   add_compile_options($<${meridox_release}:-Os>)
+  # At the link too: the link-time optimiser compiles the program's code
+  # again there, and only with the section options (GCC) does that code come
+  # in sections of its own, for the linker to drop and to place.
   add_link_options($<${meridox_release}:-Os>)
-  # At the link too (GCC): the link-time optimiser compiles the program's
-  # code again there, and only with these does that code come in sections
-  # of its own, for the linker to drop and to place.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_link_options($<${meridox_release}:-ffunction-sections> $<${meridox_release}:-fdata-sections>)
   endif()
@@ -84,9 +89,8 @@ endif()
 # exception is thrown) stay out of memory too. Code added later lands among
 # the rest until the list is written again.
 set(meridox_hot_text ${CMAKE_SOURCE_DIR}/cmake/hot-text.ld)
-if(NOT WIN32 AND NOT MERIDOX_SANITIZE AND NOT MERIDOX_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+if(meridox_tuned AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # Only with a linker that takes a script added to its own (INSERT).
-  include(CheckLinkerFlag)
   check_linker_flag(CXX "-Wl,-T,${meridox_hot_text}" meridox_place_hot_text)
 endif()
 
@@ -94,8 +98,7 @@ endif()
 # many relative relocations packed as a bitmap (DT_RELR, glibc 2.36 and
 # later) take 0.2 kB where the plain table took 16 kB, all of it read by the
 # loader at every start. Only where the linker knows the flag.
-if(NOT WIN32 AND NOT MERIDOX_SANITIZE AND NOT MERIDOX_FUZZ)
-  include(CheckLinkerFlag)
+if(meridox_tuned)
   check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" meridox_relr)
   if(meridox_relr)
     add_link_options($<${meridox_release}:-Wl,-z,pack-relative-relocs>)
