@@ -25,16 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The program started in the run directory with its dosbox.conf as the
-// drive map, its notes into "stderr" beside it.
-test::PtyOptions withTheConfiguration(const test::RunDirectory& dir) {
-    test::PtyOptions o;
-    o.workdir = dir.path();
-    o.stderrPath = dir.beside("stderr");
-    o.args = {"--dosbox", "dosbox.conf"};
-    return o;
-}
-
 TEST(DosboxEndToEnd, TheWrittenFileStartsTheDoorInItsDirectoryWithTheNodesConfiguration) {
     if (!test::haveDosbox()) GTEST_SKIP() << "needs DOSBox (" << test::kDosbox << ")";
     test::RunDirectory dir("dosbox");
@@ -51,7 +41,7 @@ TEST(DosboxEndToEnd, TheWrittenFileStartsTheDoorInItsDirectoryWithTheNodesConfig
     test::TypedRun run;
     run.batchName = "d:\\wc30\\doorx";
     std::string why;
-    ASSERT_EQ(test::typeAWholeRun(MERIDOX_BINARY, withTheConfiguration(dir), run, &why), 0) << why;
+    ASSERT_EQ(test::typeAWholeRun(MERIDOX_BINARY, test::withTheConfiguration(dir), run, &why), 0) << why;
     ASSERT_EQ(test::readBytes(dir.path() + "/d/WC30/DOORX.BAT"), test::kExampleTwoFile);
     EXPECT_EQ(test::readBytes(dir.beside("stderr")).find("move it"), std::string::npos) << "it is in the board's directory";
 
@@ -92,7 +82,7 @@ TEST(DosboxEndToEnd, AGotoBoardsFileLandsWhereDosboxStandsAndItsTwinFolderIsTheO
     run.batchName = "doorx";
     run.doorPath = "D:\\WC30\\DOORS~1\\QX";
     std::string why;
-    ASSERT_EQ(test::typeAWholeRun(MERIDOX_BINARY, withTheConfiguration(dir), run, &why), 0)
+    ASSERT_EQ(test::typeAWholeRun(MERIDOX_BINARY, test::withTheConfiguration(dir), run, &why), 0)
         << why << test::readBytes(dir.beside("stderr"));
     std::string expected(test::kExampleTwoFile);
     expected.replace(expected.find("DOORS"), 5, "DOORS~1");

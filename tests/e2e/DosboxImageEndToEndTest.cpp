@@ -59,14 +59,10 @@ TEST(DosboxImageEndToEnd, TheFileWrittenIntoTheImageStartsTheDoorWhenDosboxMount
                           << "imgmount d board.img -t hdd -size 512,63,16," << kCylinders << "\n"
                           << "set WCNODEID=3\nd:\ncd \\WC30\ncall DOORX.BAT\nexit\n";
 
-    test::PtyOptions o;
-    o.workdir = dir.path();
-    o.stderrPath = dir.beside("stderr");
-    o.args = {"--dosbox", "dosbox.conf"};
     test::TypedRun run;
     run.batchName = "d:\\wc30\\doorx";
     std::string why;
-    ASSERT_EQ(test::typeAWholeRun(MERIDOX_BINARY, o, run, &why), 0)
+    ASSERT_EQ(test::typeAWholeRun(MERIDOX_BINARY, test::withTheConfiguration(dir), run, &why), 0)
         << why << test::readBytes(dir.beside("stderr"));
 
     const test::ToolRun fsck = test::fsckImage(image);
@@ -105,16 +101,13 @@ TEST(DosboxImageEndToEnd, ANameWithoutADriveLandsWhereThePromptStandsOnTheImage)
                           << "imgmount c board.img -t hdd -size 512,63,16," << kCylinders << "\n"
                           << "c:\ncd \\WC30\nset WCNODEID=3\ncall DOORX.BAT\nexit\n";
 
-    test::PtyOptions o;
-    o.workdir = dir.path();
-    o.stderrPath = dir.beside("stderr");
-    o.args = {"--dosbox", "dosbox.conf"};
     test::TypedRun run;
     run.batchName = "doorx";
     run.doorPath = "c:\\wc30\\doors\\qx";
     run.boardPath = "c:\\wc30";
     std::string why;
-    ASSERT_EQ(test::typeAWholeRun(MERIDOX_BINARY, o, run, &why), 0) << why << test::readBytes(dir.beside("stderr"));
+    ASSERT_EQ(test::typeAWholeRun(MERIDOX_BINARY, test::withTheConfiguration(dir), run, &why), 0)
+        << why << test::readBytes(dir.beside("stderr"));
 
     const std::string said = test::readBytes(dir.beside("stderr"));
     EXPECT_NE(said.find("wrote C:\\WC30\\DOORX.BAT as board.img@1:\\WC30\\DOORX.BAT"), std::string::npos) << said;

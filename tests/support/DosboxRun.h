@@ -6,9 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "support/PtySession.h"
+#include "support/RunDirectory.h"
+
 namespace meridox::test {
 
 inline constexpr const char* kDosbox = "/usr/bin/dosbox";
+
+// The program started in the run directory with its dosbox.conf as the
+// drive map, its notes into "stderr" beside it.
+PtyOptions withTheConfiguration(const RunDirectory& dir);
 
 bool haveDosbox();
 
