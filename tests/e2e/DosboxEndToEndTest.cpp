@@ -35,7 +35,7 @@ TEST(DosboxEndToEnd, TheWrittenFileStartsTheDoorInItsDirectoryWithTheNodesConfig
     fs::create_directories(dir.beside("home"));
     std::ofstream(door + "/QX.BAT") << "@echo off\r\ncd > c:\\where.txt\r\necho %1 >> c:\\where.txt\r\n";
     const std::string config = dir.path() + "/dosbox.conf";
-    std::ofstream(config) << "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\nmount c c\n"
+    std::ofstream(config) << test::kHeadlessAutoexec << "mount c c\n"
                           << "mount d: -t dir \"d\"\nset WCNODEID=3\nd:\ncd \\WC30\ncall DOORX.BAT\nexit\n";
 
     test::TypedRun run;
@@ -74,7 +74,7 @@ TEST(DosboxEndToEnd, AGotoBoardsFileLandsWhereDosboxStandsAndItsTwinFolderIsTheO
     for (const auto& entry : fs::directory_iterator(board)) order.push_back(entry.path().filename().string());
     ASSERT_EQ(order.size(), 2u);
     const std::string config = dir.path() + "/dosbox.conf";
-    std::ofstream(config) << "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\nmount c c\n"
+    std::ofstream(config) << test::kHeadlessAutoexec << "mount c c\n"
                           << "goto newdoors\nmount d old\n:newdoors\nmount d d\nset WCNODEID=3\nd:\ncd \\WC30\n"
                           << "if exist DOORX.BAT call DOORX.BAT\nexit\n";
 

@@ -55,7 +55,7 @@ TEST(DosboxImageEndToEnd, TheFileWrittenIntoTheImageStartsTheDoorWhenDosboxMount
     const test::MadeImage image = boardImage(dir, 'c');
     ASSERT_FALSE(HasFailure()) << "board.img could not be made";
     const std::string config = dir.path() + "/dosbox.conf";
-    std::ofstream(config) << "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\nmount c c\n"
+    std::ofstream(config) << test::kHeadlessAutoexec << "mount c c\n"
                           << "imgmount d board.img -t hdd -size 512,63,16," << kCylinders << "\n"
                           << "set WCNODEID=3\nd:\ncd \\WC30\ncall DOORX.BAT\nexit\n";
 
@@ -97,7 +97,7 @@ TEST(DosboxImageEndToEnd, ANameWithoutADriveLandsWhereThePromptStandsOnTheImage)
     const test::MadeImage image = boardImage(dir, 'e');
     ASSERT_FALSE(HasFailure()) << "board.img could not be made";
     const std::string config = dir.path() + "/dosbox.conf";
-    std::ofstream(config) << "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\nmount e e\n"
+    std::ofstream(config) << test::kHeadlessAutoexec << "mount e e\n"
                           << "imgmount c board.img -t hdd -size 512,63,16," << kCylinders << "\n"
                           << "c:\ncd \\WC30\nset WCNODEID=3\ncall DOORX.BAT\nexit\n";
 
