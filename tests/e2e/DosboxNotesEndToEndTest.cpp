@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <chrono>
@@ -25,7 +23,7 @@ namespace fs = std::filesystem;
 
 void put(const std::string& path, const std::string& bytes) {
     fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
+    test::writeBytes(path, bytes);
 }
 
 const std::string kBatchDoor = "@echo off\r\ncd > c:\\where.txt\r\necho %1 >> c:\\where.txt\r\ntype %1 >> c:\\where.txt\r\n";
