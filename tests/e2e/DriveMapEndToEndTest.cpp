@@ -109,7 +109,7 @@ TEST_F(DriveMapEndToEnd, DriveCWritesBelowItsDirectoryAndSaysWhere) {
     EXPECT_EQ(test::readBytes(c + "/WC/DOORX.BAT"), test::kExampleTwoFile);
     EXPECT_EQ(dir.names(), std::vector<std::string>{}) << "nothing in the current directory";
     const std::string said = errors();
-    EXPECT_EQ(said.substr(0, said.find('\n') + 1), "meridox: wrote C:\\WC\\DOORX.BAT as " + c + "/WC/DOORX.BAT (69 bytes)\n");
+    EXPECT_EQ(fileLine(), "meridox: wrote C:\\WC\\DOORX.BAT as " + c + "/WC/DOORX.BAT (69 bytes)\n");
     EXPECT_NE(said.find("warning: the door directory D:\\WC30\\DOORS\\QX is not on one of the drives C:\n"),
               std::string::npos)
         << "drive D: is not mapped\n" << said;
