@@ -4,12 +4,13 @@
 // memory, a printf exec's time); then the renderer alone. Numbers to read,
 // each with its goal and whether this run met it; not a test.
 //
-//   meridox_bench [--runs N] [--keys] [--baseline PATH] [path of the meridox binary]
+//   meridox_bench [--runs N] [--keys] [--images] [--baseline PATH] [path of the meridox binary]
 //
 // --runs: repetitions of the timed start (21); --keys: print every key of the
-// typical run with its bytes and lower bound; --baseline: another build of the
-// program (an earlier revision), measured in the same run, turn about with
-// this one, each figure of both printed with their ratio.
+// typical run with its bytes and lower bound; --images: the disk image
+// writes' table alone; --baseline: another build of the program (an earlier
+// revision), measured in the same run, turn about with this one, each figure
+// of both printed with their ratio.
 #include <unistd.h>
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 #include "ImageFigures.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include "host/ImageDrives.h"
 #include "posix/PosixFileSystem.h"
 #include "posix/PosixImageFiles.h"
+#include "StartFigures.h"
 #include "support/ScratchDir.h"
 
 namespace meridox {
@@ -62,17 +62,11 @@ struct Figures {
     bool ok = false;
 };
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 Figures intoImage(const std::string& image) {
     Figures figures;
     CountingImageFiles files;
     DriveTable table;
     table.images['D'] = ImageDrive{image, "--drive D=" + image, 0};
-    PosixFileSystem system;
     struct NoHost : FileHost, DosLookup {
         HostFile resolve(std::string_view) override { throw RunError(kDeviceUnavailable, RaiseSite::NameDrive); }
         void replace(const HostFile&, std::string_view) override {}
@@ -89,7 +83,7 @@ Figures intoImage(const std::string& image) {
             drives.replace(drives.resolve("D:\\DOORX.BAT"), kBatch);
             times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
-        figures.medianMs = median(times);
+        figures.medianMs = bench::median(times);
         figures.perWrite = files.traffic;
         figures.ok = true;
     } catch (const RunError& error) {
@@ -108,7 +102,7 @@ double intoFolder(const std::string& dir) {
         replaceFileWhole(system, dir + "/DOORX.BAT", kBatch);
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    return median(times);
+    return bench::median(times);
 }
 
 bool makeFat32(const std::string& path, const char* size) {

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -161,8 +160,7 @@ protected:
     void check(const char* what, const std::string& autoexec, const char* drives, const char* prompt) {
         SCOPED_TRACE(what);
         const std::string config = root() + "/dosbox.conf";
-        std::ofstream(config) << "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\n"
-                              << replaced(autoexec, "@ROOT@", root());
+        std::ofstream(config) << test::kHeadlessAutoexec << replaced(autoexec, "@ROOT@", root());
         fs::remove(root() + "/c/DRIVES.TXT");
         fs::remove(root() + "/c/WHERE.TXT");
 

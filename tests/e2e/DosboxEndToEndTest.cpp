@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,16 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The program started in the run directory with its dosbox.conf as the
-// drive map, its notes into "stderr" beside it.
-test::PtyOptions withTheConfiguration(const test::RunDirectory& dir) {
-    test::PtyOptions o;
-    o.workdir = dir.path();
-    o.stderrPath = dir.beside("stderr");
-    o.args = {"--dosbox", "dosbox.conf"};
-    return o;
-}
-
 TEST(DosboxEndToEnd, TheWrittenFileStartsTheDoorInItsDirectoryWithTheNodesConfiguration) {
     if (!test::haveDosbox()) GTEST_SKIP() << "needs DOSBox (" << test::kDosbox << ")";
     test::RunDirectory dir("dosbox");
@@ -45,13 +34,13 @@ TEST(DosboxEndToEnd, TheWrittenFileStartsTheDoorInItsDirectoryWithTheNodesConfig
     fs::create_directories(dir.beside("home"));
     std::ofstream(door + "/QX.BAT") << "@echo off\r\ncd > c:\\where.txt\r\necho %1 >> c:\\where.txt\r\n";
     const std::string config = dir.path() + "/dosbox.conf";
-    std::ofstream(config) << "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\nmount c c\n"
+    std::ofstream(config) << test::kHeadlessAutoexec << "mount c c\n"
                           << "mount d: -t dir \"d\"\nset WCNODEID=3\nd:\ncd \\WC30\ncall DOORX.BAT\nexit\n";
 
     test::TypedRun run;
     run.batchName = "d:\\wc30\\doorx";
     std::string why;
-    ASSERT_EQ(test::typeAWholeRun(MERIDOX_BINARY, withTheConfiguration(dir), run, &why), 0) << why;
+    ASSERT_EQ(test::typeAWholeRun(MERIDOX_BINARY, test::withTheConfiguration(dir), run, &why), 0) << why;
     ASSERT_EQ(test::readBytes(dir.path() + "/d/WC30/DOORX.BAT"), test::kExampleTwoFile);
     EXPECT_EQ(test::readBytes(dir.beside("stderr")).find("move it"), std::string::npos) << "it is in the board's directory";
 
@@ -84,7 +73,7 @@ TEST(DosboxEndToEnd, AGotoBoardsFileLandsWhereDosboxStandsAndItsTwinFolderIsTheO
     for (const auto& entry : fs::directory_iterator(board)) order.push_back(entry.path().filename().string());
     ASSERT_EQ(order.size(), 2u);
     const std::string config = dir.path() + "/dosbox.conf";
-    std::ofstream(config) << "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\nmount c c\n"
+    std::ofstream(config) << test::kHeadlessAutoexec << "mount c c\n"
                           << "goto newdoors\nmount d old\n:newdoors\nmount d d\nset WCNODEID=3\nd:\ncd \\WC30\n"
                           << "if exist DOORX.BAT call DOORX.BAT\nexit\n";
 
@@ -92,7 +81,7 @@ TEST(DosboxEndToEnd, AGotoBoardsFileLandsWhereDosboxStandsAndItsTwinFolderIsTheO
     run.batchName = "doorx";
     run.doorPath = "D:\\WC30\\DOORS~1\\QX";
     std::string why;
-    ASSERT_EQ(test::typeAWholeRun(MERIDOX_BINARY, withTheConfiguration(dir), run, &why), 0)
+    ASSERT_EQ(test::typeAWholeRun(MERIDOX_BINARY, test::withTheConfiguration(dir), run, &why), 0)
         << why << test::readBytes(dir.beside("stderr"));
     std::string expected(test::kExampleTwoFile);
     expected.replace(expected.find("DOORS"), 5, "DOORS~1");

@@ -55,18 +55,14 @@ TEST(DosboxImageEndToEnd, TheFileWrittenIntoTheImageStartsTheDoorWhenDosboxMount
     const test::MadeImage image = boardImage(dir, 'c');
     ASSERT_FALSE(HasFailure()) << "board.img could not be made";
     const std::string config = dir.path() + "/dosbox.conf";
-    std::ofstream(config) << "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\nmount c c\n"
+    std::ofstream(config) << test::kHeadlessAutoexec << "mount c c\n"
                           << "imgmount d board.img -t hdd -size 512,63,16," << kCylinders << "\n"
                           << "set WCNODEID=3\nd:\ncd \\WC30\ncall DOORX.BAT\nexit\n";
 
-    test::PtyOptions o;
-    o.workdir = dir.path();
-    o.stderrPath = dir.beside("stderr");
-    o.args = {"--dosbox", "dosbox.conf"};
     test::TypedRun run;
     run.batchName = "d:\\wc30\\doorx";
     std::string why;
-    ASSERT_EQ(test::typeAWholeRun(MERIDOX_BINARY, o, run, &why), 0)
+    ASSERT_EQ(test::typeAWholeRun(MERIDOX_BINARY, test::withTheConfiguration(dir), run, &why), 0)
         << why << test::readBytes(dir.beside("stderr"));
 
     const test::ToolRun fsck = test::fsckImage(image);
@@ -101,20 +97,17 @@ TEST(DosboxImageEndToEnd, ANameWithoutADriveLandsWhereThePromptStandsOnTheImage)
     const test::MadeImage image = boardImage(dir, 'e');
     ASSERT_FALSE(HasFailure()) << "board.img could not be made";
     const std::string config = dir.path() + "/dosbox.conf";
-    std::ofstream(config) << "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\nmount e e\n"
+    std::ofstream(config) << test::kHeadlessAutoexec << "mount e e\n"
                           << "imgmount c board.img -t hdd -size 512,63,16," << kCylinders << "\n"
                           << "c:\ncd \\WC30\nset WCNODEID=3\ncall DOORX.BAT\nexit\n";
 
-    test::PtyOptions o;
-    o.workdir = dir.path();
-    o.stderrPath = dir.beside("stderr");
-    o.args = {"--dosbox", "dosbox.conf"};
     test::TypedRun run;
     run.batchName = "doorx";
     run.doorPath = "c:\\wc30\\doors\\qx";
     run.boardPath = "c:\\wc30";
     std::string why;
-    ASSERT_EQ(test::typeAWholeRun(MERIDOX_BINARY, o, run, &why), 0) << why << test::readBytes(dir.beside("stderr"));
+    ASSERT_EQ(test::typeAWholeRun(MERIDOX_BINARY, test::withTheConfiguration(dir), run, &why), 0)
+        << why << test::readBytes(dir.beside("stderr"));
 
     const std::string said = test::readBytes(dir.beside("stderr"));
     EXPECT_NE(said.find("wrote C:\\WC30\\DOORX.BAT as board.img@1:\\WC30\\DOORX.BAT"), std::string::npos) << said;

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <chrono>
@@ -25,7 +23,7 @@ namespace fs = std::filesystem;
 
 void put(const std::string& path, const std::string& bytes) {
     fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
+    test::writeBytes(path, bytes);
 }
 
 const std::string kBatchDoor = "@echo off\r\ncd > c:\\where.txt\r\necho %1 >> c:\\where.txt\r\ntype %1 >> c:\\where.txt\r\n";
@@ -51,7 +49,7 @@ struct DosboxBoard {
         fs::create_directories(home);
     }
     void configure(const std::string& node, const std::string& file) const {
-        put(config, "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\nmount c " + c + "\nmount h " + c +
+        put(config, test::kHeadlessAutoexec + "mount c " + c + "\nmount h " + c +
                         "/WC\nc:\ncd \\WC\nset WCNODEID=" + node + "\ncall " + file + "\ncd > c:\\after.txt\nexit\n");
     }
     test::Ended write(const std::string& keys, const std::string& workdir = {}) const {
@@ -234,7 +232,7 @@ TEST(DosboxNotesEndToEnd, AFileWrittenWhileDosboxRunsAsksForRescan) {
     DosboxBoard b;
     put(b.c + "/WC/DOORS/QX/QX.COM", kComDoor);
     put(b.c + "/WC/DOORS/QX/QX.CFG", "");
-    put(b.config, "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\nmount c " + b.c + "\n");
+    put(b.config, test::kHeadlessAutoexec + "mount c " + b.c + "\n");
     const std::string keys = script("2", "c:\\wc\\doorx", "c:\\wc\\doors\\qx", "c:\\wc", "y\n1", "qx", "qx");
     std::thread dosbox([&b] { b.runDosbox(3); });  // killed after 3 seconds
     std::this_thread::sleep_for(std::chrono::milliseconds(500));

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +43,21 @@ protected:
     }
 
     std::string errors() const { return test::readBytes(dir.beside("stderr")); }
+
+    // --list-drives with these options: what it writes on standard output,
+    // after status 0 and with the terminal not taken.
+    std::string listDrives(std::vector<std::string> args) const {
+        test::PtyOptions o;
+        o.workdir = dir.path();
+        o.stdoutPath = dir.beside("stdout");
+        o.args = std::move(args);
+        o.args.push_back("--list-drives");
+        PtySession list(MERIDOX_BINARY, o);
+        EXPECT_EQ(list.waitExit(), 0);
+        list.settle(std::chrono::milliseconds{50});
+        EXPECT_EQ(list.output(), "") << "the terminal is not taken";
+        return test::readBytes(dir.beside("stdout"));
+    }
     // The line about the file, before any warning.
     std::string fileLine() const {
         const std::string said = errors();
@@ -95,7 +109,7 @@ TEST_F(DriveMapEndToEnd, DriveCWritesBelowItsDirectoryAndSaysWhere) {
     EXPECT_EQ(test::readBytes(c + "/WC/DOORX.BAT"), test::kExampleTwoFile);
     EXPECT_EQ(dir.names(), std::vector<std::string>{}) << "nothing in the current directory";
     const std::string said = errors();
-    EXPECT_EQ(said.substr(0, said.find('\n') + 1), "meridox: wrote C:\\WC\\DOORX.BAT as " + c + "/WC/DOORX.BAT (69 bytes)\n");
+    EXPECT_EQ(fileLine(), "meridox: wrote C:\\WC\\DOORX.BAT as " + c + "/WC/DOORX.BAT (69 bytes)\n");
     EXPECT_NE(said.find("warning: the door directory D:\\WC30\\DOORS\\QX is not on one of the drives C:\n"),
               std::string::npos)
         << "drive D: is not mapped\n" << said;
@@ -186,15 +200,7 @@ TEST_F(DriveMapEndToEnd, ADosboxConfigurationAsDosboxReadsIt) {
     EXPECT_NE(said.find(config + ":5: mount e /no/cdrom -t cdrom: no such directory /no/cdrom"), std::string::npos)
         << said;
 
-    test::PtyOptions o;
-    o.workdir = dir.path();
-    o.stdoutPath = dir.beside("stdout");
-    o.args = {"--dosbox", config, "--list-drives"};
-    PtySession list(MERIDOX_BINARY, o);
-    ASSERT_EQ(list.waitExit(), 0);
-    list.settle(std::chrono::milliseconds{50});
-    EXPECT_EQ(list.output(), "") << "the terminal is not taken";
-    const std::string listed = test::readBytes(dir.beside("stdout"));
+    const std::string listed = listDrives({"--dosbox", config});
     EXPECT_NE(listed.find("C: " + c + "  (" + config + ":2)\n"), std::string::npos) << listed;
     EXPECT_NE(listed.find("D: " + d + "  (" + config + ":3)\n"), std::string::npos) << listed;
     EXPECT_NE(listed.find("skipped " + config + ":4: "), std::string::npos) << listed;
@@ -227,13 +233,7 @@ TEST_F(DriveMapEndToEnd, ADosboxXConfigurationWritesIntoItsOverlay) {
               std::string::npos)
         << errors();
 
-    test::PtyOptions o;
-    o.workdir = dir.path();
-    o.stdoutPath = dir.beside("stdout");
-    o.args = {"--dosbox", config, "--list-drives"};
-    PtySession list(MERIDOX_BINARY, o);
-    ASSERT_EQ(list.waitExit(), 0);
-    const std::string listed = test::readBytes(dir.beside("stdout"));
+    const std::string listed = listDrives({"--dosbox", config});
     EXPECT_EQ(listed.substr(0, listed.find('\n') + 1), "dialect DOSBox-X: the header comment of " + config + "\n")
         << listed;
     EXPECT_NE(listed.find("D: " + d + "  (" + config + ":3), under the overlay " + overlay + ": DOSBox writes there\n"),
@@ -241,17 +241,12 @@ TEST_F(DriveMapEndToEnd, ADosboxXConfigurationWritesIntoItsOverlay) {
         << listed;
 
     // Read as 0.74 reads it, the overlay line mounts nothing and -ro is no option.
-    o.args = {"--dosbox", config, "--dosbox-kind=0.74", "--list-drives"};
-    PtySession as074(MERIDOX_BINARY, o);
-    ASSERT_EQ(as074.waitExit(), 0);
-    const std::string listed074 = test::readBytes(dir.beside("stdout"));
+    const std::string listed074 = listDrives({"--dosbox", config, "--dosbox-kind=0.74"});
     EXPECT_NE(listed074.find("D: " + d + "  (" + config + ":3)\n"), std::string::npos) << listed074;
     EXPECT_NE(listed074.find("E: " + e + "  (" + config + ":5)\n"), std::string::npos) << listed074;
     EXPECT_NE(listed074.find("skipped " + config + ":4: "), std::string::npos) << listed074;
 }
 
-// Started in no mapped directory, a name without a drive is still a name on
-// C:, at its root; and a configuration that mounts nothing is a usage error.
 // DOSBox-X with DOS 7 (VER SET 7.1 in [autoexec]) has long file names: the
 // batch file named D:\Quest-Door\DOORX lands in the folder Quest-Door, as
 // DOSBox-X then finds it, and the notes say why. Read as 0.74 reads it (or
@@ -299,15 +294,7 @@ TEST_F(DriveMapEndToEnd, AForksReadOnlyImageIsOneDosCannotWriteOn) {
     ASSERT_EQ(test::runTool("mkfs.fat -C -F 12 '" + image.path + "' 1440").status, 0);
     const std::string c = place("c");
     const std::string config = dir.beside("dosbox.conf");
-    const auto listing = [&](const char* kind) {
-        test::PtyOptions o;
-        o.workdir = dir.path();
-        o.stdoutPath = dir.beside("stdout");
-        o.args = {"--dosbox", config, "--dosbox-kind", kind, "--list-drives"};
-        PtySession list(MERIDOX_BINARY, o);
-        EXPECT_EQ(list.waitExit(), 0);
-        return test::readBytes(dir.beside("stdout"));
-    };
+    const auto listing = [&](const char* kind) { return listDrives({"--dosbox", config, "--dosbox-kind", kind}); };
     for (const char* line : {"imgmount a ", "imgmount a :"}) {
         std::ofstream(config) << "[autoexec]\nmount c " << c << "\n" << line << image.path << " -t floppy"
                               << (std::string(line).ends_with(":") ? "" : " -ro") << "\n";
@@ -331,6 +318,8 @@ TEST_F(DriveMapEndToEnd, AForksReadOnlyImageIsOneDosCannotWriteOn) {
         << as074;
 }
 
+// Started in no mapped directory, a name without a drive is still a name on
+// C:, at its root; and a configuration that mounts nothing is a usage error.
 TEST_F(DriveMapEndToEnd, OutsideTheMapANameIsOnCAndAnEmptyMapIsRefused) {
     const std::string c = place("c");
     start({"--drive", "C=" + c});

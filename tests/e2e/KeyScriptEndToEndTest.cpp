@@ -265,16 +265,22 @@ TEST(KeyScriptEndToEnd, AnEndlessLineAndABinaryFileComeToAClearEnd) {
     EXPECT_TRUE(ended.status == 0 || ended.status == 1 || ended.status == 130) << ended.status << ": " << ended.said;
 }
 
-// With a terminal the screens are drawn on it as the script plays, and it
-// is handed back as it was.
-TEST(KeyScriptEndToEnd, WithATerminalTheScreensAreDrawnAsTheScriptPlays) {
-    const test::RunDirectory dir("script");
+// A run on a terminal in the run directory, its keys the typical script
+// from typical.keys beside it, its notes into "stderr".
+test::PtyOptions withTheTypicalScript(const test::RunDirectory& dir) {
     std::ofstream(dir.beside("typical.keys"), std::ios::binary) << kTypical;
     test::PtyOptions o;
     o.workdir = dir.path();
     o.stdinPath = dir.beside("typical.keys");
     o.stderrPath = dir.beside("stderr");
-    PtySession session(MERIDOX_BINARY, o);
+    return o;
+}
+
+// With a terminal the screens are drawn on it as the script plays, and it
+// is handed back as it was.
+TEST(KeyScriptEndToEnd, WithATerminalTheScreensAreDrawnAsTheScriptPlays) {
+    const test::RunDirectory dir("script");
+    PtySession session(MERIDOX_BINARY, withTheTypicalScript(dir));
     ASSERT_EQ(session.waitExit(), 0) << session.screen().dump();
     session.settle(std::chrono::milliseconds{50});
     EXPECT_EQ(dir.read("DOORX.BAT"), test::kExampleTwoFile);
@@ -288,13 +294,9 @@ TEST(KeyScriptEndToEnd, WithATerminalTheScreensAreDrawnAsTheScriptPlays) {
 // notice, and once the run has ended no notice is left on the screen.
 TEST(KeyScriptEndToEnd, ASmallTerminalIsLeftWithoutTheSizeNotice) {
     const test::RunDirectory dir("script");
-    std::ofstream(dir.beside("typical.keys"), std::ios::binary) << kTypical;
-    test::PtyOptions o;
+    test::PtyOptions o = withTheTypicalScript(dir);
     o.rows = 20;
     o.cols = 60;
-    o.workdir = dir.path();
-    o.stdinPath = dir.beside("typical.keys");
-    o.stderrPath = dir.beside("stderr");
     PtySession session(MERIDOX_BINARY, o);
     ASSERT_EQ(session.waitExit(), 0) << session.screen().dump();
     session.settle(std::chrono::milliseconds{50});

@@ -13,6 +13,14 @@ namespace meridox::test {
 
 bool haveDosbox() { return access(kDosbox, X_OK) == 0; }
 
+PtyOptions withTheConfiguration(const RunDirectory& dir) {
+    PtyOptions o;
+    o.workdir = dir.path();
+    o.stderrPath = dir.beside("stderr");
+    o.args = {"--dosbox", "dosbox.conf"};
+    return o;
+}
+
 int runDosbox(const std::string& workdir, const std::string& config, const std::string& home, int seconds,
               const std::vector<std::string>& commands) {
     const pid_t pid = fork();

@@ -6,9 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "support/PtySession.h"
+#include "support/RunDirectory.h"
+
 namespace meridox::test {
 
 inline constexpr const char* kDosbox = "/usr/bin/dosbox";
+
+// A configuration's head for a run with no window and no sound, up to its
+// [autoexec] section, which the test's lines follow.
+inline const std::string kHeadlessAutoexec = "[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\n";
+
+// The program started in the run directory with its dosbox.conf as the
+// drive map, its notes into "stderr" beside it.
+PtyOptions withTheConfiguration(const RunDirectory& dir);
 
 bool haveDosbox();
 
