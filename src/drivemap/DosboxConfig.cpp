@@ -5,16 +5,12 @@
 #include <string_view>
 
 #include "dos/AsciiCase.h"
+#include "drivemap/ShellText.h"
 
 namespace meridox {
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
-}
+using shell::trimmed;
 
 bool knownSection(std::string_view name, const DosboxDialect& dialect) {
     return std::any_of(dialect.sections.begin(), dialect.sections.end(),
