@@ -118,10 +118,7 @@ public:
         return unmount(letterOf(words.word(1)));
     }
     bool unmount(char letter) {
-        table_.drives.erase(letter);
-        table_.images.erase(letter);
-        table_.overlays.erase(letter);
-        table_.mountedReadOnly.erase(letter);
+        table_.freeLetter(letter);
         return true;
     }
     // The folder of the last configuration file DOSBox read (not that of

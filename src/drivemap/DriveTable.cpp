@@ -108,6 +108,13 @@ DriveMap DriveTable::map() const {
     return out;
 }
 
+void DriveTable::freeLetter(char letter) {
+    drives.erase(letter);
+    images.erase(letter);
+    overlays.erase(letter);
+    mountedReadOnly.erase(letter);
+}
+
 std::string expandHome(const std::string& path, HostDirectories& host) {
     if (!path.starts_with("~")) return path;
     const std::size_t slash = path.find('/');
@@ -148,18 +155,14 @@ DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
         const std::string option = std::string("--drive ") + letter + "=" + written;
         const std::string dir = expandHome(written, host);
         if (auto image = imageOption(option, dir, host)) {
-            table.drives.erase(letter);
-            table.overlays.erase(letter);
-            table.mountedReadOnly.erase(letter);
+            table.freeLetter(letter);
             table.images[letter] = std::move(*image);
             continue;
         }
         const HostDirectories::Probe found = host.probe(dir);
         if (found.kind == HostDirectories::Kind::Missing) throw DriveMapError{option + ": no such directory " + dir};
         if (found.kind != HostDirectories::Kind::Directory) throw DriveMapError{option + ": " + dir + " is not a directory"};
-        table.images.erase(letter);
-        table.overlays.erase(letter);
-        table.mountedReadOnly.erase(letter);
+        table.freeLetter(letter);
         table.drives[letter] = MappedDrive{found.resolved, option, false, {}, written};
     }
     if (!files.empty() && table.empty() && table.images.empty()) {
