@@ -167,7 +167,7 @@ DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
     }
     if (!files.empty() && table.empty() && table.images.empty()) {
         const std::string why = lines.empty() ? "it has no [autoexec] line"
-                                : table.skipped.empty() && table.images.empty()
+                                : table.skipped.empty()
                                     ? "its [autoexec] section mounts no directory"
                                     : "every mount in it was skipped (meridox --list-drives says why)";
         throw DriveMapError{joined(dosboxFiles) + ": no DOS drive results from " +
