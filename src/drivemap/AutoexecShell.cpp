@@ -17,8 +17,6 @@ namespace {
 
 using namespace shell;
 
-constexpr char kDosboxDrive = 'Z';
-
 // A DOS version as VER shows it: 7.10.
 std::string versionText(std::pair<int, int> version) {
     return std::to_string(version.first) + "." + (version.second < 10 ? "0" : "") + std::to_string(version.second);
@@ -87,9 +85,6 @@ private:
     std::optional<std::string> which(const std::string& name);
     enum class Exists { Yes, No, Unknown };
     Exists exists(const std::string& dosPath);
-    bool driveThere(char letter) const {
-        return letter == kDosboxDrive || table_.drives.count(letter) != 0 || table_.images.count(letter) != 0;
-    }
 
     HostDirectories& host_;
     DriveTable& table_;
@@ -473,7 +468,7 @@ std::optional<std::string> Shell::which(const std::string& name) {
 void Shell::execute(const std::string& name, std::string_view args) {
     if (name.size() >= 2 && name[1] == ':' && (name.size() == 2 || name == name.substr(0, 2) + "\\") &&
         name[0] >= 'A' && name[0] <= 'Z') {
-        if (driveThere(name[0])) {
+        if (dosboxHasDrive(table_, name[0])) {
             current_ = name[0];
         } else {
             remark(LineRemark::Kind::Passed, std::string("there is no drive ") + name[0] + ": here; DOSBox stays on " + current_ + ":");
