@@ -137,9 +137,4 @@ DosSettings dosSettings(const std::vector<DosboxFile>& files, const DosboxDialec
     return settings;
 }
 
-void runAutoexec(const std::vector<AutoexecLine>& lines, HostDirectories& host, DriveTable& table,
-                 const DosboxDialect& dialect, const std::string& lastConfig, const DosSettings& dos) {
-    runShell(lines, host, table, dialect, lastConfig, dos);
-}
-
 }  // namespace meridox

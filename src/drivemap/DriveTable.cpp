@@ -149,8 +149,8 @@ DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
         all.insert(all.end(), lines.begin(), lines.end());
         lines = std::move(all);
     }
-    runAutoexec(lines, host, table, dialect, dosboxFiles.empty() ? std::string() : dosboxFiles.back(),
-                dosSettings(files, dialect));
+    runShell(lines, host, table, dialect, dosboxFiles.empty() ? std::string() : dosboxFiles.back(),
+             dosSettings(files, dialect));
     for (const auto& [letter, written] : driveOptions) {
         const std::string option = std::string("--drive ") + letter + "=" + written;
         const std::string dir = expandHome(written, host);
