@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "dos/AsciiCase.h"
+#include "dos/PathParts.h"
 #include "drivemap/DosboxMount.h"
 #include "drivemap/DosboxNames.h"
 #include "drivemap/ShellText.h"
@@ -15,8 +16,6 @@ namespace meridox {
 namespace {
 
 using namespace shell;
-
-constexpr char kDosboxDrive = 'Z';
 
 // A DOS version as VER shows it: 7.10.
 std::string versionText(std::pair<int, int> version) {
@@ -86,9 +85,6 @@ private:
     std::optional<std::string> which(const std::string& name);
     enum class Exists { Yes, No, Unknown };
     Exists exists(const std::string& dosPath);
-    bool driveThere(char letter) const {
-        return letter == kDosboxDrive || table_.drives.count(letter) != 0 || table_.images.count(letter) != 0;
-    }
 
     HostDirectories& host_;
     DriveTable& table_;
@@ -329,18 +325,13 @@ std::optional<DosPlace> Shell::placeOf(std::string_view dosPath, bool wantFile) 
     }
     const auto drive = table_.drives.find(place.letter);
     if (drive == table_.drives.end()) return std::nullopt;
-    if (dosPath.empty() || (dosPath.front() != '\\' && dosPath.front() != '/')) {
+    if (dosPath.empty() || !isPathSeparator(dosPath.front())) {
         if (directoryRoots_[place.letter] == drive->second.dir) place.parts = directories_[place.letter].parts;
     }
     std::string dir = drive->second.dir;
     for (const std::string& part : place.parts) dir += "/" + part;
-    std::size_t start = 0;
-    while (start <= dosPath.size()) {
-        std::size_t end = dosPath.find_first_of("\\/", start);
-        if (end == std::string_view::npos) end = dosPath.size();
-        const std::string part(dosPath.substr(start, end - start));
-        start = end + 1;
-        if (part.empty() || part == ".") continue;
+    for (const std::string& part : pathParts(dosPath)) {
+        if (part == ".") continue;
         if (part == "..") {
             if (!place.parts.empty()) place.parts.pop_back();
             dir = drive->second.dir;
@@ -419,16 +410,12 @@ void Shell::verCommand(std::string_view args) {
 // drive's current directory unless it starts at the root.
 void Shell::imageDirectory(char letter, const std::string& image, std::string_view path) {
     DosPlace place{letter, {}};
-    if (directoryRoots_[letter] == image && (path.empty() || (path.front() != '\\' && path.front() != '/'))) {
+    if (directoryRoots_[letter] == image && (path.empty() || !isPathSeparator(path.front()))) {
         place.parts = directories_[letter].parts;
     }
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find_first_of("\\/", start);
-        if (end == std::string_view::npos) end = path.size();
-        const std::string part = upperAscii(path.substr(start, end - start));
-        start = end + 1;
-        if (part.empty() || part == ".") continue;
+    for (const std::string& named : pathParts(path)) {
+        const std::string part = upperAscii(named);
+        if (part == ".") continue;
         if (part == "..") {
             if (!place.parts.empty()) place.parts.pop_back();
             continue;
@@ -481,7 +468,7 @@ std::optional<std::string> Shell::which(const std::string& name) {
 void Shell::execute(const std::string& name, std::string_view args) {
     if (name.size() >= 2 && name[1] == ':' && (name.size() == 2 || name == name.substr(0, 2) + "\\") &&
         name[0] >= 'A' && name[0] <= 'Z') {
-        if (driveThere(name[0])) {
+        if (dosboxHasDrive(table_, name[0])) {
             current_ = name[0];
         } else {
             remark(LineRemark::Kind::Passed, std::string("there is no drive ") + name[0] + ": here; DOSBox stays on " + current_ + ":");

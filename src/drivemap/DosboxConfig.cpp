@@ -5,16 +5,12 @@
 #include <string_view>
 
 #include "dos/AsciiCase.h"
+#include "drivemap/ShellText.h"
 
 namespace meridox {
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
-}
+using shell::trimmed;
 
 bool knownSection(std::string_view name, const DosboxDialect& dialect) {
     return std::any_of(dialect.sections.begin(), dialect.sections.end(),
@@ -47,33 +43,40 @@ struct FileLines {
     std::optional<bool> overwrite;
 };
 
-FileLines linesOf(const DosboxFile& file, const DosboxDialect& dialect) {
-    FileLines out;
+// Each line of the file as the reader sees it, trimmed, with its number.
+template <typename Each>
+void eachLine(const DosboxFile& file, const DosboxDialect& dialect, Each each) {
     std::string_view text = file.text;
-    std::string section;
     for (int number = 1; !text.empty(); ++number) {
         const auto end = text.find('\n');
-        const std::string_view line = trimmed(unprefixed(text.substr(0, end), dialect));
+        each(trimmed(unprefixed(text.substr(0, end), dialect)), number);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+}
+
+FileLines linesOf(const DosboxFile& file, const DosboxDialect& dialect) {
+    FileLines out;
+    std::string section;
+    eachLine(file, dialect, [&](std::string_view line, int number) {
         const bool inAutoexec = sameIgnoringAsciiCase(section, "autoexec");
         if (line.empty() || line.front() == '#' || (line.front() == '%' && !(dialect.percentLines && inAutoexec))) {
-            continue;
+            return;
         }
         if (line.front() == '[') {
             const auto close = line.find(']');
-            if (close == std::string_view::npos) continue;
+            if (close == std::string_view::npos) return;
             if (knownSection(line.substr(1, close - 1), dialect)) {
                 section = std::string(line.substr(1, close - 1));
             } else if (dialect.unknownSectionsNowhere) {
                 section.clear();
             }
-            continue;
+            return;
         }
         if (inAutoexec) out.lines.emplace_back(file.name + ":" + std::to_string(number), std::string(line));
         if (dialect.autoexecOverwrite && sameIgnoringAsciiCase(section, "dosbox")) {
             if (const auto overwrite = autoexecOverwrites(line)) out.overwrite = overwrite;
         }
-    }
+    });
     return out;
 }
 
@@ -108,20 +111,16 @@ DosSettings dosSettings(const std::vector<DosboxFile>& files, const DosboxDialec
     DosSettings settings;
     if (!dialect.longNames) return settings;
     for (const DosboxFile& file : files) {
-        std::string_view text = file.text;
         bool inDos = false;
-        for (int number = 1; !text.empty(); ++number) {
-            const auto end = text.find('\n');
-            const std::string_view line = trimmed(unprefixed(text.substr(0, end), dialect));
-            text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-            if (line.empty() || line.front() == '#' || line.front() == '%') continue;
+        eachLine(file, dialect, [&](std::string_view line, int number) {
+            if (line.empty() || line.front() == '#' || line.front() == '%') return;
             if (line.front() == '[') {
                 const auto close = line.find(']');
                 if (close != std::string_view::npos) inDos = sameIgnoringAsciiCase(trimmed(line.substr(1, close - 1)), "dos");
-                continue;
+                return;
             }
             const auto equals = line.find('=');
-            if (!inDos || equals == std::string_view::npos) continue;
+            if (!inDos || equals == std::string_view::npos) return;
             const std::string_view name = trimmed(line.substr(0, equals));
             const std::string value(trimmed(line.substr(equals + 1)));
             const std::string at = file.name + ":" + std::to_string(number);
@@ -133,14 +132,9 @@ DosSettings dosSettings(const std::vector<DosboxFile>& files, const DosboxDialec
                 settings.ver = value;
                 settings.verAt = at;
             }
-        }
+        });
     }
     return settings;
-}
-
-void runAutoexec(const std::vector<AutoexecLine>& lines, HostDirectories& host, DriveTable& table,
-                 const DosboxDialect& dialect, const std::string& lastConfig, const DosSettings& dos) {
-    runShell(lines, host, table, dialect, lastConfig, dos);
 }
 
 }  // namespace meridox

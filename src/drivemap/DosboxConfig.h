@@ -45,12 +45,4 @@ std::vector<AutoexecLine> autoexecLines(const std::vector<DosboxFile>& files, co
 // names reads none).
 DosSettings dosSettings(const std::vector<DosboxFile>& files, const DosboxDialect& dialect);
 
-// Runs the lines as DOSBox's shell would: the drives and images they mount
-// go into the table, a mount line that mounts nothing into its skipped
-// lines with why, the other lines worth a word into its remarks, and where
-// the prompt stands at the end into its prompt.
-void runAutoexec(const std::vector<AutoexecLine>& lines, HostDirectories& host, DriveTable& table,
-                 const DosboxDialect& dialect = dosbox074(), const std::string& lastConfig = {},
-                 const DosSettings& dos = {});
-
 }  // namespace meridox

@@ -8,9 +8,6 @@
 namespace meridox {
 namespace {
 
-// DOSBox's own Z: drive, there before any line runs.
-constexpr char kDosboxDrive = 'Z';
-
 // The words of a program's command line, and what DOSBox's programs look
 // them up with: an option found in any case, its value the next word.
 class Words {
@@ -106,9 +103,7 @@ public:
           at_(at) {}
 
     void skip(std::string why) { table_.skipped.push_back(SkippedLine{at_.origin, at_.line, std::move(why)}); }
-    bool taken(char letter) const {
-        return letter == kDosboxDrive || table_.drives.count(letter) != 0 || table_.images.count(letter) != 0;
-    }
+    bool taken(char letter) const { return dosboxHasDrive(table_, letter); }
     // "-u X": the letter is free again.
     bool unmounted(Words& words) {
         const std::optional<std::string> which = words.option("-u", false);
@@ -118,10 +113,7 @@ public:
         return unmount(letterOf(words.word(1)));
     }
     bool unmount(char letter) {
-        table_.drives.erase(letter);
-        table_.images.erase(letter);
-        table_.overlays.erase(letter);
-        table_.mountedReadOnly.erase(letter);
+        table_.freeLetter(letter);
         return true;
     }
     // The folder of the last configuration file DOSBox read (not that of

@@ -39,6 +39,14 @@
 
 namespace meridox {
 
+// DOSBox's own Z: drive, there before any line runs.
+inline constexpr char kDosboxDrive = 'Z';
+
+// Whether DOS has a drive of the letter: Z:, or one the table has mounted.
+inline bool dosboxHasDrive(const DriveTable& table, char letter) {
+    return letter == kDosboxDrive || table.drives.count(letter) != 0 || table.images.count(letter) != 0;
+}
+
 // A program's arguments as DOSBox's command line splits them: at blanks
 // only, a quoted word whole and without its quotes, an unclosed quote taking
 // the rest.

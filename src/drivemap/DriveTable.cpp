@@ -108,6 +108,13 @@ DriveMap DriveTable::map() const {
     return out;
 }
 
+void DriveTable::freeLetter(char letter) {
+    drives.erase(letter);
+    images.erase(letter);
+    overlays.erase(letter);
+    mountedReadOnly.erase(letter);
+}
+
 std::string expandHome(const std::string& path, HostDirectories& host) {
     if (!path.starts_with("~")) return path;
     const std::size_t slash = path.find('/');
@@ -142,29 +149,25 @@ DriveTable driveTableFor(const std::vector<std::string>& dosboxFiles,
         all.insert(all.end(), lines.begin(), lines.end());
         lines = std::move(all);
     }
-    runAutoexec(lines, host, table, dialect, dosboxFiles.empty() ? std::string() : dosboxFiles.back(),
-                dosSettings(files, dialect));
+    runShell(lines, host, table, dialect, dosboxFiles.empty() ? std::string() : dosboxFiles.back(),
+             dosSettings(files, dialect));
     for (const auto& [letter, written] : driveOptions) {
         const std::string option = std::string("--drive ") + letter + "=" + written;
         const std::string dir = expandHome(written, host);
         if (auto image = imageOption(option, dir, host)) {
-            table.drives.erase(letter);
-            table.overlays.erase(letter);
-            table.mountedReadOnly.erase(letter);
+            table.freeLetter(letter);
             table.images[letter] = std::move(*image);
             continue;
         }
         const HostDirectories::Probe found = host.probe(dir);
         if (found.kind == HostDirectories::Kind::Missing) throw DriveMapError{option + ": no such directory " + dir};
         if (found.kind != HostDirectories::Kind::Directory) throw DriveMapError{option + ": " + dir + " is not a directory"};
-        table.images.erase(letter);
-        table.overlays.erase(letter);
-        table.mountedReadOnly.erase(letter);
+        table.freeLetter(letter);
         table.drives[letter] = MappedDrive{found.resolved, option, false, {}, written};
     }
     if (!files.empty() && table.empty() && table.images.empty()) {
         const std::string why = lines.empty() ? "it has no [autoexec] line"
-                                : table.skipped.empty() && table.images.empty()
+                                : table.skipped.empty()
                                     ? "its [autoexec] section mounts no directory"
                                     : "every mount in it was skipped (meridox --list-drives says why)";
         throw DriveMapError{joined(dosboxFiles) + ": no DOS drive results from " +

@@ -136,6 +136,8 @@ struct DriveTable {
 
     // Each drive's directory, or its overlay: where DOS writes.
     DriveMap map() const;
+    // The letter free again: no drive, image, overlay or -ro of it left.
+    void freeLetter(char letter);
     bool empty() const { return drives.empty(); }
 };
 

@@ -388,6 +388,31 @@ TEST(DosboxDialects, TheListingSaysWhatReadOnlyAndOverlayDrivesDo) {
     EXPECT_EQ(table.map().at('D'), "/run/doors");
 }
 
+// A letter freed by "mount -u", or taken by a --drive, keeps nothing of the
+// drive before it: neither its overlay (where DOS would go on writing) nor
+// the -ro that told it from a CD-ROM.
+TEST(DosboxDialects, ALetterMountedAgainKeepsNoOverlayOrReadOnlyOfBefore) {
+    const struct {
+        const char* autoexec;
+        std::vector<std::pair<char, std::string>> options;
+        const char* drives;
+        const char* roMarked;  // the letters whose line said -ro
+    } cases[] = {
+        {"mount e /run/doors2\nmount e /run/ovl -t overlay\nmount -u e\nmount e /run/doors\n", {}, "E=/run/doors", ""},
+        {"mount e /run/doors2\nmount e /run/ovl -t overlay\n", {{'E', "/run/doors"}}, "E=/run/doors", ""},
+        {"mount d /run/doors -ro\nmount -u d\nmount d /run/doors2 -t cdrom\n", {}, "D=/run/doors2(ro)", ""},
+        {"mount d /run/doors -ro\n", {{'D', "/run/doors2"}}, "D=/run/doors2", ""},
+        {"mount d /run/doors -ro\nmount e /run/doors2 -ro\nmount -u e\n", {}, "D=/run/doors(ro)", "D"},
+    };
+    for (const auto& c : cases) {
+        ForkHost host;
+        host.texts["/run/dosbox.conf"] = std::string("[autoexec]\n") + c.autoexec;
+        const DriveTable table = driveTableFor({"/run/dosbox.conf"}, c.options, host, kX);
+        EXPECT_EQ(drivesOf(table), c.drives) << c.autoexec;
+        EXPECT_EQ(std::string(table.mountedReadOnly.begin(), table.mountedReadOnly.end()), c.roMarked) << c.autoexec;
+    }
+}
+
 // -pr takes the folder of the last configuration file read, whichever file
 // the line is in (both forks' MOUNT look at their list of files read; read
 // in their source, not run).

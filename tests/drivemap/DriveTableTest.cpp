@@ -161,6 +161,7 @@ TEST(DriveTable, MountLinesAsDosboxRunsThem) {
         {"a redirection is the shell's", "mount c /dos/c>nul\nmount d /dos/d > log\nmount > x.txt\n", "C=/dos/c D=/dos/d", 0},
         {"but not inside quotes", "mount c \"/dos/c>d\"\nmount d /dos/d\n", "D=/dos/d", 1},
         {"a pipe ends the command", "mount c /dos/c | more\n", "C=/dos/c", 0},
+        {"the words after a pipe are not the command's", "mount c | more /dos/c\nmount d /dos/d\n", "D=/dos/d", 1},
     };
     for (const auto& c : cases) {
         const DriveTable table = tableOf(c.lines);
