@@ -34,6 +34,10 @@ bool hasAutoexecLines(const std::string& name, DosboxKind kind, HostDirectories&
 
 }  // namespace
 
+std::optional<DosboxKind> dosboxKindFor(const HostOptions& options) {
+    return options.dosboxKind ? options.dosboxKind : options.dosboxAuto;
+}
+
 bool noDriveOptions(const HostOptions& options) {
     return options.drives.empty() && options.dosboxConfigs.empty() && !options.dosboxAuto;
 }
