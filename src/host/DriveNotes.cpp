@@ -29,7 +29,7 @@ std::string relativeRule(const MappedDrive& drive) {
 
 std::vector<std::string> drivesNotes(const DriveTable& table, const FileRecord& file, const NoteText& dos) {
     std::vector<std::string> out;
-    const char letter = file.dosName.size() >= 2 && file.dosName[1] == ':' ? upperAscii(file.dosName[0]) : 0;
+    const char letter = onDrive(file.dosName) ? upperAscii(file.dosName[0]) : 0;
     if (const auto drive = table.drives.find(letter); drive != table.drives.end() && drive->second.readOnly) {
         out.push_back(warningLine(std::string(1, letter) + ": is mounted " +
                                   (table.mountedReadOnly.count(letter) != 0 ? "read-only (" : "as a CD-ROM (") +
