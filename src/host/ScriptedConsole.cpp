@@ -101,10 +101,6 @@ void ScriptedConsole::watchDisplay() {
     }
 }
 
-// A script has no typing speed: the start of a sequence waits for its rest
-// however slowly a pipe brings it, and only the end of the script reads it
-// as it stands (a lone Esc there is Esc). So a slow pipe gives what a file
-// gives. With a display the wait is cut into slices to look at it.
 // The same question asked again after a line ended: that line's answer was
 // refused.
 void ScriptedConsole::asking(std::string_view question) {
@@ -148,6 +144,10 @@ void ScriptedConsole::endLine() {
     ++line_;
 }
 
+// A script has no typing speed: the start of a sequence waits for its rest
+// however slowly a pipe brings it, and only the end of the script reads it
+// as it stands (a lone Esc there is Esc). So a slow pipe gives what a file
+// gives. With a display the wait is cut into slices to look at it.
 void ScriptedConsole::readMore() {
     const std::optional<std::chrono::milliseconds> within =
         display_ != nullptr ? std::optional(kDisplayLook) : std::nullopt;
