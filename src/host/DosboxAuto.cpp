@@ -4,11 +4,13 @@
 #include <utility>
 
 #include "drivemap/DosboxConfig.h"
+#include "host/NoteText.h"
 
 namespace meridox {
 namespace {
 
-std::string listed(const std::vector<std::string>& names) {
+// "A, B, C": the names as a search lists them.
+std::string commaListed(const std::vector<std::string>& names) {
     std::string text;
     for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
     return text;
@@ -32,6 +34,10 @@ bool hasAutoexecLines(const std::string& name, DosboxKind kind, HostDirectories&
 
 }  // namespace
 
+std::optional<DosboxKind> dosboxKindFor(const HostOptions& options) {
+    return options.dosboxKind ? options.dosboxKind : options.dosboxAuto;
+}
+
 bool noDriveOptions(const HostOptions& options) {
     return options.drives.empty() && options.dosboxConfigs.empty() && !options.dosboxAuto;
 }
@@ -43,7 +49,7 @@ std::vector<std::string> dosboxFilesFor(const HostOptions& options, const Dosbox
     if (search.read.empty()) {
         throw DriveMapError{optionFor(*options.dosboxAuto) + ": " + dosboxKindName(*options.dosboxAuto) +
                             " started in " + folders.current + " reads no configuration file (it looks for " +
-                            listed(search.lookedAt) + ")"};
+                            commaListed(search.lookedAt) + ")"};
     }
     std::vector<std::string> files = search.read;
     files.insert(files.end(), options.dosboxConfigs.begin(), options.dosboxConfigs.end());
@@ -58,8 +64,8 @@ std::vector<std::string> dosboxAutoNotes(const DosboxFolders& folders, HostDirec
             if (std::find(named.begin(), named.end(), file) != named.end()) continue;
             named.push_back(file);
             if (!hasAutoexecLines(file, kind, host)) continue;
-            notes.push_back("meridox: note: no drive was mapped, but " + dosboxKindName(kind) + " started here reads " +
-                            file + ": meridox " + optionFor(kind) + " reads the drives it mounts\n");
+            notes.push_back(noteLine("no drive was mapped, but " + dosboxKindName(kind) + " started here reads " + file +
+                                     ": meridox " + optionFor(kind) + " reads the drives it mounts"));
         }
     }
     return notes;

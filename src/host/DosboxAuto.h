@@ -3,6 +3,7 @@
 // started in the current directory, handed to the drive table before the
 // --dosbox files; and, with no drive options at all, a note naming such a
 // file and the option that reads it.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ namespace meridox {
 // DOSBox of --dosbox-auto would read none.
 std::vector<std::string> dosboxFilesFor(const HostOptions& options, const DosboxFolders& folders,
                                         HostDirectories& host);
+
+// The DOSBox whose reading of the configurations is followed: --dosbox-kind's,
+// else --dosbox-auto's (the command line refuses two different ones);
+// nullopt leaves it to the first file's header.
+std::optional<DosboxKind> dosboxKindFor(const HostOptions& options);
 
 // Whether the options map no drive at all.
 bool noDriveOptions(const HostOptions& options);

@@ -29,46 +29,47 @@ std::string relativeRule(const MappedDrive& drive) {
 
 std::vector<std::string> drivesNotes(const DriveTable& table, const FileRecord& file, const NoteText& dos) {
     std::vector<std::string> out;
-    const char letter = file.dosName.size() >= 2 && file.dosName[1] == ':' ? upperAscii(file.dosName[0]) : 0;
+    const char letter = onDrive(file.dosName) ? upperAscii(file.dosName[0]) : 0;
     if (const auto drive = table.drives.find(letter); drive != table.drives.end() && drive->second.readOnly) {
-        out.push_back("meridox: warning: " + std::string(1, letter) + ": is mounted " +
-                      (table.mountedReadOnly.count(letter) != 0 ? "read-only (" : "as a CD-ROM (") + drive->second.origin +
-                      "), which DOS cannot write on: DOS could not have written " + dos(file.dosName) + "\n");
+        out.push_back(warningLine(std::string(1, letter) + ": is mounted " +
+                                  (table.mountedReadOnly.count(letter) != 0 ? "read-only (" : "as a CD-ROM (") +
+                                  drive->second.origin + "), which DOS cannot write on: DOS could not have written " +
+                                  dos(file.dosName)));
     }
     if (const auto image = table.images.find(letter); image != table.images.end() && image->second.readOnly) {
-        out.push_back("meridox: warning: " + std::string(1, letter) + ": is the disk image " + image->second.image +
-                      " mounted read-only (" + image->second.origin + "), which DOS cannot write on: DOS could not have written " +
-                      dos(file.dosName) + "\n");
+        out.push_back(warningLine(std::string(1, letter) + ": is the disk image " + image->second.image +
+                                  " mounted read-only (" + image->second.origin +
+                                  "), which DOS cannot write on: DOS could not have written " + dos(file.dosName)));
     } else if (image != table.images.end()) {
-        out.push_back("meridox: warning: " + std::string(1, letter) + ": is the disk image " + image->second.image +
-                      " (" + image->second.origin + "), which this program cannot write into\n");
+        out.push_back(warningLine(std::string(1, letter) + ": is the disk image " + image->second.image + " (" +
+                                  image->second.origin + "), which this program cannot write into"));
     }
     if (!table.longNames.empty()) {
-        out.push_back("meridox: note: DOS has long file names here (" + table.longNames +
-                      "): a directory's long name, such as Quest-Door, is the directory of that name\n");
+        out.push_back(noteLine("DOS has long file names here (" + table.longNames +
+                               "): a directory's long name, such as Quest-Door, is the directory of that name"));
     }
     for (const auto& [drive, mapped] : table.drives) {
         if (mapped.relativeTo.empty()) continue;
-        out.push_back("meridox: note: " + std::string(1, drive) + ": is " + mapped.written + " (" + mapped.origin +
-                      "), taken from " + mapped.relativeTo + "; " + relativeRule(mapped) + "\n");
+        out.push_back(noteLine(std::string(1, drive) + ": is " + mapped.written + " (" + mapped.origin +
+                               "), taken from " + mapped.relativeTo + "; " + relativeRule(mapped)));
     }
     for (const auto& [drive, image] : table.images) {
         if (drive == letter) continue;
         if (image.readOnly) {
-            out.push_back("meridox: note: " + std::string(1, drive) + ": is the disk image " + image.image + " (" +
-                          image.origin + "), mounted read-only: DOS cannot write on it\n");
+            out.push_back(noteLine(std::string(1, drive) + ": is the disk image " + image.image + " (" + image.origin +
+                                   "), mounted read-only: DOS cannot write on it"));
             continue;
         }
-        out.push_back("meridox: note: " + std::string(1, drive) + ": is the disk image " + image.image + " (" +
-                      image.origin + "), which this program cannot write into\n");
+        out.push_back(noteLine(std::string(1, drive) + ": is the disk image " + image.image + " (" + image.origin +
+                               "), which this program cannot write into"));
     }
     for (const SkippedLine& skipped : table.skipped) {
-        out.push_back("meridox: note: " + skipped.origin + ": " + skipped.line + ": " + skipped.why + "\n");
+        out.push_back(noteLine(skipped.origin + ": " + skipped.line + ": " + skipped.why));
     }
     // What could not be decided may make the map another than DOSBox's.
     for (const LineRemark& remark : table.remarks) {
         if (remark.kind != LineRemark::Kind::Undecided) continue;
-        out.push_back("meridox: note: " + remark.origin + ": " + remark.line + ": not decided here: " + remark.why + "\n");
+        out.push_back(noteLine(remark.origin + ": " + remark.line + ": not decided here: " + remark.why));
     }
     return out;
 }

@@ -39,10 +39,15 @@ std::string kilobytes(std::uint64_t bytes) {
     return digits + " KB";
 }
 
-std::string joinedParts(const std::vector<std::string>& parts, std::size_t count) {
+std::string joinedParts(const std::vector<std::string>& parts) {
     std::string text;
-    for (std::size_t i = 0; i < count; ++i) text += (i == 0 ? "" : "\\") + parts[i];
+    for (std::size_t i = 0; i < parts.size(); ++i) text += (i == 0 ? "" : "\\") + parts[i];
     return text;
+}
+
+// The directories a file's name goes through: its parts but the last.
+std::vector<std::string> directoriesOf(const std::vector<std::string>& parts) {
+    return std::vector<std::string>(parts.begin(), parts.end() - 1);
 }
 
 // The image's volume, or nullopt when it stays a letter nothing is written
@@ -145,7 +150,7 @@ std::optional<char> ImageDrives::imageLetterOf(std::string_view dosName) const {
         return std::nullopt;
     }
     if (promptOnImage()) return prompt_.letter;
-    if (!directoryLetters_.empty() || volumes_.empty()) return std::nullopt;
+    if (!directoryLetters_.empty()) return std::nullopt;
     return fallbackDrive([this](char letter) { return volumes_.count(letter) != 0; });
 }
 
@@ -169,7 +174,7 @@ DosFileName ImageDrives::checkOnImage(std::string_view dosName, char current) co
 }
 
 std::string ImageDrives::hostSpelling(char letter, const std::vector<std::string>& parts) const {
-    return volumes_.at(letter).spelling + ":\\" + joinedParts(parts, parts.size());
+    return volumes_.at(letter).spelling + ":\\" + joinedParts(parts);
 }
 
 HostFile ImageDrives::resolve(std::string_view dosName) {
@@ -177,10 +182,10 @@ HostFile ImageDrives::resolve(std::string_view dosName) {
     if (!letter) return files_.resolve(dosName);
     const DosFileName name = checkOnImage(dosName, *letter);
     if (name.parts.empty()) throw RunError(kPathFileAccessError, RaiseSite::NotAFile, "the name is a drive's root directory");
-    const std::vector<std::string> dirs(name.parts.begin(), name.parts.end() - 1);
+    const std::vector<std::string> dirs = directoriesOf(name.parts);
     const auto open = openVolume(volumes_.at(name.drive), images_, false);
     if (!open->volume->directory(dirs)) {
-        throw RunError(kPathNotFound, RaiseSite::PathMissing, "no directory " + joinedParts(dirs, dirs.size()) + " on the image")
+        throw RunError(kPathNotFound, RaiseSite::PathMissing, "no directory " + joinedParts(dirs) + " on the image")
             .withHostPath(hostSpelling(name.drive, dirs));
     }
     const std::string path = hostSpelling(name.drive, name.parts);
@@ -200,9 +205,9 @@ void ImageDrives::replace(const HostFile& file, std::string_view bytes) {
                        "the disk image " + image.path + " is in use by " + holder + ": stop it before writing into the image");
     }
     const auto open = openVolume(image, images_, true);
-    const std::vector<std::string> dirs(name.parts.begin(), name.parts.end() - 1);
+    const std::vector<std::string> dirs = directoriesOf(name.parts);
     const std::optional<FatDirectory> dir = open->volume->directory(dirs);
-    if (!dir) throw RunError(kPathNotFound, RaiseSite::PathMissing, "no directory " + joinedParts(dirs, dirs.size()) + " on the image");
+    if (!dir) throw RunError(kPathNotFound, RaiseSite::PathMissing, "no directory " + joinedParts(dirs) + " on the image");
     open->volume->replaceFile(*dir, name.parts.back(), bytes, images_.now());
 }
 
@@ -247,7 +252,7 @@ std::optional<std::uintmax_t> ImageDrives::fileSize(const std::string& hostPath)
     const ImageName& name = named->second;
     try {
         const auto open = openVolume(volumes_.at(name.letter), images_, false);
-        const std::vector<std::string> dirs(name.parts.begin(), name.parts.end() - 1);
+        const std::vector<std::string> dirs = directoriesOf(name.parts);
         const std::optional<FatDirectory> dir = open->volume->directory(dirs);
         if (!dir) return std::nullopt;
         const std::optional<FatEntry> entry = open->volume->find(*dir, upperAscii(name.parts.back()));

@@ -4,6 +4,7 @@
 
 #include "console/ExitStatus.h"
 #include "console/KeyCodes.h"
+#include "host/NoteText.h"
 
 namespace meridox {
 namespace {
@@ -32,18 +33,16 @@ std::vector<std::string> scriptNotes(const ScriptRecord& record, int codePage) {
     const std::string page = "code page " + std::to_string(codePage);
     std::vector<std::string> notes;
     for (const ScriptRefusal& refused : record.refused) {
-        notes.push_back("meridox: warning: line " + std::to_string(refused.line) + " of the keys, \"" + shown(refused.text) +
-                        "\", was refused at the question \"" + refused.question + "\", which was asked again\n");
+        notes.push_back(warningLine("line " + std::to_string(refused.line) + " of the keys, \"" + shown(refused.text) +
+                                    "\", was refused at the question \"" + refused.question + "\", which was asked again"));
     }
     if (!record.typedRefused.empty()) {
         std::vector<std::string> quoted;
         for (const std::string& ch : record.typedRefused) {
             if (std::find(quoted.begin(), quoted.end(), "\"" + ch + "\"") == quoted.end()) quoted.push_back("\"" + ch + "\"");
         }
-        std::string list;
-        for (std::size_t i = 0; i < quoted.size(); ++i) list += (i == 0 ? "" : i + 1 == quoted.size() ? " and " : ", ") + quoted[i];
-        notes.push_back("meridox: note: " + list + ", typed, " + (quoted.size() == 1 ? "has" : "have") +
-                        " no " + page + " form: refused with the bell\n");
+        notes.push_back(noteLine(listed(quoted) + ", typed, " + (quoted.size() == 1 ? "has" : "have") + " no " + page +
+                                 " form: refused with the bell"));
     }
     if (const auto& stop = record.stopped) {
         notes.push_back("meridox: line " + std::to_string(stop->line) + " of the keys, \"" + shown(stop->text) + "\", has \"" +
@@ -102,10 +101,6 @@ void ScriptedConsole::watchDisplay() {
     }
 }
 
-// A script has no typing speed: the start of a sequence waits for its rest
-// however slowly a pipe brings it, and only the end of the script reads it
-// as it stands (a lone Esc there is Esc). So a slow pipe gives what a file
-// gives. With a display the wait is cut into slices to look at it.
 // The same question asked again after a line ended: that line's answer was
 // refused.
 void ScriptedConsole::asking(std::string_view question) {
@@ -149,6 +144,10 @@ void ScriptedConsole::endLine() {
     ++line_;
 }
 
+// A script has no typing speed: the start of a sequence waits for its rest
+// however slowly a pipe brings it, and only the end of the script reads it
+// as it stands (a lone Esc there is Esc). So a slow pipe gives what a file
+// gives. With a display the wait is cut into slices to look at it.
 void ScriptedConsole::readMore() {
     const std::optional<std::chrono::milliseconds> within =
         display_ != nullptr ? std::optional(kDisplayLook) : std::nullopt;

@@ -66,8 +66,10 @@ struct ScriptRecord {
 };
 
 // The notes on it, a line each: "meridox: warning: ..." for each refused
-// answer, then why the keys stopped, when they did. `codePage` is the
-// number of the code page of the answers, which the refused characters lack.
+// answer, a "meridox: note: ..." naming the characters typed at the
+// terminal that were refused, then why the keys stopped, when they did.
+// `codePage` is the number of the code page of the answers, which the
+// refused characters lack.
 std::vector<std::string> scriptNotes(const ScriptRecord& record, int codePage = 437);
 
 class ScriptedConsole : public ConsoleHost {

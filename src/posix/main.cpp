@@ -83,8 +83,7 @@ public:
         // The files read, --dosbox-auto's first: a DOSBox running with one
         // of them is told of in the notes.
         dosboxConfigs_ = dosboxFilesFor(options, directories_.dosboxFolders(), directories_);
-        table_ = driveTableFor(dosboxConfigs_, options.drives, directories_,
-                               options.dosboxKind ? options.dosboxKind : options.dosboxAuto);
+        table_ = driveTableFor(dosboxConfigs_, options.drives, directories_, dosboxKindFor(options));
         files_.emplace(fileSystem_, table_.map(), startPlaceOf(table_), table_.naming, !table_.longNames.empty());
         images_.emplace(*files_, *files_, imageFiles_, table_);
         notesTable_ = images_->forNotes(table_);

@@ -38,8 +38,7 @@ public:
         unmapped_ = noDriveOptions(options);
         if (!unmapped_) {
             table_ = driveTableFor(dosboxFilesFor(options, directories_.dosboxFolders(), directories_),
-                                   options.drives, directories_,
-                                   options.dosboxKind ? options.dosboxKind : options.dosboxAuto);
+                                   options.drives, directories_, dosboxKindFor(options));
         }
         files_.emplace(fileSystem_, table_.map(), options.codePage.value_or(CodePage()), startPlaceOf(table_),
                        table_.naming, !table_.longNames.empty());

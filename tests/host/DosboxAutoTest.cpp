@@ -99,5 +99,22 @@ TEST(DosboxAuto, AnyDriveOptionIsAMap) {
     }
 }
 
+// The files are read as --dosbox-kind or --dosbox-auto names (the command
+// line refuses the two naming different ones); without either, as the first
+// file's header says.
+TEST(DosboxAuto, TheFilesAreReadAsEitherOptionNames) {
+    const struct {
+        std::vector<std::string_view> args;
+        std::optional<DosboxKind> kind;
+    } cases[] = {
+        {{"-q"}, std::nullopt},
+        {{"--dosbox-auto=x"}, DosboxKind::DosboxX},
+        {{"--dosbox-kind", "staging", "--dosbox", "a.conf"}, DosboxKind::Staging},
+        {{"--dosbox-kind=x", "--dosbox-auto=x"}, DosboxKind::DosboxX},
+        {{"--dosbox-auto", "--dosbox-kind=0.74"}, DosboxKind::Dosbox074},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dosboxKindFor(parseCommandLine(c.args)), c.kind) << c.args[0];
+}
+
 }  // namespace
 }  // namespace meridox

@@ -185,5 +185,28 @@ TEST(ScriptedConsole, ACharacterWithoutACodePage437FormStopsTheKeys) {
     }
 }
 
+// Characters typed at a terminal that the code page has no form for: each
+// named once, in the order first typed, in one note.
+TEST(ScriptedConsole, CharactersTypedAndRefusedAreNamedOnceEach) {
+    const struct {
+        std::vector<std::string> typed;
+        const char* note;
+    } cases[] = {
+        {{"\u00b9"}, "meridox: note: \"\u00b9\", typed, has no code page 850 form: refused with the bell\n"},
+        {{"\u00b9", "\u00b9"}, "meridox: note: \"\u00b9\", typed, has no code page 850 form: refused with the bell\n"},
+        {{"\u00b9", "\u00b2", "\u00b9"},
+         "meridox: note: \"\u00b9\" and \"\u00b2\", typed, have no code page 850 form: refused with the bell\n"},
+        {{"\u00b3", "\u00b9", "\u00b2"},
+         "meridox: note: \"\u00b3\", \"\u00b9\" and \"\u00b2\", typed, have no code page 850 form: refused with the "
+         "bell\n"},
+    };
+    for (const auto& c : cases) {
+        ScriptRecord record;
+        record.typedRefused = c.typed;
+        EXPECT_EQ(scriptNotes(record, 850), std::vector<std::string>{c.note}) << c.typed.size();
+    }
+    EXPECT_EQ(scriptNotes(ScriptRecord{}), std::vector<std::string>{}) << "nothing refused, nothing said";
+}
+
 }  // namespace
 }  // namespace meridox
