@@ -46,7 +46,9 @@ int runAndSay(EntryHost& host, const HostOptions& options) {
     if (!script.stopped && !ended.empty()) host.write(Stream::Error, ended);
     // Nothing more is said of a run that never got as far as the file.
     if (!files.record().attempted) return status;
-    const DosShell shell = options.dosboxConfigs.empty() ? DosShell::MsDos : DosShell::Dosbox;
+    // DOSBox's shell runs the file when a DOSBox configuration gave the map,
+    // named or found by --dosbox-auto.
+    const DosShell shell = options.dosboxConfigs.empty() && !options.dosboxAuto ? DosShell::MsDos : DosShell::Dosbox;
     std::vector<std::string> lines = runNotes(files.record(), answers, host.lookup(), shell, host.noteText());
     lines.insert(lines.begin(), keyNotes.begin(), keyNotes.end());  // already said; counted for --strict
     for (std::string& line : host.driveNotes(files.record())) lines.push_back(std::move(line));

@@ -22,6 +22,7 @@ struct NoFiles : FileHost, DosLookup {
 // wrong with, and whose key script had one answer refused when asked to.
 struct OneRunHost : EntryHost {
     bool refusal = false;
+    std::string boardDir = "\\BBS";
     NoFiles none;
     std::string said;  // standard error
 
@@ -35,9 +36,9 @@ struct OneRunHost : EntryHost {
     std::vector<std::string> driveList() override { return {}; }
     std::vector<std::string> driveNotes(const FileRecord&) override { return {}; }
     int runOnConsole(const HostOptions&, FileHost& files, SetupAnswers& a, ScriptRecord& script) override {
-        a.boardPath = "C:\\BBS";
+        a.boardPath = "C:" + boardDir;
         a.boardDrive = "C";
-        a.boardDir = "\\BBS";
+        a.boardDir = boardDir;
         a.doorPath = "C:\\BBS\\QX";
         a.doorDrive = "C";
         a.doorDir = "\\BBS\\QX";
@@ -71,6 +72,29 @@ TEST(Entry, ARefusedAnswerIsSaidOnceAndIsAWarningForStrict) {
         host.refusal = c.refusal;
         EXPECT_EQ(runEntry(c.args, host), c.status) << c.refusal << " " << c.args.size();
         EXPECT_EQ(host.said, c.said) << c.refusal << " " << c.args.size();
+    }
+}
+
+// The notes quote the shell that runs the file: DOSBox's when a DOSBox
+// configuration gave the map, whether named or found by --dosbox-auto.
+TEST(Entry, TheNotesQuoteTheShellOfTheDosThatRunsTheFile) {
+    const std::string msDos = "DOS says \"Bad command or file name\"";
+    const std::string dosbox = "DOSBox says \"Illegal command: CDWC30.\"";
+    const struct {
+        std::vector<std::string_view> args;
+        const std::string& answer;
+    } cases[] = {
+        {{}, msDos},
+        {{"--drive", "C=/bbs"}, msDos},
+        {{"--dosbox", "dosbox.conf"}, dosbox},
+        {{"--dosbox-auto"}, dosbox},
+        {{"--dosbox-auto=x"}, dosbox},
+    };
+    for (const auto& c : cases) {
+        OneRunHost host;
+        host.boardDir = "WC30";
+        EXPECT_EQ(runEntry(c.args, host), kExitCompleted) << c.args.size();
+        EXPECT_NE(host.said.find("its line CDWC30 is no DOS command: " + c.answer), std::string::npos) << host.said;
     }
 }
 
