@@ -36,7 +36,7 @@ public:
     FdDevice& operator=(const FdDevice&) = delete;
     std::uint64_t size() const override { return size_; }
     FileFault read(std::uint64_t offset, char* data, std::size_t size) override {
-        if (offset > size_ || size > size_ - offset) return FileFault::IoError;
+        if (!withinLength(offset, size, size_)) return FileFault::IoError;
         while (size > 0) {
             const ssize_t got = ::pread(fd_, data, size, static_cast<off_t>(offset));
             if (got < 0 && errno == EINTR) continue;
@@ -48,7 +48,7 @@ public:
         return FileFault::None;
     }
     FileFault write(std::uint64_t offset, const char* data, std::size_t size) override {
-        if (offset > size_ || size > size_ - offset) return FileFault::IoError;
+        if (!withinLength(offset, size, size_)) return FileFault::IoError;
         while (size > 0) {
             const ssize_t put = ::pwrite(fd_, data, size, static_cast<off_t>(offset));
             if (put < 0 && errno == EINTR) continue;

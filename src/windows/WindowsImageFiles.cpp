@@ -47,7 +47,7 @@ public:
     HandleDevice& operator=(const HandleDevice&) = delete;
     std::uint64_t size() const override { return size_; }
     FileFault read(std::uint64_t offset, char* data, std::size_t size) override {
-        if (offset > size_ || size > size_ - offset) return FileFault::IoError;
+        if (!withinLength(offset, size, size_)) return FileFault::IoError;
         while (size > 0) {
             const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size, kMostAtOnce));
             DWORD got = 0;
@@ -61,7 +61,7 @@ public:
         return FileFault::None;
     }
     FileFault write(std::uint64_t offset, const char* data, std::size_t size) override {
-        if (offset > size_ || size > size_ - offset) return FileFault::IoError;
+        if (!withinLength(offset, size, size_)) return FileFault::IoError;
         while (size > 0) {
             const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size, kMostAtOnce));
             DWORD put = 0;
