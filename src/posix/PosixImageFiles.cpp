@@ -14,18 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "posix/PosixFileSystem.h"
+
 namespace meridox {
 namespace {
-
-FileFault faultOf(int error) {
-    switch (error) {
-        case ENOSPC:
-        case EDQUOT: return FileFault::NoSpace;
-        case EROFS: return FileFault::ReadOnlyMedium;
-        case EIO: return FileFault::IoError;
-        default: return FileFault::Refused;
-    }
-}
 
 // An open image file as a device; closed with it.
 class FdDevice : public BlockDevice {
@@ -40,7 +32,7 @@ public:
         while (size > 0) {
             const ssize_t got = ::pread(fd_, data, size, static_cast<off_t>(offset));
             if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) return got < 0 ? faultOf(errno) : FileFault::IoError;
+            if (got <= 0) return got < 0 ? posixFault(errno) : FileFault::IoError;
             data += got;
             size -= static_cast<std::size_t>(got);
             offset += static_cast<std::uint64_t>(got);
@@ -52,14 +44,14 @@ public:
         while (size > 0) {
             const ssize_t put = ::pwrite(fd_, data, size, static_cast<off_t>(offset));
             if (put < 0 && errno == EINTR) continue;
-            if (put <= 0) return put < 0 ? faultOf(errno) : FileFault::NoSpace;
+            if (put <= 0) return put < 0 ? posixFault(errno) : FileFault::NoSpace;
             data += put;
             size -= static_cast<std::size_t>(put);
             offset += static_cast<std::uint64_t>(put);
         }
         return FileFault::None;
     }
-    FileFault flush() override { return ::fsync(fd_) == 0 ? FileFault::None : faultOf(errno); }
+    FileFault flush() override { return ::fsync(fd_) == 0 ? FileFault::None : posixFault(errno); }
 
 private:
     int fd_;
