@@ -1,6 +1,5 @@
 #include "posix/PosixDirectories.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -10,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "posix/PosixFileSystem.h"
 
 namespace meridox {
 
@@ -81,14 +82,8 @@ std::optional<std::string> PosixDirectories::readFile(const std::string& path, s
 
 // In readdir's order, which is the order DOSBox reads the directory in.
 std::optional<std::vector<std::string>> PosixDirectories::listDirectory(const std::string& path) {
-    DIR* stream = ::opendir(path.c_str());
-    if (stream == nullptr) return std::nullopt;
     std::vector<std::string> names;
-    errno = 0;
-    while (const dirent* entry = ::readdir(stream)) names.emplace_back(entry->d_name);
-    const int error = errno;
-    ::closedir(stream);
-    if (error != 0) return std::nullopt;
+    if (PosixFileSystem().list(path, names) != FileFault::None) return std::nullopt;
     return names;
 }
 
