@@ -54,7 +54,7 @@ DosboxFolders PosixDirectories::dosboxFolders() {
 
 // Read with the system's calls: the streams library would cost every start
 // of the program its initialisation, used or not.
-std::optional<std::string> PosixDirectories::readFile(const std::string& path, std::string& why) {
+std::optional<std::string> readWholeFile(const std::string& path, std::string& why) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         why = std::strerror(errno);
@@ -78,6 +78,10 @@ std::optional<std::string> PosixDirectories::readFile(const std::string& path, s
             return std::nullopt;
         }
     }
+}
+
+std::optional<std::string> PosixDirectories::readFile(const std::string& path, std::string& why) {
+    return readWholeFile(path, why);
 }
 
 // In readdir's order, which is the order DOSBox reads the directory in.

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "posix/PosixDirectories.h"
 #include "posix/PosixFileSystem.h"
 
 namespace meridox {
@@ -71,21 +72,10 @@ bool lockWhole(int fd) {
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
-// A small file of /proc read whole with plain reads: the C++ streams would
-// bring the locale machinery into every run for two rare reports.
+// A small file of /proc, empty when it cannot be read.
 std::string fileText(const std::string& path) {
-    std::string text;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return text;
-    char block[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        text.append(block, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return text;
+    std::string why;
+    return readWholeFile(path, why).value_or(std::string());
 }
 
 std::string commandOf(const std::string& procRoot, const std::string& pid) {
