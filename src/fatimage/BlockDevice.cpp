@@ -11,28 +11,24 @@ SliceDevice::SliceDevice(BlockDevice& base, std::uint64_t offset, std::uint64_t 
     if (offset < total) length_ = std::min(length, total - offset);
 }
 
-bool SliceDevice::inside(std::uint64_t offset, std::size_t size) const {
-    return offset <= length_ && size <= length_ - offset;
-}
-
 FileFault SliceDevice::read(std::uint64_t offset, char* data, std::size_t size) {
-    if (!inside(offset, size)) return FileFault::IoError;
+    if (!withinLength(offset, size, length_)) return FileFault::IoError;
     return base_.read(offset_ + offset, data, size);
 }
 
 FileFault SliceDevice::write(std::uint64_t offset, const char* data, std::size_t size) {
-    if (!inside(offset, size)) return FileFault::IoError;
+    if (!withinLength(offset, size, length_)) return FileFault::IoError;
     return base_.write(offset_ + offset, data, size);
 }
 
 FileFault MemoryDevice::read(std::uint64_t offset, char* data, std::size_t size) {
-    if (offset > bytes_.size() || size > bytes_.size() - offset) return FileFault::IoError;
+    if (!withinLength(offset, size, bytes_.size())) return FileFault::IoError;
     if (size != 0) std::memcpy(data, bytes_.data() + offset, size);
     return FileFault::None;
 }
 
 FileFault MemoryDevice::write(std::uint64_t offset, const char* data, std::size_t size) {
-    if (offset > bytes_.size() || size > bytes_.size() - offset) return FileFault::IoError;
+    if (!withinLength(offset, size, bytes_.size())) return FileFault::IoError;
     if (size != 0) std::memcpy(bytes_.data() + offset, data, size);
     return FileFault::None;
 }

@@ -12,6 +12,12 @@
 
 namespace meridox {
 
+// Whether count bytes at offset lie within a device of length bytes; the
+// range check every device makes before it reads or writes.
+inline bool withinLength(std::uint64_t offset, std::size_t count, std::uint64_t length) {
+    return offset <= length && count <= length - offset;
+}
+
 class BlockDevice {
 public:
     virtual ~BlockDevice() = default;
@@ -36,7 +42,6 @@ public:
     FileFault flush() override { return base_.flush(); }
 
 private:
-    bool inside(std::uint64_t offset, std::size_t size) const;
     BlockDevice& base_;
     std::uint64_t offset_;
     std::uint64_t length_;

@@ -156,7 +156,7 @@ public:
     BootSectorOnly(const std::string& sector, std::uint64_t size) : sector_(sector), size_(size) {}
     std::uint64_t size() const override { return size_; }
     FileFault read(std::uint64_t offset, char* data, std::size_t count) override {
-        if (offset > sector_.size() || count > sector_.size() - offset) return FileFault::IoError;
+        if (!withinLength(offset, count, sector_.size())) return FileFault::IoError;
         sector_.copy(data, count, offset);
         return FileFault::None;
     }

@@ -1,11 +1,10 @@
 #include "posix/DosboxProcesses.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "dos/AsciiCase.h"
+#include "posix/PosixDirectories.h"
 
 namespace meridox {
 namespace {
@@ -19,8 +18,8 @@ bool isNumber(const std::string& name) {
 // The arguments of a process, as its cmdline file has them (each ended by
 // a NUL).
 std::vector<std::string> argumentsOf(const fs::path& process) {
-    std::ifstream in(process / "cmdline", std::ios::binary);
-    const std::string all(std::istreambuf_iterator<char>(in), {});
+    std::string why;
+    const std::string all = readWholeFile(process / "cmdline", why).value_or(std::string());
     std::vector<std::string> args;
     std::size_t start = 0;
     for (std::size_t end; (end = all.find('\0', start)) != std::string::npos; start = end + 1) {

@@ -1,6 +1,5 @@
 #include "posix/PosixDirectories.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -10,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "posix/PosixFileSystem.h"
 
 namespace meridox {
 
@@ -53,7 +54,7 @@ DosboxFolders PosixDirectories::dosboxFolders() {
 
 // Read with the system's calls: the streams library would cost every start
 // of the program its initialisation, used or not.
-std::optional<std::string> PosixDirectories::readFile(const std::string& path, std::string& why) {
+std::optional<std::string> readWholeFile(const std::string& path, std::string& why) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         why = std::strerror(errno);
@@ -79,16 +80,14 @@ std::optional<std::string> PosixDirectories::readFile(const std::string& path, s
     }
 }
 
+std::optional<std::string> PosixDirectories::readFile(const std::string& path, std::string& why) {
+    return readWholeFile(path, why);
+}
+
 // In readdir's order, which is the order DOSBox reads the directory in.
 std::optional<std::vector<std::string>> PosixDirectories::listDirectory(const std::string& path) {
-    DIR* stream = ::opendir(path.c_str());
-    if (stream == nullptr) return std::nullopt;
     std::vector<std::string> names;
-    errno = 0;
-    while (const dirent* entry = ::readdir(stream)) names.emplace_back(entry->d_name);
-    const int error = errno;
-    ::closedir(stream);
-    if (error != 0) return std::nullopt;
+    if (PosixFileSystem().list(path, names) != FileFault::None) return std::nullopt;
     return names;
 }
 

@@ -7,6 +7,9 @@
 
 namespace meridox {
 
+// A whole file, read with read(2); none, with why, when it cannot be read.
+std::optional<std::string> readWholeFile(const std::string& path, std::string& why);
+
 class PosixDirectories : public HostDirectories {
 public:
     Probe probe(const std::string& path) override;

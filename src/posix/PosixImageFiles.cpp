@@ -14,18 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "posix/PosixDirectories.h"
+#include "posix/PosixFileSystem.h"
+
 namespace meridox {
 namespace {
-
-FileFault faultOf(int error) {
-    switch (error) {
-        case ENOSPC:
-        case EDQUOT: return FileFault::NoSpace;
-        case EROFS: return FileFault::ReadOnlyMedium;
-        case EIO: return FileFault::IoError;
-        default: return FileFault::Refused;
-    }
-}
 
 // An open image file as a device; closed with it.
 class FdDevice : public BlockDevice {
@@ -36,11 +29,11 @@ public:
     FdDevice& operator=(const FdDevice&) = delete;
     std::uint64_t size() const override { return size_; }
     FileFault read(std::uint64_t offset, char* data, std::size_t size) override {
-        if (offset > size_ || size > size_ - offset) return FileFault::IoError;
+        if (!withinLength(offset, size, size_)) return FileFault::IoError;
         while (size > 0) {
             const ssize_t got = ::pread(fd_, data, size, static_cast<off_t>(offset));
             if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) return got < 0 ? faultOf(errno) : FileFault::IoError;
+            if (got <= 0) return got < 0 ? posixFault(errno) : FileFault::IoError;
             data += got;
             size -= static_cast<std::size_t>(got);
             offset += static_cast<std::uint64_t>(got);
@@ -48,18 +41,18 @@ public:
         return FileFault::None;
     }
     FileFault write(std::uint64_t offset, const char* data, std::size_t size) override {
-        if (offset > size_ || size > size_ - offset) return FileFault::IoError;
+        if (!withinLength(offset, size, size_)) return FileFault::IoError;
         while (size > 0) {
             const ssize_t put = ::pwrite(fd_, data, size, static_cast<off_t>(offset));
             if (put < 0 && errno == EINTR) continue;
-            if (put <= 0) return put < 0 ? faultOf(errno) : FileFault::NoSpace;
+            if (put <= 0) return put < 0 ? posixFault(errno) : FileFault::NoSpace;
             data += put;
             size -= static_cast<std::size_t>(put);
             offset += static_cast<std::uint64_t>(put);
         }
         return FileFault::None;
     }
-    FileFault flush() override { return ::fsync(fd_) == 0 ? FileFault::None : faultOf(errno); }
+    FileFault flush() override { return ::fsync(fd_) == 0 ? FileFault::None : posixFault(errno); }
 
 private:
     int fd_;
@@ -79,21 +72,10 @@ bool lockWhole(int fd) {
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
-// A small file of /proc read whole with plain reads: the C++ streams would
-// bring the locale machinery into every run for two rare reports.
+// A small file of /proc, empty when it cannot be read.
 std::string fileText(const std::string& path) {
-    std::string text;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return text;
-    char block[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        text.append(block, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return text;
+    std::string why;
+    return readWholeFile(path, why).value_or(std::string());
 }
 
 std::string commandOf(const std::string& procRoot, const std::string& pid) {

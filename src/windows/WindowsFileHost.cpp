@@ -152,11 +152,12 @@ std::optional<std::uintmax_t> WindowsFileHost::fileSize(const std::string& hostP
 }
 
 bool WindowsFileHost::sameDirectory(const std::string& a, const std::string& b) {
-    std::string first = a;
-    std::string second = b;
-    while (first.size() > 3 && (first.back() == '\\' || first.back() == '/')) first.pop_back();
-    while (second.size() > 3 && (second.back() == '\\' || second.back() == '/')) second.pop_back();
-    return sameIgnoringAsciiCase(first, second);
+    // Without the separators that end it, but a drive's root (C:\) kept whole.
+    const auto trimmed = [](std::string path) {
+        while (path.size() > 3 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+        return path;
+    };
+    return sameIgnoringAsciiCase(trimmed(a), trimmed(b));
 }
 
 }  // namespace meridox

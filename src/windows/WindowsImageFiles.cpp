@@ -11,21 +11,6 @@ namespace {
 
 constexpr DWORD kMostAtOnce = 1u << 30;
 
-FileFault faultOf(DWORD error) {
-    switch (error) {
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL: return FileFault::NoSpace;
-        case ERROR_WRITE_PROTECT: return FileFault::ReadOnlyMedium;
-        case ERROR_LOCK_VIOLATION:
-        case ERROR_SHARING_VIOLATION: return FileFault::Locked;
-        case ERROR_NOT_READY: return FileFault::NotReady;
-        case ERROR_WRITE_FAULT: return FileFault::WriteFault;
-        case ERROR_CRC:
-        case ERROR_SECTOR_NOT_FOUND: return FileFault::IoError;
-        default: return FileFault::Refused;
-    }
-}
-
 OVERLAPPED at(std::uint64_t offset) {
     OVERLAPPED place{};
     place.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
@@ -47,12 +32,12 @@ public:
     HandleDevice& operator=(const HandleDevice&) = delete;
     std::uint64_t size() const override { return size_; }
     FileFault read(std::uint64_t offset, char* data, std::size_t size) override {
-        if (offset > size_ || size > size_ - offset) return FileFault::IoError;
+        if (!withinLength(offset, size, size_)) return FileFault::IoError;
         while (size > 0) {
             const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size, kMostAtOnce));
             DWORD got = 0;
             OVERLAPPED place = at(offset);
-            if (!ReadFile(file_, data, ask, &got, &place)) return faultOf(GetLastError());
+            if (!ReadFile(file_, data, ask, &got, &place)) return windowsFault(GetLastError());
             if (got == 0) return FileFault::IoError;
             data += got;
             size -= got;
@@ -61,12 +46,12 @@ public:
         return FileFault::None;
     }
     FileFault write(std::uint64_t offset, const char* data, std::size_t size) override {
-        if (offset > size_ || size > size_ - offset) return FileFault::IoError;
+        if (!withinLength(offset, size, size_)) return FileFault::IoError;
         while (size > 0) {
             const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size, kMostAtOnce));
             DWORD put = 0;
             OVERLAPPED place = at(offset);
-            if (!WriteFile(file_, data, ask, &put, &place)) return faultOf(GetLastError());
+            if (!WriteFile(file_, data, ask, &put, &place)) return windowsFault(GetLastError());
             if (put == 0) return FileFault::NoSpace;
             data += put;
             size -= put;
@@ -74,7 +59,7 @@ public:
         }
         return FileFault::None;
     }
-    FileFault flush() override { return FlushFileBuffers(file_) ? FileFault::None : faultOf(GetLastError()); }
+    FileFault flush() override { return FlushFileBuffers(file_) ? FileFault::None : windowsFault(GetLastError()); }
 
 private:
     HANDLE file_;

@@ -58,6 +58,13 @@ std::string none(std::string bytes) { return bytes; }
 
 const std::string kBatch = "@ECHO OFF\r\nDOOR.EXE\r\n";
 
+// An old DOORX.BAT three sectors long, whose chain a case then damages; the
+// batch to write over it.
+std::string oldThreeSectorFile(const MadeImage& image, const test::ScratchDir& scratch) {
+    copyIn(image, scratch, "DOORX.BAT", 3 * 512);
+    return kBatch;
+}
+
 std::vector<FaultCase> faultCases() {
     return {
         {"RootDirectoryFull", ImageKind::Floppy12, "-r 16",
@@ -70,30 +77,21 @@ std::vector<FaultCase> faultCases() {
          [](const MadeImage&, const test::ScratchDir&) { return std::string(1500 * 1024, 'b'); }, none, "DOORX.BAT",
          kDiskFull},
         {"OldChainRunsInALoop", ImageKind::Floppy12, "",
-         [](const MadeImage& image, const test::ScratchDir& scratch) {
-             copyIn(image, scratch, "DOORX.BAT", 3 * 512);
-             return kBatch;
-         },
+         oldThreeSectorFile,
          [](std::string bytes) {
              const std::uint32_t first = firstClusterOf(bytes, "DOORX.BAT");
              return withFatEntries(std::move(bytes), {{first + 2, first}});
          },
          "DOORX.BAT", kDiskMediaError},
         {"OldChainLeavesTheVolume", ImageKind::Fat32, "",
-         [](const MadeImage& image, const test::ScratchDir& scratch) {
-             copyIn(image, scratch, "DOORX.BAT", 3 * 512);
-             return kBatch;
-         },
+         oldThreeSectorFile,
          [](std::string bytes) {
              const std::uint32_t first = firstClusterOf(bytes, "DOORX.BAT");
              return withFatEntries(std::move(bytes), {{first, 0x0FFFFFF0}});
          },
          "DOORX.BAT", kDiskMediaError},
         {"FreeClusterInsideTheChain", ImageKind::Fat32, "",
-         [](const MadeImage& image, const test::ScratchDir& scratch) {
-             copyIn(image, scratch, "DOORX.BAT", 3 * 512);
-             return kBatch;
-         },
+         oldThreeSectorFile,
          [](std::string bytes) {
              const std::uint32_t first = firstClusterOf(bytes, "DOORX.BAT");
              return withFatEntries(std::move(bytes), {{first + 1, 0}});

@@ -638,5 +638,30 @@ TEST(WindowsMappedDrives, ADosboxShortNameLandsInItsFolder) {
         << "alone with its first letters, Quest-Door is number 1";
 }
 
+// Whether the written file is in the board's own directory: Windows' names
+// are the same in any case, and with or without separators at the end, but
+// a drive's root is C:\ and no shorter.
+TEST(WindowsFileHostPaths, TwoSpellingsOfOneDirectoryAreTheSame) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"C:\\BBS", "C:\\BBS", true},
+        {"C:\\BBS\\", "c:\\bbs", true},
+        {"C:\\BBS\\\\", "C:\\BBS/", true},
+        {"C:\\", "c:\\", true},
+        {"C:\\", "C:", false},
+        {"C:\\BBS", "C:\\BBS2", false},
+        {"C:\\BBS", "D:\\BBS", false},
+    };
+    WindowsFileSystem fileSystem;
+    WindowsFileHost host(fileSystem);
+    for (const auto& c : cases) {
+        EXPECT_EQ(host.sameDirectory(c.a, c.b), c.same) << c.a << " and " << c.b;
+        EXPECT_EQ(host.sameDirectory(c.b, c.a), c.same) << c.b << " and " << c.a;
+    }
+}
+
 }  // namespace
 }  // namespace meridox
