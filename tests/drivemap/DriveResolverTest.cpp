@@ -251,6 +251,11 @@ TEST(StartPlace, WhereThePromptStandsOnADriveDosCanWriteOn) {
         EXPECT_EQ(start.letter, c.letter) << c.prompt;
         EXPECT_EQ(start.parts.size(), c.depth) << c.prompt;
     }
+    // C: comes before a lower letter DOS can write on.
+    table.drives['B'] = MappedDrive{"/b", "x", false, {}, "/b"};
+    table.prompt = {};
+    EXPECT_EQ(startPlaceOf(table).letter, 'C');
+    table.drives.erase('B');
     // No C:: the lowest letter DOS can write on, not the CD-ROM's A:.
     table.drives.erase('C');
     table.prompt = {};

@@ -42,8 +42,8 @@ struct FakeDirectories : HostDirectories {
                                "/dos/c/WC", "/dos/c/WC/doors", "/dos/c/bat", "/tw", "/tw/DOORS", "/tw/doors",
                                "/tw/Quest-Door", "/tw/Wc"};
     std::set<std::string> files{"/dos/game.img", "/dos/file", "/dos/disk.img", "/dos/raw.img", "/dos/part.img",
-                                "/dos/short.img", "/dos/c/MOUNTS.BAT", "/dos/c/bat/more.bat", "/dos/c/LOOP.BAT",
-                                "/dos/c/NOCALL.BAT", "/dos/c/WC/BOARD.EXE", "/dos/c/ARGS.BAT"};
+                                "/dos/odd.img", "/dos/short.img", "/dos/c/MOUNTS.BAT", "/dos/c/bat/more.bat",
+                                "/dos/c/LOOP.BAT", "/dos/c/NOCALL.BAT", "/dos/c/WC/BOARD.EXE", "/dos/c/ARGS.BAT"};
     // The files' contents: configurations and batch files (the images are
     // made once, below).
     std::map<std::string, std::string> configs{
@@ -72,6 +72,7 @@ struct FakeDirectories : HostDirectories {
         static const std::map<std::string, std::string> made{
             {"/dos/game.img", fatImage()},
             {"/dos/disk.img", fatImage(8, true)},
+            {"/dos/odd.img", fatImage(8, true) + std::string(512, '\0')},  // a sector past its last cylinder
             {"/dos/raw.img", fatImage(8)},  // a FAT volume with no partition table, larger than a floppy
             {"/dos/part.img", fatImage(1).substr(0, 700)},
             {"/dos/short.img", "MZ"},
@@ -237,6 +238,7 @@ TEST(DriveTable, TheAutoexecRunsAsTheBatchProgramItIs) {
         {"imgmount of a directory", "imgmount c /dos/c\nmount c /dos/c\n", "C=/dos/c", ""},
         {"imgmount of an image without geometry", "imgmount d /dos/raw.img\nmount d /dos/d\n", "D=/dos/d", ""},
         {"imgmount of a partitioned image", "imgmount d /dos/disk.img\n", "D=image:/dos/disk.img", ""},
+        {"imgmount of an image of no whole number of cylinders", "imgmount d /dos/odd.img\nmount d /dos/d\n", "D=/dos/d", ""},
         {"imgmount with -size reads no geometry", "imgmount d /dos/part.img -size 512,63,16,1\n", "D=image:/dos/part.img", ""},
         {"imgmount of a floppy", "imgmount a /dos/game.img -t floppy\nimgmount b /dos/short.img -t floppy\n", "A=image:/dos/game.img", ""},
         {"imgmount of an unknown type", "imgmount d /dos/game.img -t tape\nmount d /dos/d\n", "D=/dos/d", ""},
